@@ -1,0 +1,69 @@
+// The CEL file: an 8-byte header, one 8-byte record per cell, and an optional
+// ATTR block. Records are byte arrays packed little-endian by mask and shift.
+#pragma once
+
+#include "frame/attr_flags.h"
+#include "frame/header_bytes.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+using CelHeader = HeaderBytes;
+
+constexpr std::size_t kCelIdOffset = 0;
+constexpr std::size_t kCelVersionOffset = 1;
+constexpr std::size_t kCelCountOffset = 4;  // NumC, 16 bits
+constexpr std::size_t kCelHeightOffset = 6;
+constexpr std::size_t kCelWidthOffset = 7;
+
+constexpr std::uint8_t kCelId = 0x22;
+constexpr std::uint8_t kCelVersion = 3;
+
+// ID 0x22, version 3, no flags, 12 cells of 4 by 3.
+constexpr CelHeader kDefaultCelHeader = {kCelId, kCelVersion, 0x00, 0x00, 12, 0, 3, 4};
+
+constexpr std::size_t kCellRecordSize = 8;
+using CellRecord = std::array<std::uint8_t, kCellRecordSize>;
+
+// A value's place in a record: the bits of `mask` in the little-endian word
+// at `word_offset`, the value's lowest bit at `shift`.
+struct CellField {
+    std::size_t word_offset;
+    std::uint16_t mask;
+    unsigned shift;
+};
+
+constexpr std::size_t kUvWord = 0;
+constexpr std::size_t kLutWord = 2;
+constexpr std::size_t kFlagWord = 4;
+constexpr std::size_t kPageWord = 6;
+
+constexpr CellField kFieldU = {kUvWord, 0x00FF, 0};
+constexpr CellField kFieldV = {kUvWord, 0xFF00, 8};
+constexpr CellField kFieldClx = {kLutWord, 0x003F, 0};
+constexpr CellField kFieldCly = {kLutWord, 0x7FC0, 6};
+constexpr CellField kFieldAbe = {kLutWord, 0x8000, 15};
+constexpr CellField kFieldFlag0 = {kFlagWord, 0x0001, 0};
+constexpr CellField kFieldFlag1 = {kFlagWord, 0x0002, 1};
+constexpr CellField kFieldTpn = {kPageWord, 0x001F, 0};
+constexpr CellField kFieldAbr = {kPageWord, 0x0060, 5};
+constexpr CellField kFieldTpf = {kPageWord, 0x0180, 7};
+constexpr CellField kFieldCsn = {kPageWord, 0x0E00, 9};
+// Bit 12 of the page word stays 0: bno is bit 13.
+constexpr CellField kFieldBno = {kPageWord, 0x2000, 13};
+
+// The twelve values of a description line, in the order they stand.
+constexpr std::size_t kCellValueCount = 12;
+constexpr std::array<CellField, kCellValueCount> kCellValueFields = {
+    kFieldU,   kFieldV,   kFieldClx, kFieldCly, kFieldAbe, kFieldFlag0,
+    kFieldFlag1, kFieldTpn, kFieldAbr, kFieldTpf, kFieldCsn, kFieldBno,
+};
+
+std::uint16_t cel_cell_count(const CelHeader& header);
+
+// Replaces the field's bits with the value's low bits; other bits stay.
+void store_cell_field(std::uint8_t* record, const CellField& field, std::int32_t value);
+
+// Size of a complete file: header, records and ATTR block.
+std::size_t cel_file_size(const CelHeader& header);

@@ -1,0 +1,285 @@
+// Runs one golden case: a tool, its arguments, its input files and standard
+// input, against the exact standard output, exit status and files expected.
+//
+// A case directory holds:
+//   args     one argument per line (absent: no argument at all)
+//   stdin    bytes for standard input (absent: empty input)
+//   links    lines "symlink TARGET NAME" or "hardlink TARGET NAME", made in
+//            the working directory after in/ is copied
+//   in/      the files the run starts with
+//   stdout   the expected standard output; the build date of the banner is
+//            written as DATE
+//   status   the expected exit status
+//   out/     every file the working directory must hold afterwards
+// Standard error must stay empty in every case.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+struct RunResult {
+    std::string out;
+    std::string err;
+    int status = -1;
+    bool timed_out = false;
+};
+
+std::string read_file(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> split_lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::string escaped(const std::string& bytes)
+{
+    std::string shown;
+    for (unsigned char c : bytes) {
+        if (c == '\n') {
+            shown += "\\n\n";
+        } else if (c == '\t') {
+            shown += "\\t";
+        } else if (c == '\\') {
+            shown += "\\\\";
+        } else if (c < 0x20 || c >= 0x7F) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            shown += hex;
+        } else {
+            shown += static_cast<char>(c);
+        }
+    }
+    return shown;
+}
+
+bool looks_like_build_date(const std::string& text)
+{
+    // "Mmm dd yyyy", the day padded with a blank
+    if (text.size() != 11 || text[3] != ' ' || text[6] != ' ')
+        return false;
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    return std::isupper(static_cast<unsigned char>(text[0])) && std::islower(static_cast<unsigned char>(text[1])) &&
+           std::islower(static_cast<unsigned char>(text[2])) && (text[4] == ' ' || digit(text[4])) && digit(text[5]) &&
+           digit(text[7]) && digit(text[8]) && digit(text[9]) && digit(text[10]);
+}
+
+std::string mask_build_date(std::string out)
+{
+    const std::string marker = "Compiled on ";
+    for (std::size_t at = out.find(marker); at != std::string::npos; at = out.find(marker, at + 1)) {
+        const std::size_t date_at = at + marker.size();
+        if (looks_like_build_date(out.substr(date_at, 11)))
+            out.replace(date_at, 11, "DATE");
+    }
+    return out;
+}
+
+void drain(int fd, std::string& into, bool& open)
+{
+    char buffer[4096];
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got > 0)
+        into.append(buffer, static_cast<std::size_t>(got));
+    else
+        open = false;
+}
+
+RunResult run_tool(const std::string& tool, const std::vector<std::string>& args, const fs::path& work,
+                   const fs::path& stdin_path)
+{
+    int out_pipe[2];
+    int err_pipe[2];
+    if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) {
+        std::perror("pipe");
+        std::exit(2);
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        const int in_fd = open(stdin_path.empty() ? "/dev/null" : stdin_path.c_str(), O_RDONLY);
+        if (in_fd < 0 || chdir(work.c_str()) != 0)
+            _exit(127);
+        dup2(in_fd, 0);
+        dup2(out_pipe[1], 1);
+        dup2(err_pipe[1], 2);
+        close(out_pipe[0]);
+        close(err_pipe[0]);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(tool.c_str()));
+        for (const std::string& arg : args)
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        execv(tool.c_str(), argv.data());
+        _exit(127);
+    }
+    close(out_pipe[1]);
+    close(err_pipe[1]);
+
+    RunResult result;
+    bool out_open = true;
+    bool err_open = true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (out_open || err_open) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(child, SIGKILL);
+            result.timed_out = true;
+            break;
+        }
+        pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
+        if (poll(fds, 2, 1000) <= 0)
+            continue;
+        if (out_open && (fds[0].revents & (POLLIN | POLLHUP)))
+            drain(out_pipe[0], result.out, out_open);
+        if (err_open && (fds[1].revents & (POLLIN | POLLHUP)))
+            drain(err_pipe[0], result.err, err_open);
+    }
+    close(out_pipe[0]);
+    close(err_pipe[0]);
+    int wait_status = 0;
+    waitpid(child, &wait_status, 0);
+    result.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
+    return result;
+}
+
+// Every entry below `root`, by relative path: "file:" and its bytes,
+// "dir", or "link:" and its target.
+std::map<std::string, std::string> snapshot(const fs::path& root)
+{
+    std::map<std::string, std::string> entries;
+    if (!fs::exists(root))
+        return entries;
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+        const std::string name = fs::relative(it->path(), root).string();
+        if (it->is_symlink()) {
+            entries[name] = "link:" + fs::read_symlink(it->path()).string();
+            it.disable_recursion_pending();
+        } else if (it->is_directory()) {
+            entries[name] = "dir";
+        } else {
+            entries[name] = "file:" + read_file(it->path());
+        }
+    }
+    return entries;
+}
+
+void make_links(const fs::path& links_file, const fs::path& work)
+{
+    for (const std::string& line : split_lines(read_file(links_file))) {
+        std::istringstream words(line);
+        std::string kind, target, name;
+        words >> kind >> target >> name;
+        if (kind == "symlink")
+            fs::create_symlink(target, work / name);
+        else if (kind == "hardlink")
+            fs::create_hard_link(work / target, work / name);
+    }
+}
+
+bool compare_trees(const fs::path& expected_root, const fs::path& work)
+{
+    const auto expected = snapshot(expected_root);
+    const auto actual = snapshot(work);
+    bool same = true;
+    for (const auto& [name, contents] : expected) {
+        auto found = actual.find(name);
+        if (found == actual.end()) {
+            std::printf("missing file: %s\n", name.c_str());
+            same = false;
+        } else if (found->second != contents) {
+            std::printf("file %s differs\n--- expected\n%s\n--- actual\n%s\n", name.c_str(), escaped(contents).c_str(),
+                        escaped(found->second).c_str());
+            same = false;
+        }
+    }
+    for (const auto& [name, contents] : actual) {
+        if (!expected.count(name)) {
+            std::printf("unexpected file: %s\n", name.c_str());
+            same = false;
+        }
+    }
+    return same;
+}
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: golden_runner TOOL CASE_DIR\n");
+        return 2;
+    }
+    const std::string tool = fs::absolute(argv[1]).string();
+    const fs::path case_dir = argv[2];
+
+    char work_template[] = "/tmp/golden.XXXXXX";
+    if (!mkdtemp(work_template)) {
+        std::perror("mkdtemp");
+        return 2;
+    }
+    const fs::path work = work_template;
+    if (fs::exists(case_dir / "in"))
+        fs::copy(case_dir / "in", work, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    if (fs::exists(case_dir / "links"))
+        make_links(case_dir / "links", work);
+
+    const std::vector<std::string> args =
+        fs::exists(case_dir / "args") ? split_lines(read_file(case_dir / "args")) : std::vector<std::string>{};
+    const fs::path stdin_path = fs::exists(case_dir / "stdin") ? fs::absolute(case_dir / "stdin") : fs::path();
+    const RunResult result = run_tool(tool, args, work, stdin_path);
+
+    bool passed = true;
+    if (result.timed_out) {
+        std::printf("the run did not end within 60 seconds\n");
+        passed = false;
+    }
+    const std::string expected_out = read_file(case_dir / "stdout");
+    const std::string actual_out = mask_build_date(result.out);
+    if (actual_out != expected_out) {
+        std::printf("standard output differs\n--- expected\n%s\n--- actual\n%s\n", escaped(expected_out).c_str(),
+                    escaped(actual_out).c_str());
+        passed = false;
+    }
+    if (!result.err.empty()) {
+        std::printf("standard error is not empty:\n%s\n", escaped(result.err).c_str());
+        passed = false;
+    }
+    const int expected_status = std::atoi(read_file(case_dir / "status").c_str());
+    if (result.status != expected_status) {
+        std::printf("exit status %d, expected %d\n", result.status, expected_status);
+        passed = false;
+    }
+    passed = compare_trees(case_dir / "out", work) && passed;
+
+    fs::remove_all(work);
+    std::printf("%s\n", passed ? "passed" : "FAILED");
+    return passed ? 0 : 1;
+}
