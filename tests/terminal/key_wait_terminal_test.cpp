@@ -1,0 +1,191 @@
+// tilegen at a real terminal: the key wait waits, does not echo the key, and
+// leaves the terminal as it found it, also when Ctrl-C ends the wait.
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+struct Terminal {
+    int master = -1;
+    int slave = -1;
+    pid_t child = -1;
+};
+
+bool same_settings(const termios& a, const termios& b)
+{
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
+           std::equal(std::begin(a.c_cc), std::end(a.c_cc), std::begin(b.c_cc));
+}
+
+// Starts tilegen in `dir` with the pseudo-terminal as its controlling
+// terminal and its standard input and output; standard error goes to `err_fd`.
+Terminal start_tilegen(const fs::path& dir, const std::vector<std::string>& args, int err_fd)
+{
+    Terminal term;
+    if (openpty(&term.master, &term.slave, nullptr, nullptr, nullptr) != 0)
+        return term;
+    term.child = fork();
+    if (term.child == 0) {
+        setsid();
+        ioctl(term.slave, TIOCSCTTY, 0);
+        dup2(term.slave, 0);
+        dup2(term.slave, 1);
+        dup2(err_fd, 2);
+        close(term.master);
+        if (chdir(dir.c_str()) != 0)
+            _exit(127);
+        std::vector<char*> argv{const_cast<char*>(TILEGEN_PATH)};
+        for (const std::string& arg : args)
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        execv(TILEGEN_PATH, argv.data());
+        _exit(127);
+    }
+    return term;
+}
+
+// Reads what the terminal shows until `until` appears or the time is up.
+std::string read_screen(int master, std::string screen, const std::string& until, std::chrono::milliseconds limit)
+{
+    const auto deadline = Clock::now() + limit;
+    while (Clock::now() < deadline && (until.empty() || screen.find(until) == std::string::npos)) {
+        pollfd fd = {master, POLLIN, 0};
+        if (poll(&fd, 1, 50) > 0 && (fd.revents & POLLIN)) {
+            char buffer[512];
+            const ssize_t got = read(master, buffer, sizeof buffer);
+            if (got <= 0)
+                break;
+            screen.append(buffer, static_cast<std::size_t>(got));
+        }
+    }
+    return screen;
+}
+
+bool exited_within(pid_t child, int& status, std::chrono::milliseconds limit)
+{
+    const auto deadline = Clock::now() + limit;
+    while (Clock::now() < deadline) {
+        if (waitpid(child, &status, WNOHANG) == child)
+            return true;
+        usleep(10000);
+    }
+    return false;
+}
+
+class KeyWaitAtTerminal : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = fs::temp_directory_path() /
+               (std::string("key_wait_test_") + testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        err_file_ = std::tmpfile();
+    }
+    void TearDown() override
+    {
+        if (term_.child > 0 && waitpid(term_.child, nullptr, WNOHANG) == 0) {
+            kill(term_.child, SIGKILL);
+            waitpid(term_.child, nullptr, 0);
+        }
+        if (term_.master >= 0)
+            close(term_.master);
+        if (term_.slave >= 0)
+            close(term_.slave);
+        std::fclose(err_file_);
+        fs::remove_all(dir_);
+    }
+    std::string standard_error() const
+    {
+        std::string text;
+        std::rewind(err_file_);
+        for (int c; (c = std::fgetc(err_file_)) != EOF;)
+            text.push_back(static_cast<char>(c));
+        return text;
+    }
+    // Starts the run and waits until it shows the prompt.
+    void start_at_prompt(const std::vector<std::string>& args)
+    {
+        term_ = start_tilegen(dir_, args, fileno(err_file_));
+        ASSERT_GT(term_.child, 0);
+        ASSERT_EQ(tcgetattr(term_.slave, &before_), 0);
+        screen_ = read_screen(term_.master, "", "Press any key...", std::chrono::seconds(20));
+        ASSERT_NE(screen_.find("Press any key..."), std::string::npos) << screen_;
+        ASSERT_TRUE(key_mode_within(std::chrono::seconds(20))) << "the terminal never left line mode";
+    }
+    // The prompt is printed before the terminal is switched; keys sent
+    // earlier would not test the wait.
+    bool key_mode_within(std::chrono::milliseconds limit) const
+    {
+        const auto deadline = Clock::now() + limit;
+        while (Clock::now() < deadline) {
+            termios now{};
+            if (tcgetattr(term_.slave, &now) == 0 && !(now.c_lflag & (ECHO | ICANON)))
+                return true;
+            usleep(5000);
+        }
+        return false;
+    }
+
+    fs::path dir_;
+    std::FILE* err_file_ = nullptr;
+    Terminal term_;
+    termios before_{};
+    std::string screen_;
+};
+
+TEST_F(KeyWaitAtTerminal, WaitsForOneKeyWithoutEchoAndRestoresTheTerminal)
+{
+    std::ofstream(dir_ / "a.cel", std::ios::binary) << std::string("\x22\x03\x00\x00\x02\x00\x03\x04", 8);
+    start_at_prompt({"-view", "a.cel"});
+
+    int status = 0;
+    EXPECT_FALSE(exited_within(term_.child, status, std::chrono::milliseconds(300))) << "did not wait for a key";
+
+    ASSERT_EQ(write(term_.master, "Q", 1), 1);
+    ASSERT_TRUE(exited_within(term_.child, status, std::chrono::seconds(20)));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    const std::string after_prompt = read_screen(term_.master, "", "", std::chrono::milliseconds(200));
+    EXPECT_EQ(after_prompt.find('Q'), std::string::npos) << "the key was echoed: " << after_prompt;
+    termios after{};
+    ASSERT_EQ(tcgetattr(term_.slave, &after), 0);
+    EXPECT_TRUE(same_settings(before_, after));
+    EXPECT_EQ(standard_error(), "");
+}
+
+TEST_F(KeyWaitAtTerminal, CtrlCRestoresTheTerminalAndBuildsNothing)
+{
+    std::ofstream(dir_ / "d.txt") << "0=1,2,3,4,1,1,1,5,2,1,3,1\n";
+    start_at_prompt({"-nc", "1", "-cel", "d.txt", "-o", "o.cel"});
+
+    ASSERT_EQ(write(term_.master, "\x03", 1), 1);
+    int status = 0;
+    ASSERT_TRUE(exited_within(term_.child, status, std::chrono::seconds(20)));
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
+
+    termios after{};
+    ASSERT_EQ(tcgetattr(term_.slave, &after), 0);
+    EXPECT_TRUE(same_settings(before_, after));
+    EXPECT_FALSE(fs::exists(dir_ / "o.cel"));
+    EXPECT_EQ(standard_error(), "");
+}
+}  // namespace

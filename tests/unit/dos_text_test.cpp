@@ -1,0 +1,68 @@
+#include "frame/dos_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+using Pieces = std::vector<std::string>;
+
+Pieces read_all_pieces(const std::string& bytes)
+{
+    std::FILE* file = std::tmpfile();
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::rewind(file);
+    Pieces pieces;
+    std::string line;
+    while (read_dos_line(file, line))
+        pieces.push_back(line);
+    std::fclose(file);
+    return pieces;
+}
+
+struct ReaderCase {
+    const char* name;
+    std::string bytes;
+    Pieces expected;
+};
+
+class DosLineReader : public testing::TestWithParam<ReaderCase> {};
+
+TEST_P(DosLineReader, SplitsIntoPieces) { EXPECT_EQ(read_all_pieces(GetParam().bytes), GetParam().expected); }
+
+std::string repeated(const std::string& text, int times)
+{
+    std::string all;
+    for (int i = 0; i < times; ++i)
+        all += text;
+    return all;
+}
+
+const std::string k99(99, 'x');
+const std::string k98(98, 'y');
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DosLineReader,
+    testing::Values(
+        ReaderCase{"line_feeds_kept", "a\nb\n", {"a\n", "b\n"}},
+        ReaderCase{"last_line_without_line_feed", "a\nb", {"a\n", "b"}},
+        ReaderCase{"crlf_reads_as_lf", "a\r\nb\r\n", {"a\n", "b\n"}},
+        ReaderCase{"second_cr_stays", "a\r\r\n", {"a\r\n"}},
+        ReaderCase{"cr_before_text_dropped", "a\rb\n", {"ab\n"}},
+        ReaderCase{"cr_at_end_of_file", "a\r", {"a"}},
+        ReaderCase{"lone_cr", "\r", {}},
+        ReaderCase{"empty_file", "", {}},
+        ReaderCase{"ctrl_z_first_ends_input", "\x1A" "a\n", {}},
+        ReaderCase{"ctrl_z_ends_the_read_where_it_stands", "ab\x1A" "cd\n", {"ab", "cd\n"}},
+        ReaderCase{"ctrl_z_after_cr", "ab\r\x1A" "cd", {"ab", "cd"}},
+        ReaderCase{"ctrl_z_after_line_feed_ends_input", "ab\n\x1A" "cd\n", {"ab\n"}},
+        ReaderCase{"zero_byte_is_part_of_the_read", std::string("a\0b\n", 4), {std::string("a\0b\n", 4)}},
+        ReaderCase{"99_characters_then_line_feed", k99 + "\n", {k99, "\n"}},
+        ReaderCase{"98_characters_and_crlf_fit", k98 + "\r\n", {k98 + "\n"}},
+        ReaderCase{"150_characters", std::string(150, 'z') + "\n", {std::string(99, 'z'), std::string(51, 'z') + "\n"}},
+        ReaderCase{"dropped_crs_not_counted", repeated("\ra", 99) + "\n", {std::string(99, 'a'), "\n"}},
+        ReaderCase{"crs_in_a_row_alternate", std::string(5, '\r') + "a", {"\r\ra"}}),
+    [](const testing::TestParamInfo<ReaderCase>& info) { return std::string(info.param.name); });
+}  // namespace
