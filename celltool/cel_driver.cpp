@@ -2,6 +2,7 @@
 
 #include "celltool/cel_builder.h"
 #include "frame/console.h"
+#include "frame/header_lines.h"
 #include "frame/tool.h"
 
 namespace {
@@ -30,10 +31,7 @@ constexpr const char* kCelUsage[] = {
 // View mode and the summary differ only in the cell count's label.
 void print_cel_header(const CelHeader& header, const char* count_label)
 {
-    console_print("ID:  0x%02X\n", header[kCelIdOffset]);
-    console_print("Version:  0x%02X\n", header[kCelVersionOffset]);
-    console_print("Att:  %u\n", has_attr_block(header) ? 1u : 0u);
-    console_print("Atl:  %u\n", has_wide_attr_entries(header) ? 1u : 0u);
+    print_common_header_lines(header);
     console_print("%s:  %u\n", count_label, static_cast<unsigned>(cel_cell_count(header)));
     console_print("CellW:  %u\n", static_cast<unsigned>(header[kCelWidthOffset]));
     console_print("CellH:  %u\n", static_cast<unsigned>(header[kCelHeightOffset]));

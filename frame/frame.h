@@ -10,6 +10,7 @@
 #include "frame/exit_status.h"
 #include "frame/files.h"
 #include "frame/header_bytes.h"
+#include "frame/header_lines.h"
 #include "frame/heap.h"
 #include "frame/key_wait.h"
 #include "frame/le_word.h"

@@ -1,0 +1,13 @@
+#!/bin/sh
+# Builds a CEL file and a BGD file from the shipped examples and views both.
+# Run from the repository's root after building (see README.md). tilegen
+# waits for a key before its build and after its view; mapgen never does.
+bin=build/default
+
+"$bin/tilegen" -nc 4 -att on -cel examples/cells.txt -o build/example.cel || exit
+"$bin/tilegen" -view build/example.cel || exit
+
+# mapgen ends with status 1 after a successful build, 0 after a failed one.
+"$bin/mapgen" -mw 6 -mh 4 -att on -map examples/level.raw -o build/example.bgd
+[ $? -eq 1 ] || exit 1
+"$bin/mapgen" -view build/example.bgd

@@ -1,0 +1,12 @@
+#include "frame/header_lines.h"
+
+#include "frame/attr_flags.h"
+#include "frame/console.h"
+
+void print_common_header_lines(const HeaderBytes& header)
+{
+    console_print("ID:  0x%02X\n", header[0]);
+    console_print("Version:  0x%02X\n", header[1]);
+    console_print("Att:  %u\n", has_attr_block(header) ? 1u : 0u);
+    console_print("Atl:  %u\n", has_wide_attr_entries(header) ? 1u : 0u);
+}

@@ -1,0 +1,6 @@
+// The main routine of mapgen: its option table, texts, header lines and
+// summary, run in the shared frame.
+#pragma once
+
+// Runs mapgen and returns its exit status (0 to 255).
+int run_mapgen(int argc, const char* const* argv);

@@ -1,0 +1,39 @@
+// The BGD file: an 8-byte header, one 16-bit entry per map position in row
+// order, and an optional ATTR block.
+#pragma once
+
+#include "frame/attr_flags.h"
+#include "frame/header_bytes.h"
+
+#include <cstddef>
+#include <cstdint>
+
+using BgdHeader = HeaderBytes;
+
+constexpr std::size_t kBgdIdOffset = 0;
+constexpr std::size_t kBgdVersionOffset = 1;
+constexpr std::size_t kBgdMapWidthOffset = 4;
+constexpr std::size_t kBgdMapHeightOffset = 5;
+constexpr std::size_t kBgdCellWidthOffset = 6;
+constexpr std::size_t kBgdCellHeightOffset = 7;
+
+constexpr std::uint8_t kBgdId = 0x23;
+constexpr std::uint8_t kBgdVersion = 0;
+
+// ID 0x23, version 0, no flags, a 10 by 8 map of 32 by 32 cells.
+constexpr BgdHeader kDefaultBgdHeader = {kBgdId, kBgdVersion, 0x00, 0x00, 10, 8, 32, 32};
+
+constexpr std::size_t kMapEntrySize = 2;
+using MapEntry = std::uint16_t;
+
+// The input byte that marks a position without a cell, and its entry.
+constexpr int kBlankInput = 255;
+constexpr MapEntry kBlankEntry = 0xFFFF;
+
+MapEntry map_entry_for(int input_byte);
+
+// MapW × MapH.
+std::size_t bgd_position_count(const BgdHeader& header);
+
+// Size of a complete file: header, entries and ATTR block.
+std::size_t bgd_file_size(const BgdHeader& header);
