@@ -60,4 +60,6 @@ const ToolDefinition kTilegen = {
 
 void print_cel_view_header(const CelHeader& header) { print_cel_header(header, "Total"); }
 
+const ToolDefinition& tilegen_definition() { return kTilegen; }
+
 int run_tilegen(int argc, const char* const* argv) { return run_tool(kTilegen, argc, argv); }

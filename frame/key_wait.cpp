@@ -112,10 +112,19 @@ void read_one_key()
 }  // namespace
 #endif
 
+namespace {
+KeyReader replaced_key_reader = nullptr;
+}  // namespace
+
+void set_key_reader(KeyReader reader) { replaced_key_reader = reader; }
+
 void wait_for_key()
 {
     console_print("Press any key...\n");
     console_flush();
     std::fflush(stdout);
-    read_one_key();
+    if (replaced_key_reader)
+        replaced_key_reader();
+    else
+        read_one_key();
 }

@@ -61,4 +61,6 @@ const ToolDefinition kMapgen = {
 };
 }  // namespace
 
+const ToolDefinition& mapgen_definition() { return kMapgen; }
+
 int run_mapgen(int argc, const char* const* argv) { return run_tool(kMapgen, argc, argv); }

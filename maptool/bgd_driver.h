@@ -2,5 +2,10 @@
 // summary, run in the shared frame.
 #pragma once
 
+#include "frame/tool.h"
+
+// Texts, options, defaults, printers and builder of mapgen.
+const ToolDefinition& mapgen_definition();
+
 // Runs mapgen and returns its exit status (0 to 255).
 int run_mapgen(int argc, const char* const* argv);
