@@ -12,21 +12,15 @@
 //   status   the expected exit status
 //   out/     every file the working directory must hold afterwards
 // Standard error must stay empty in every case.
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "support/run_program.h"
+
+#include <stdlib.h>  // mkdtemp
 
 #include <cctype>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -35,19 +29,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-struct RunResult {
-    std::string out;
-    std::string err;
-    int status = -1;
-    bool timed_out = false;
-};
-
-std::string read_file(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 std::vector<std::string> split_lines(const std::string& text)
 {
     std::vector<std::string> lines;
@@ -60,27 +41,6 @@ std::vector<std::string> split_lines(const std::string& text)
         start = end + 1;
     }
     return lines;
-}
-
-std::string escaped(const std::string& bytes)
-{
-    std::string shown;
-    for (unsigned char c : bytes) {
-        if (c == '\n') {
-            shown += "\\n\n";
-        } else if (c == '\t') {
-            shown += "\\t";
-        } else if (c == '\\') {
-            shown += "\\\\";
-        } else if (c < 0x20 || c >= 0x7F) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            shown += hex;
-        } else {
-            shown += static_cast<char>(c);
-        }
-    }
-    return shown;
 }
 
 bool looks_like_build_date(const std::string& text)
@@ -105,72 +65,6 @@ std::string mask_build_date(std::string out)
     return out;
 }
 
-void drain(int fd, std::string& into, bool& open)
-{
-    char buffer[4096];
-    const ssize_t got = read(fd, buffer, sizeof buffer);
-    if (got > 0)
-        into.append(buffer, static_cast<std::size_t>(got));
-    else
-        open = false;
-}
-
-RunResult run_tool(const std::string& tool, const std::vector<std::string>& args, const fs::path& work,
-                   const fs::path& stdin_path)
-{
-    int out_pipe[2];
-    int err_pipe[2];
-    if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) {
-        std::perror("pipe");
-        std::exit(2);
-    }
-    const pid_t child = fork();
-    if (child == 0) {
-        const int in_fd = open(stdin_path.empty() ? "/dev/null" : stdin_path.c_str(), O_RDONLY);
-        if (in_fd < 0 || chdir(work.c_str()) != 0)
-            _exit(127);
-        dup2(in_fd, 0);
-        dup2(out_pipe[1], 1);
-        dup2(err_pipe[1], 2);
-        close(out_pipe[0]);
-        close(err_pipe[0]);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(tool.c_str()));
-        for (const std::string& arg : args)
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        execv(tool.c_str(), argv.data());
-        _exit(127);
-    }
-    close(out_pipe[1]);
-    close(err_pipe[1]);
-
-    RunResult result;
-    bool out_open = true;
-    bool err_open = true;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (out_open || err_open) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(child, SIGKILL);
-            result.timed_out = true;
-            break;
-        }
-        pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
-        if (poll(fds, 2, 1000) <= 0)
-            continue;
-        if (out_open && (fds[0].revents & (POLLIN | POLLHUP)))
-            drain(out_pipe[0], result.out, out_open);
-        if (err_open && (fds[1].revents & (POLLIN | POLLHUP)))
-            drain(err_pipe[0], result.err, err_open);
-    }
-    close(out_pipe[0]);
-    close(err_pipe[0]);
-    int wait_status = 0;
-    waitpid(child, &wait_status, 0);
-    result.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
-    return result;
-}
-
 // Every entry below `root`, by relative path: "file:" and its bytes,
 // "dir", or "link:" and its target.
 std::map<std::string, std::string> snapshot(const fs::path& root)
@@ -186,7 +80,7 @@ std::map<std::string, std::string> snapshot(const fs::path& root)
         } else if (it->is_directory()) {
             entries[name] = "dir";
         } else {
-            entries[name] = "file:" + read_file(it->path());
+            entries[name] = "file:" + read_whole_file(it->path());
         }
     }
     return entries;
@@ -194,7 +88,7 @@ std::map<std::string, std::string> snapshot(const fs::path& root)
 
 void make_links(const fs::path& links_file, const fs::path& work)
 {
-    for (const std::string& line : split_lines(read_file(links_file))) {
+    for (const std::string& line : split_lines(read_whole_file(links_file))) {
         std::istringstream words(line);
         std::string kind, target, name;
         words >> kind >> target >> name;
@@ -252,16 +146,16 @@ int main(int argc, char** argv)
         make_links(case_dir / "links", work);
 
     const std::vector<std::string> args =
-        fs::exists(case_dir / "args") ? split_lines(read_file(case_dir / "args")) : std::vector<std::string>{};
+        fs::exists(case_dir / "args") ? split_lines(read_whole_file(case_dir / "args")) : std::vector<std::string>{};
     const fs::path stdin_path = fs::exists(case_dir / "stdin") ? fs::absolute(case_dir / "stdin") : fs::path();
-    const RunResult result = run_tool(tool, args, work, stdin_path);
+    const ProgramRun result = run_program(tool, args, work, stdin_path);
 
     bool passed = true;
     if (result.timed_out) {
-        std::printf("the run did not end within 60 seconds\n");
+        std::printf("the run did not end in time\n");
         passed = false;
     }
-    const std::string expected_out = read_file(case_dir / "stdout");
+    const std::string expected_out = read_whole_file(case_dir / "stdout");
     const std::string actual_out = mask_build_date(result.out);
     if (actual_out != expected_out) {
         std::printf("standard output differs\n--- expected\n%s\n--- actual\n%s\n", escaped(expected_out).c_str(),
@@ -272,7 +166,7 @@ int main(int argc, char** argv)
         std::printf("standard error is not empty:\n%s\n", escaped(result.err).c_str());
         passed = false;
     }
-    const int expected_status = std::atoi(read_file(case_dir / "status").c_str());
+    const int expected_status = std::atoi(read_whole_file(case_dir / "status").c_str());
     if (result.status != expected_status) {
         std::printf("exit status %d, expected %d\n", result.status, expected_status);
         passed = false;

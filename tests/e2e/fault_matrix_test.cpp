@@ -1,0 +1,341 @@
+// Bad input, wrong names and full disks, for both tools. Each row states the
+// message that follows the settings summary, the exit status, and what
+// becomes of every file; the test checks all three, and that nothing else
+// appears in the working directory and nothing on standard error.
+#include "support/run_program.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+namespace fs = std::filesystem;
+
+enum class Fate {
+    absent,     // never created
+    untouched,  // keeps the bytes it started with
+    written,    // created or replaced, holding exactly `bytes`
+};
+
+struct FileOutcome {
+    std::string name;
+    Fate fate;
+    std::string bytes;  // for written
+};
+
+struct Row {
+    const char* name;
+    const char* tool;  // "tilegen" or "mapgen"
+    std::map<std::string, std::string> files;  // made before the run
+    std::vector<std::string> dirs;              // made before the run
+    std::vector<std::pair<std::string, std::string>> symlinks;   // target, name
+    std::vector<std::pair<std::string, std::string>> hardlinks;  // existing, name
+    std::vector<std::string> args;
+    std::string message;
+    int status;
+    std::vector<FileOutcome> outcomes;
+};
+
+// Failures name the row, not its bytes.
+void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
+
+std::string bytes(std::initializer_list<int> values)
+{
+    std::string text;
+    for (int value : values)
+        text.push_back(static_cast<char>(value));
+    return text;
+}
+
+std::string zeros(std::size_t count) { return std::string(count, '\0'); }
+
+// Headers as each tool writes them with its defaults but for the noted fields.
+std::string cel_header(int cells, int flags_high = 0, int height = 3, int width = 4)
+{
+    return bytes({0x22, 0x03, 0x00, flags_high, cells & 0xFF, cells >> 8, height, width});
+}
+std::string bgd_header(int map_width, int map_height, int flags_high = 0, int cell_width = 32, int cell_height = 32)
+{
+    return bytes({0x23, 0x00, 0x00, flags_high, map_width, map_height, cell_width, cell_height});
+}
+
+const std::string kLine0 = "0=1,2,3,4,1,1,1,5,2,1,3,1";
+const std::string kLine1 = "1=128,64,2,481,1,1,0,5,2,1,3,1";
+const std::string kRecord0 = bytes({0x01, 0x02, 0x03, 0x81, 0x03, 0x00, 0xC5, 0x26});
+const std::string kRecord1 = bytes({0x80, 0x40, 0x42, 0xF8, 0x01, 0x00, 0xC5, 0x26});
+const std::string kAllOnesRecord = bytes({0x01, 0x01, 0x41, 0x80, 0x03, 0x00, 0xA1, 0x22});
+const std::string kFullRecord = bytes({0xFF, 0xFF, 0xFF, 0xFF, 0x03, 0x00, 0xFF, 0x2F});
+const std::string kOld = "old contents\n";
+const std::string kLongName = [] {
+    std::string name;
+    for (int i = 0; i < 146; ++i)
+        name += "./";
+    return name + "long.out";  // 300 characters, naming long.out
+}();
+const std::string kOddName = "t\xC3\xA9 le\xFF 1.dat";
+
+std::string repeated(const std::string& text, std::size_t times)
+{
+    std::string all;
+    for (std::size_t i = 0; i < times; ++i)
+        all += text;
+    return all;
+}
+
+std::string program_path(const std::string& tool) { return tool == "tilegen" ? TILEGEN_PATH : MAPGEN_PATH; }
+
+// What the run printed after its settings summary (and the key prompt).
+std::string message_after_summary(const std::string& out)
+{
+    const std::size_t outfile = out.rfind("\nOutfile:  ");
+    if (outfile == std::string::npos)
+        return "<no summary>\n" + out;
+    std::size_t after = out.find('\n', outfile + 1) + 1;
+    const std::string prompt = "Press any key...\n";
+    if (out.compare(after, prompt.size(), prompt) == 0)
+        after += prompt.size();
+    return out.substr(after);
+}
+
+std::map<std::string, std::string> regular_files(const fs::path& root)
+{
+    std::map<std::string, std::string> files;
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it)
+        if (it->is_regular_file() && !it->is_symlink())
+            files[fs::relative(it->path(), root).string()] = read_whole_file(it->path());
+    return files;
+}
+
+class FaultMatrix : public testing::TestWithParam<Row> {
+protected:
+    void SetUp() override
+    {
+        dir_ = fs::temp_directory_path() / (std::string("fault_matrix_") + GetParam().name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    fs::path dir_;
+};
+
+TEST_P(FaultMatrix, MessageStatusAndFiles)
+{
+    const Row& row = GetParam();
+    for (const std::string& dir : row.dirs)
+        fs::create_directories(dir_ / dir);
+    for (const auto& [name, contents] : row.files)
+        std::ofstream(dir_ / name, std::ios::binary) << contents;
+    for (const auto& [target, name] : row.symlinks)
+        fs::create_symlink(target, dir_ / name);
+    for (const auto& [existing, name] : row.hardlinks)
+        fs::create_hard_link(dir_ / existing, dir_ / name);
+    const auto before = regular_files(dir_);
+
+    const ProgramRun run = run_program(program_path(row.tool), row.args, dir_);
+
+    EXPECT_FALSE(run.timed_out);
+    EXPECT_EQ(escaped(message_after_summary(run.out)), escaped(row.message));
+    EXPECT_EQ(run.status, row.status);
+    EXPECT_EQ(run.err, "");
+
+    auto unaccounted = regular_files(dir_);
+    for (const FileOutcome& outcome : row.outcomes) {
+        const fs::path path = dir_ / outcome.name;
+        unaccounted.erase(outcome.name);
+        switch (outcome.fate) {
+        case Fate::absent: EXPECT_FALSE(fs::exists(fs::symlink_status(path))) << outcome.name; break;
+        case Fate::untouched:
+            EXPECT_EQ(escaped(read_whole_file(path)), escaped(before.at(outcome.name))) << outcome.name;
+            break;
+        case Fate::written:
+            ASSERT_TRUE(fs::exists(path)) << outcome.name;
+            EXPECT_EQ(escaped(read_whole_file(path)), escaped(outcome.bytes)) << outcome.name;
+            break;
+        }
+    }
+    for (const auto& [name, contents] : unaccounted)
+        ADD_FAILURE() << "a file the row does not account for: " << name;
+}
+
+const char* const kNoCell = "Error reading nothing.txt.\nAborting!\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FaultMatrix,
+    testing::Values(
+        // The input is missing or a directory: an existing output survives.
+        Row{"cel_input_missing", "tilegen", {{"o.cel", kOld}}, {}, {}, {},
+            {"-cel", "nothing.txt", "-o", "o.cel"}, kNoCell, 0,
+            {{"o.cel", Fate::untouched, {}}}},
+        Row{"map_input_missing", "mapgen", {{"o.bgd", kOld}}, {}, {}, {},
+            {"-map", "nothing.raw", "-o", "o.bgd"}, "Error reading nothing.raw.\nAborting!\n", 0,
+            {{"o.bgd", Fate::untouched, {}}}},
+        Row{"cel_input_directory", "tilegen", {{"o.cel", kOld}}, {"in"}, {}, {},
+            {"-cel", "in", "-o", "o.cel"}, "Error reading in.\nAborting!\n", 0,
+            {{"o.cel", Fate::untouched, {}}}},
+        Row{"map_input_directory", "mapgen", {{"o.bgd", kOld}}, {"in"}, {}, {},
+            {"-map", "in", "-o", "o.bgd"}, "Error reading in.\nAborting!\n", 0,
+            {{"o.bgd", Fate::untouched, {}}}},
+        Row{"cel_no_cells_keeps_output", "tilegen", {{"d.txt", kLine0}, {"o.cel", kOld}}, {}, {}, {},
+            {"-nc", "0", "-cel", "d.txt", "-o", "o.cel"}, "Can't allocate memory!\n", 0,
+            {{"d.txt", Fate::untouched, {}}, {"o.cel", Fate::untouched, {}}}},
+        // The output cannot be made.
+        Row{"cel_output_dir_missing", "tilegen", {{"d.txt", kLine0 + "\n"}}, {}, {}, {},
+            {"-nc", "1", "-cel", "d.txt", "-o", "no/o.cel"}, "Error creating no/o.cel.\nAborting!\n", 0,
+            {{"d.txt", Fate::untouched, {}}, {"no", Fate::absent, {}}}},
+        Row{"map_output_dir_missing", "mapgen", {{"m.raw", "\x01"}}, {}, {}, {},
+            {"-mw", "1", "-mh", "1", "-map", "m.raw", "-o", "no/o.bgd"}, "Error creating no/o.bgd.\nAborting!\n",
+            0, {{"m.raw", Fate::untouched, {}}, {"no", Fate::absent, {}}}},
+        Row{"cel_output_is_directory", "tilegen", {{"d.txt", kLine0 + "\n"}}, {"out"}, {}, {},
+            {"-nc", "1", "-cel", "d.txt", "-o", "out"}, "Error creating out.\nAborting!\n", 0,
+            {{"d.txt", Fate::untouched, {}}}},
+        Row{"map_output_is_directory", "mapgen", {{"m.raw", "\x01"}}, {"out"}, {}, {},
+            {"-mw", "1", "-mh", "1", "-map", "m.raw", "-o", "out"}, "Error creating out.\nAborting!\n", 0,
+            {{"m.raw", Fate::untouched, {}}}},
+        Row{"cel_output_full_disk", "tilegen", {{"d.txt", kLine0 + "\n"}}, {}, {}, {},
+            {"-nc", "3", "-cel", "d.txt", "-o", "/dev/full"}, "Premature eof.\nError writing /dev/full.\nAborting!\n",
+            0, {{"d.txt", Fate::untouched, {}}}},
+        Row{"map_output_full_disk", "mapgen", {{"m.raw", "\x01"}}, {}, {}, {},
+            {"-mw", "1", "-mh", "1", "-map", "m.raw", "-o", "/dev/full"},
+            "Error writing /dev/full.\nAborting!\n", 0, {{"m.raw", Fate::untouched, {}}}},
+        // The output is the input: tilegen reads it whole first and replaces
+        // it as asked; mapgen would empty it before reading and refuses.
+        Row{"cel_output_is_input", "tilegen", {{"d.txt", kLine0 + "\n"}}, {}, {}, {},
+            {"-nc", "1", "-cel", "d.txt", "-o", "d.txt"}, "", 0,
+            {{"d.txt", Fate::written, cel_header(1) + kRecord0}}},
+        Row{"cel_output_symlink_to_input", "tilegen", {{"d.txt", kLine0 + "\n"}}, {}, {{"d.txt", "o.cel"}}, {},
+            {"-nc", "1", "-cel", "d.txt", "-o", "o.cel"}, "", 0,
+            {{"d.txt", Fate::written, cel_header(1) + kRecord0}}},
+        Row{"cel_output_hard_link_to_input", "tilegen", {{"d.txt", kLine0 + "\n"}}, {}, {}, {{"d.txt", "o.cel"}},
+            {"-nc", "1", "-cel", "d.txt", "-o", "o.cel"}, "", 0,
+            {{"d.txt", Fate::written, cel_header(1) + kRecord0}, {"o.cel", Fate::written, cel_header(1) + kRecord0}}},
+        Row{"map_output_is_input", "mapgen", {{"m.raw", "\x01\x02"}}, {}, {}, {},
+            {"-mw", "2", "-mh", "1", "-map", "m.raw", "-o", "m.raw"}, "Error creating m.raw.\nAborting!\n", 0,
+            {{"m.raw", Fate::untouched, {}}}},
+        Row{"map_output_symlink_to_input", "mapgen", {{"m.raw", "\x01\x02"}}, {}, {{"m.raw", "o.bgd"}}, {},
+            {"-mw", "2", "-mh", "1", "-map", "m.raw", "-o", "o.bgd"}, "Error creating o.bgd.\nAborting!\n", 0,
+            {{"m.raw", Fate::untouched, {}}}},
+        Row{"map_output_hard_link_to_input", "mapgen", {{"m.raw", "\x01\x02"}}, {}, {}, {{"m.raw", "o.bgd"}},
+            {"-mw", "2", "-mh", "1", "-map", "m.raw", "-o", "o.bgd"}, "Error creating o.bgd.\nAborting!\n", 0,
+            {{"m.raw", Fate::untouched, {}}, {"o.bgd", Fate::untouched, {}}}},
+        // Names with blanks, bytes above 127 and 300 characters.
+        Row{"cel_odd_and_long_names", "tilegen", {{kOddName, kLine0 + "\n"}}, {}, {}, {},
+            {"-nc", "1", "-cel", kOddName, "-o", kLongName}, "", 0,
+            {{kOddName, Fate::untouched, {}}, {"long.out", Fate::written, cel_header(1) + kRecord0}}},
+        Row{"map_odd_and_long_names", "mapgen", {{kOddName, "\x07"}}, {}, {}, {},
+            {"-mw", "1", "-mh", "1", "-map", kOddName, "-o", kLongName}, "", 1,
+            {{kOddName, Fate::untouched, {}}, {"long.out", Fate::written, bgd_header(1, 1) + bytes({7, 0})}}},
+        Row{"map_existing_output_replaced", "mapgen", {{"m.raw", "\x07"}, {"o.bgd", kOld}}, {}, {}, {},
+            {"-mw", "1", "-mh", "1", "-map", "m.raw", "-o", "o.bgd"}, "", 1,
+            {{"m.raw", Fate::untouched, {}}, {"o.bgd", Fate::written, bgd_header(1, 1) + bytes({7, 0})}}}),
+    [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+
+// Cell 0 with the value in its first six fields, cell 1 in its last six.
+std::string split_limit_lines(const std::string& value)
+{
+    return "0=" + repeated(value + ",", 6) + "0,0,0,0,0,0\n1=0,0,0,0,0,0," + repeated(value + ",", 5) + value + "\n";
+}
+const std::string kFirstSixFull = bytes({0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0x00, 0x00, 0x00});
+const std::string kLastSixFull = bytes({0x00, 0x00, 0x00, 0x00, 0x02, 0x00, 0xFF, 0x2F});
+const std::string kFirstSixOne = bytes({0x01, 0x01, 0x41, 0x80, 0x01, 0x00, 0x00, 0x00});
+const std::string kLastSixOne = bytes({0x00, 0x00, 0x00, 0x00, 0x02, 0x00, 0xA1, 0x22});
+
+Row cel_row(const char* name, const std::string& description, int cells, const std::string& message,
+            const std::string& records)
+{
+    return Row{name, "tilegen", {{"d.txt", description}}, {}, {}, {},
+               {"-nc", std::to_string(cells), "-cel", "d.txt", "-o", "o.cel"}, message, 0,
+               {{"d.txt", Fate::untouched, {}}, {"o.cel", Fate::written, cel_header(cells) + records}}};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Descriptions, FaultMatrix,
+    testing::Values(
+        cel_row("binary_junk", bytes({0x8F, 0xFE, 0x01, 0x7F, 0xC3, 0xA9, 0x00, 0x9B, 0x80}), 2, "Premature eof.\n",
+                zeros(16)),
+        cel_row("binary_junk_with_separators", bytes({0xFF, '=', 0xFE, ',', 0x80, '\n'}) + kLine1 + "\n", 2,
+                "Premature eof.\n", zeros(16)),
+        cel_row("nul_bytes_first", std::string(3, '\0') + "\n" + kLine0 + "\n", 2, "Done.\n", zeros(16)),
+        cel_row("ctrl_z_in_mid_line", "0=1,2\x1A,3,4,1,1,1,5,2,1,3,1\n", 1, "Premature eof.\n",
+                bytes({1, 2, 0, 0, 0, 0, 0, 0})),
+        cel_row("line_of_10000_characters", kLine0 + std::string(10000 - kLine0.size(), ' ') + "\n" + kLine1 + "\n",
+                2, "Premature eof.\n", kRecord0 + zeros(8)),
+        cel_row("line_of_10000_ones_and_commas", repeated("1,", 5000) + "\n", 3, "", zeros(8) + kAllOnesRecord + zeros(8)),
+        cel_row("cr_only_line_ends", kLine0 + "\r" + kLine1 + "\r", 2, "Premature eof.\n", kRecord0 + zeros(8)),
+        cel_row("values_all_0", "0=0,0,0,0,0,0,0,0,0,0,0,0\n", 1, "", zeros(8)),
+        cel_row("values_at_field_maximum", "0=255,255,63,511,1,1,1,31,3,3,7,1\n", 1, "", kFullRecord),
+        cel_row("values_minus_1", "0=" + repeated("-1,", 11) + "-1\n", 1, "", kFullRecord),
+        cel_row("values_past_field_maximum", "0=256,256,64,512,2,2,2,32,4,4,8,2\n", 1, "", zeros(8)),
+        // Twelve such values would not fit in one 99-byte read: six per cell.
+        cel_row("values_2_to_31_minus_1", split_limit_lines("2147483647"), 2, "", kFirstSixFull + kLastSixFull),
+        cel_row("values_minus_2_to_31", split_limit_lines("-2147483648"), 2, "", zeros(16)),
+        cel_row("values_2_to_32_plus_1", split_limit_lines("4294967297"), 2, "", kFirstSixOne + kLastSixOne),
+        cel_row("index_minus_1", "-1=1,2,3,4,1,1,1,5,2,1,3,1\n", 1, "Cell index -1 is out of range.\n", zeros(8)),
+        cel_row("index_equal_to_count", "2=1,2,3,4,1,1,1,5,2,1,3,1\n", 2,
+                "Cell index 2 is out of range.\nPremature eof.\n", zeros(16)),
+        cel_row("index_2_to_31_minus_1", "2147483647=1\n", 1,
+                "Cell index 2147483647 is out of range.\nPremature eof.\n", zeros(8)),
+        cel_row("index_minus_2_to_31", "-2147483648=1\n", 1,
+                "Cell index -2147483648 is out of range.\nPremature eof.\n", zeros(8)),
+        cel_row("index_2_to_32_plus_1", "4294967297=1,2,3,4,1,1,1,5,2,1,3,1\n", 2, "Premature eof.\n",
+                zeros(8) + kRecord0)),
+    [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+
+// Number options at their limits, as the written header shows them.
+struct Limit {
+    const char* name;
+    const char* text;
+    int low8;
+    int low16;
+};
+constexpr Limit kLimits[] = {
+    {"0", "0", 0, 0},
+    {"byte_maximum", "255", 255, 255},
+    {"word_maximum", "65535", 255, 65535},
+    {"minus_1", "-1", 255, 65535},
+    {"2_to_31_minus_1", "2147483647", 255, 65535},
+    {"minus_2_to_31", "-2147483648", 0, 0},
+    {"2_to_32_plus_1", "4294967297", 1, 1},
+};
+
+std::vector<Row> number_limit_rows()
+{
+    static std::vector<std::string> names;  // rows keep pointers to their names
+    names.reserve(64);
+    std::vector<Row> rows;
+    auto add = [&](const std::string& name, Row row) {
+        names.push_back(name);
+        row.name = names.back().c_str();
+        rows.push_back(std::move(row));
+    };
+    for (const Limit& limit : kLimits) {
+        const int cells = limit.low16;
+        add(std::string("nc_") + limit.name,
+            cells == 0 ? Row{"", "tilegen", {{"d.txt", ""}}, {}, {}, {}, {"-nc", limit.text, "-cel", "d.txt", "-o", "o.cel"},
+                             "Can't allocate memory!\n", 0, {{"d.txt", Fate::untouched, {}}, {"o.cel", Fate::absent, {}}}}
+                       : Row{"", "tilegen", {{"d.txt", ""}}, {}, {}, {}, {"-nc", limit.text, "-cel", "d.txt", "-o", "o.cel"},
+                             "Premature eof.\n", 0,
+                             {{"d.txt", Fate::untouched, {}}, {"o.cel", Fate::written, cel_header(cells) + zeros(8u * cells)}}});
+        add(std::string("cw_ch_") + limit.name,
+            Row{"", "tilegen", {{"d.txt", ""}}, {}, {}, {},
+                {"-nc", "1", "-cw", limit.text, "-ch", limit.text, "-cel", "d.txt", "-o", "o.cel"}, "Premature eof.\n", 0,
+                {{"d.txt", Fate::untouched, {}}, {"o.cel", Fate::written, cel_header(1, 0, limit.low8, limit.low8) + zeros(8)}}});
+        const std::size_t positions = std::size_t(limit.low8) * limit.low8;
+        add(std::string("mw_mh_") + limit.name,
+            Row{"", "mapgen", {{"m.raw", ""}}, {}, {}, {},
+                {"-mw", limit.text, "-mh", limit.text, "-map", "m.raw", "-o", "o.bgd"}, "", 1,
+                {{"m.raw", Fate::untouched, {}}, {"o.bgd", Fate::written, bgd_header(limit.low8, limit.low8) + zeros(2 * positions)}}});
+        add(std::string("map_cw_ch_") + limit.name,
+            Row{"", "mapgen", {{"m.raw", ""}}, {}, {}, {},
+                {"-mw", "1", "-mh", "1", "-cw", limit.text, "-ch", limit.text, "-map", "m.raw", "-o", "o.bgd"}, "", 1,
+                {{"m.raw", Fate::untouched, {}}, {"o.bgd", Fate::written, bgd_header(1, 1, 0, limit.low8, limit.low8) + zeros(2)}}});
+    }
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(NumberOptions, FaultMatrix, testing::ValuesIn(number_limit_rows()),
+                         [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+}  // namespace
