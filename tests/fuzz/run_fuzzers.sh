@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets (clang, AddressSanitizer and UndefinedBehaviorSanitizer)
+# and runs each for SECONDS (default 300), starting from the seed corpus in
+# tests/fuzz/corpus/. Prints executions and coverage per target, and fails
+# when a target finds a crash, a hang or a broken property; the input that
+# did it is kept in build/fuzz/runs/.
+#   bash tests/fuzz/run_fuzzers.sh [SECONDS]
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+seconds=${1:-300}
+
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz >/dev/null
+
+runs=build/fuzz/runs
+rm -rf "$runs"
+mkdir -p "$runs"
+passed=0
+failed=0
+printf '%-12s %12s %10s %8s %8s  %s\n' target seconds executions cov ft result
+for target in cel_builder bgd_builder scanner; do
+  corpus="$runs/$target.corpus"
+  log="$runs/$target.log"
+  mkdir -p "$corpus"
+  if build/fuzz/tests/fuzz/fuzz_$target -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+      -print_final_stats=1 -artifact_prefix="$runs/$target-" "$corpus" "tests/fuzz/corpus/$target" >"$log" 2>&1; then
+    result=clean
+    passed=$((passed + 1))
+  else
+    result=FOUND
+    failed=$((failed + 1))
+  fi
+  executions=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | awk '{print $2}' || true)
+  last=$(grep -E '^#[0-9]+' "$log" | tail -n 1 || true)
+  [ -n "$executions" ] || executions=$(printf '%s' "$last" | sed -E 's/^#([0-9]+).*/\1/')
+  cov=$(printf '%s' "$last" | grep -o 'cov: [0-9]*' | awk '{print $2}' || true)
+  ft=$(printf '%s' "$last" | grep -o 'ft: [0-9]*' | awk '{print $2}' || true)
+  printf '%-12s %12s %10s %8s %8s  %s\n' "$target" "$seconds" "${executions:--}" "${cov:--}" "${ft:--}" "$result"
+  if [ "$result" != clean ]; then
+    tail -n 40 "$log"
+  fi
+done
+echo "fuzz: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
