@@ -11,8 +11,6 @@
 
 using CelHeader = HeaderBytes;
 
-constexpr std::size_t kCelIdOffset = 0;
-constexpr std::size_t kCelVersionOffset = 1;
 constexpr std::size_t kCelCountOffset = 4;  // NumC, 16 bits
 constexpr std::size_t kCelHeightOffset = 6;
 constexpr std::size_t kCelWidthOffset = 7;

@@ -41,6 +41,7 @@ void install_restoring_handlers();
 // A stop (Ctrl-Z) comes back here on resume and returns to the key mode.
 void restore_and_resend(int signal_number)
 {
+    const int interrupted_errno = errno;
     tcsetattr(STDIN_FILENO, TCSANOW, &saved_terminal);
     std::signal(signal_number, SIG_DFL);
     sigset_t just_this;
@@ -51,6 +52,7 @@ void restore_and_resend(int signal_number)
     // Only a stop signal returns: the run was resumed.
     tcsetattr(STDIN_FILENO, TCSANOW, &key_terminal);
     install_restoring_handlers();
+    errno = interrupted_errno;
 }
 
 // A signal the caller had ignored (nohup, a background job) stays ignored.

@@ -10,8 +10,6 @@
 
 using BgdHeader = HeaderBytes;
 
-constexpr std::size_t kBgdIdOffset = 0;
-constexpr std::size_t kBgdVersionOffset = 1;
 constexpr std::size_t kBgdMapWidthOffset = 4;
 constexpr std::size_t kBgdMapHeightOffset = 5;
 constexpr std::size_t kBgdCellWidthOffset = 6;
