@@ -43,12 +43,12 @@ void restore_and_resend(int signal_number)
 {
     const int interrupted_errno = errno;
     tcsetattr(STDIN_FILENO, TCSANOW, &saved_terminal);
-    std::signal(signal_number, SIG_DFL);
+    (void)std::signal(signal_number, SIG_DFL);
     sigset_t just_this;
     sigemptyset(&just_this);
     sigaddset(&just_this, signal_number);
     sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
-    raise(signal_number);
+    (void)raise(signal_number);
     // Only a stop signal returns: the run was resumed.
     tcsetattr(STDIN_FILENO, TCSANOW, &key_terminal);
     install_restoring_handlers();
@@ -124,7 +124,7 @@ void wait_for_key()
 {
     console_print("Press any key...\n");
     console_flush();
-    std::fflush(stdout);
+    (void)std::fflush(stdout);
     if (replaced_key_reader)
         replaced_key_reader();
     else
