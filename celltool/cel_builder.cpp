@@ -4,6 +4,7 @@
 #include "frame/console.h"
 #include "frame/decimal.h"
 #include "frame/dos_text.h"
+#include "frame/file_reports.h"
 #include "frame/files.h"
 #include "frame/heap.h"
 
@@ -43,11 +44,6 @@ void read_description(std::FILE* description, std::uint8_t* records, std::uint16
         }
     }
 }
-
-void report_write_failure(const std::string& output_name)
-{
-    console_print("Error writing %s.\nAborting!\n", output_name.c_str());
-}
 }  // namespace
 
 std::uint8_t build_cel_file(const CelHeader& header, const std::string& description_name,
@@ -64,7 +60,7 @@ std::uint8_t build_cel_file(const CelHeader& header, const std::string& descript
     {
         const FileHandle description = open_for_reading(description_name);
         if (!description) {
-            console_print("Error reading %s.\nAborting!\n", description_name.c_str());
+            report_file_failure("reading", description_name);
             return kCelResult;
         }
         read_description(description.get(), records.get(), cell_count);
@@ -72,7 +68,7 @@ std::uint8_t build_cel_file(const CelHeader& header, const std::string& descript
 
     FileHandle output = create_output(output_name);
     if (!output) {
-        console_print("Error creating %s.\nAborting!\n", output_name.c_str());
+        report_file_failure("creating", output_name);
         return kCelResult;
     }
     bool written = write_bytes(output.get(), header.data(), header.size());
@@ -83,14 +79,12 @@ std::uint8_t build_cel_file(const CelHeader& header, const std::string& descript
         const HeapBlock attr_block = allocate_zeroed(attr_size);
         if (!attr_block) {
             console_print("Can't allocate memory!\n");
-            if (!close_output(std::move(output)) || !written)
-                report_write_failure(output_name);
+            finish_output(std::move(output), written, output_name);
             return kCelResult;
         }
         written = write_bytes(output.get(), attr_block.get(), attr_size) && written;
     }
 
-    if (!close_output(std::move(output)) || !written)
-        report_write_failure(output_name);
+    finish_output(std::move(output), written, output_name);
     return kCelResult;
 }

@@ -37,6 +37,8 @@ void print_cel_header(const CelHeader& header, const char* count_label)
     console_print("CellH:  %u\n", static_cast<unsigned>(header[kCelHeightOffset]));
 }
 
+void print_cel_view_header(const CelHeader& header) { print_cel_header(header, "Total"); }
+
 void print_cel_summary(const ScanState& state)
 {
     print_cel_header(state.header, "NumC");
@@ -57,8 +59,6 @@ const ToolDefinition kTilegen = {
     build_cel_file,
 };
 }  // namespace
-
-void print_cel_view_header(const CelHeader& header) { print_cel_header(header, "Total"); }
 
 const ToolDefinition& tilegen_definition() { return kTilegen; }
 

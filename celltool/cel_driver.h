@@ -4,11 +4,6 @@
 
 #include "frame/tool.h"
 
-#include "celltool/cel_format.h"
-
-// The header lines of view mode, with the cell count labelled "Total".
-void print_cel_view_header(const CelHeader& header);
-
 // Texts, options, defaults, printers and builder of tilegen.
 const ToolDefinition& tilegen_definition();
 

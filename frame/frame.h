@@ -8,6 +8,7 @@
 #include "frame/decimal.h"
 #include "frame/dos_text.h"
 #include "frame/exit_status.h"
+#include "frame/file_reports.h"
 #include "frame/files.h"
 #include "frame/header_bytes.h"
 #include "frame/header_lines.h"

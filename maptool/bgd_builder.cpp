@@ -1,6 +1,7 @@
 #include "maptool/bgd_builder.h"
 
 #include "frame/console.h"
+#include "frame/file_reports.h"
 #include "frame/files.h"
 #include "frame/heap.h"
 #include "frame/le_word.h"
@@ -22,29 +23,20 @@ bool write_map_entries(std::FILE* map, std::FILE* output, std::size_t positions)
     }
     return written;
 }
-
-// Closes the output and reports a failed write or close.
-std::uint8_t finish_output(FileHandle output, bool written, const std::string& output_name, std::uint8_t result)
-{
-    if (close_output(std::move(output)) && written)
-        return result;
-    console_print("Error writing %s.\nAborting!\n", output_name.c_str());
-    return kBgdFailed;
-}
 }  // namespace
 
 std::uint8_t build_bgd_file(const BgdHeader& header, const std::string& map_name, const std::string& output_name)
 {
     FileHandle map = open_for_reading(map_name);
     if (!map) {
-        console_print("Error reading %s.\nAborting!\n", map_name.c_str());
+        report_file_failure("reading", map_name);
         return kBgdFailed;
     }
     // Creating the output would empty the map array before it is read.
     FileHandle output = same_existing_file(map_name, output_name) ? nullptr : create_output(output_name);
     if (!output) {
         map.reset();
-        console_print("Error creating %s.\nAborting!\n", output_name.c_str());
+        report_file_failure("creating", output_name);
         return kBgdFailed;
     }
 
@@ -58,11 +50,12 @@ std::uint8_t build_bgd_file(const BgdHeader& header, const std::string& map_name
         const HeapBlock attr_block = allocate_zeroed(attr_size);
         if (!attr_block) {
             console_print("Error allocating memory!\n");
-            return finish_output(std::move(output), written, output_name, kBgdFailed);
+            finish_output(std::move(output), written, output_name);
+            return kBgdFailed;
         }
         written = write_bytes(output.get(), attr_block.get(), attr_size) && written;
     }
 
     map.reset();
-    return finish_output(std::move(output), written, output_name, kBgdBuilt);
+    return finish_output(std::move(output), written, output_name) ? kBgdBuilt : kBgdFailed;
 }
