@@ -3,6 +3,7 @@
 // becomes of every file; the test checks all three, and that nothing else
 // appears in the working directory and nothing on standard error.
 #include "support/run_program.h"
+#include "support/scratch.h"
 
 #include <gtest/gtest.h>
 
@@ -114,9 +115,7 @@ class FaultMatrix : public testing::TestWithParam<Row> {
 protected:
     void SetUp() override
     {
-        dir_ = fs::temp_directory_path() / (std::string("fault_matrix_") + GetParam().name);
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = fresh_test_dir(std::string("fault_matrix_") + GetParam().name);
     }
     void TearDown() override { fs::remove_all(dir_); }
     fs::path dir_;

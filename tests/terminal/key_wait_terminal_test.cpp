@@ -9,6 +9,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "support/scratch.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -94,10 +96,8 @@ class KeyWaitAtTerminal : public testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = fs::temp_directory_path() /
-               (std::string("key_wait_test_") + testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = fresh_test_dir(std::string("key_wait_test_") +
+                              testing::UnitTest::GetInstance()->current_test_info()->name());
         err_file_ = std::tmpfile();
     }
     void TearDown() override
@@ -113,14 +113,7 @@ protected:
         std::fclose(err_file_);
         fs::remove_all(dir_);
     }
-    std::string standard_error() const
-    {
-        std::string text;
-        std::rewind(err_file_);
-        for (int c; (c = std::fgetc(err_file_)) != EOF;)
-            text.push_back(static_cast<char>(c));
-        return text;
-    }
+    std::string standard_error() const { return stream_text(err_file_); }
     // Starts the run and waits until it shows the prompt.
     void start_at_prompt(const std::vector<std::string>& args)
     {

@@ -1,28 +1,22 @@
 #include "maptool/bgd_builder.h"
 
 #include "frame/console.h"
+#include "support/run_program.h"
+#include "support/scratch.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
 namespace fs = std::filesystem;
 
-std::string read(const fs::path& name)
-{
-    std::ifstream in(name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 TEST(BgdBuilder, LargestMapStreamsEveryPositionInRowOrder)
 {
-    const fs::path dir = fs::temp_directory_path() / "bgd_builder_test_largest";
-    fs::create_directories(dir);
+    const fs::path dir = fresh_test_dir("bgd_builder_test_largest");
     std::string map;
     for (std::size_t k = 0; k < 255u * 255u; ++k)
         map.push_back(static_cast<char>((k * 7) % 256));
@@ -40,7 +34,7 @@ TEST(BgdBuilder, LargestMapStreamsEveryPositionInRowOrder)
     std::fclose(console);
 
     EXPECT_EQ(result, kBgdBuilt);
-    const std::string file = read(dir / "o.bgd");
+    const std::string file = read_whole_file(dir / "o.bgd");
     ASSERT_EQ(file.size(), 260108u);
     std::size_t blanks = 0;
     for (std::size_t k = 0; k < map.size(); ++k) {

@@ -1,13 +1,14 @@
 #include "celltool/cel_builder.h"
 
 #include "frame/console.h"
+#include "support/run_program.h"
+#include "support/scratch.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
@@ -17,9 +18,8 @@ class CelBuilder : public testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = fs::temp_directory_path() /
-               (std::string("cel_builder_test_") + testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
+        dir_ = fresh_test_dir(std::string("cel_builder_test_") +
+                              testing::UnitTest::GetInstance()->current_test_info()->name());
         console_ = std::tmpfile();
         set_console_stream(console_);
     }
@@ -30,19 +30,7 @@ protected:
         fs::remove_all(dir_);
     }
     std::string path(const char* name) const { return (dir_ / name).string(); }
-    std::string console_text() const
-    {
-        std::string text;
-        std::rewind(console_);
-        for (int c; (c = std::fgetc(console_)) != EOF;)
-            text.push_back(static_cast<char>(c));
-        return text;
-    }
-    static std::string read(const std::string& name)
-    {
-        std::ifstream in(name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string console_text() const { return stream_text(console_); }
     static void write(const std::string& name, const std::string& bytes)
     {
         std::ofstream(name, std::ios::binary) << bytes;
@@ -62,7 +50,7 @@ TEST_F(CelBuilder, LargestFileHasEveryRecordAndWideAttrBlock)
 
     EXPECT_EQ(build_cel_file(header, path("d.txt"), path("o.cel")), 0);
 
-    const std::string file = read(path("o.cel"));
+    const std::string file = read_whole_file(path("o.cel"));
     ASSERT_EQ(file.size(), 655358u);
     EXPECT_EQ(file.substr(0, 8), std::string(header.begin(), header.end()));
     const std::size_t last_record = 8 + 8 * 65534;

@@ -4,6 +4,7 @@
 #include "frame/console.h"
 #include "frame/key_wait.h"
 #include "maptool/bgd_driver.h"
+#include "support/scratch.h"
 
 #include <gtest/gtest.h>
 
@@ -23,10 +24,8 @@ class InProcessRuns : public testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = fs::temp_directory_path() /
-               (std::string("in_process_test_") + testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = fresh_test_dir(std::string("in_process_test_") +
+                              testing::UnitTest::GetInstance()->current_test_info()->name());
         key_reads = 0;
         set_key_reader(count_key_read);
     }
@@ -49,10 +48,7 @@ protected:
         set_console_stream(console);
         const int status = tool(static_cast<int>(argv.size()), argv.data());
         set_console_stream(nullptr);
-        output_.clear();
-        std::rewind(console);
-        for (int c; (c = std::fgetc(console)) != EOF;)
-            output_.push_back(static_cast<char>(c));
+        output_ = stream_text(console);
         std::fclose(console);
         return status;
     }
