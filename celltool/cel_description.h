@@ -1,17 +1,44 @@
-// One line of a cell description: a cell index and twelve values, separated
-// by "=" or ",".
+// The cell description: text lines of a cell index and twelve values,
+// separated by "=" or ",", read into a record table. This is the core of
+// tilegen: bytes in, records and messages out; files are the builder's.
 #pragma once
 
+#include "celltool/cel_format.h"
+#include "frame/files.h"
+
 #include <cstddef>
-#include <string>
-#include <string_view>
-#include <vector>
+#include <cstdint>
 
 // A cell index and the twelve values after it.
-constexpr std::size_t kDescriptionTokenCount = 13;
+constexpr std::size_t kDescriptionTokenCount = 1 + kCellValueCount;
 
-// The tokens of a line, at most kDescriptionTokenCount: runs of characters
-// that are not separators. Leading and repeated separators make no empty
-// token; white space and the line feed belong to the tokens. A zero byte ends
-// the line's text.
-std::vector<std::string_view> split_description_line(const std::string& line);
+// The numbers of one piece of a line, in the order they stand.
+struct DescriptionLine {
+    std::size_t token_count;  // 0 to kDescriptionTokenCount
+    std::int32_t numbers[kDescriptionTokenCount];
+};
+
+// Splits a piece's text into tokens and reads each as a decimal number. The
+// text ends at its line feed or at a zero byte, whichever comes first. A
+// token is a run of characters that are not separators: leading and repeated
+// separators make no empty token; white space and the line feed belong to the
+// tokens. Tokens after the thirteenth are ignored.
+void parse_description_text(const std::uint8_t* text, DescriptionLine& line);
+
+enum class DescriptionEnd {
+    all_cells,      // NumC lines read: no message
+    premature_eof,  // "Premature eof." printed
+    done,           // "Done." printed
+    read_error,     // the input failed; nothing printed for it yet
+};
+
+// Whether a common line (no 0x1A, no carriage return but the one before its
+// line feed) is taken straight from the input, or every line by the general
+// rules; both give the same result, which a test holds them to.
+enum class PieceReading { fast_when_possible, general_only };
+
+// Reads up to `cell_count` pieces into the zeroed record table, printing
+// "Cell index N is out of range." for a line that names no record and the
+// message of how reading ended.
+DescriptionEnd read_description(ByteSource& input, std::uint8_t* records, std::uint16_t cell_count,
+                                 PieceReading reading = PieceReading::fast_when_possible);

@@ -63,5 +63,9 @@ std::uint16_t cel_cell_count(const CelHeader& header);
 // Replaces the field's bits with the value's low bits; other bits stay.
 void store_cell_field(std::uint8_t* record, const CellField& field, std::int32_t value);
 
+// The record of a complete line: every field from its value, in the order of
+// kCellValueFields, and the bits that no field covers 0.
+void pack_cell_record(std::uint8_t* record, const std::int32_t* values);
+
 // Size of a complete file: header, records and ATTR block.
 std::size_t cel_file_size(const CelHeader& header);

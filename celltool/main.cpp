@@ -1,3 +1,7 @@
 #include "celltool/cel_driver.h"
 
-int main(int argc, char** argv) { return run_tilegen(argc, argv); }
+#if defined(_WIN32)
+int wmain(int argc, wchar_t** argv) { return run_tool_process(run_tilegen, argc, argv); }
+#else
+int main(int argc, char** argv) { return run_tool_process(run_tilegen, argc, argv); }
+#endif

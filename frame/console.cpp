@@ -1,23 +1,125 @@
 #include "frame/console.h"
 
+#include <algorithm>
 #include <cstdarg>
+#include <cstring>
+#include <string>
+
+#if defined(_WIN32)
+#include "frame/unicode.h"
+
+#include <windows.h>
+#endif
 
 namespace {
 std::FILE* redirected_stream = nullptr;
 
-std::FILE* console_stream() { return redirected_stream ? redirected_stream : stdout; }
-}  // namespace
+// Zero-initialised, so it needs no start-up code.
+constexpr std::size_t kConsoleBufferSize = 16 * 1024;
+char pending[kConsoleBufferSize];
+std::size_t pending_size = 0;
 
-// A failed console write has nowhere left to be reported: the console is
-// where every report goes. File writes, in contrast, are all checked.
-void console_print(const char* format, ...)
+std::FILE* console_stream() { return redirected_stream ? redirected_stream : stdout; }
+
+#if defined(_WIN32)
+// A console shows what WriteConsoleW is given, whatever its code page, so
+// names print as typed. Redirected output is UTF-8, CR LF by the text mode.
+bool write_to_windows_console(const char* text, std::size_t size)
 {
-    std::va_list args;
-    va_start(args, format);
-    (void)std::vfprintf(console_stream(), format, args);
-    va_end(args);
+    const HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD mode = 0;
+    if (redirected_stream || handle == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &mode))
+        return false;
+    std::u16string wide;
+    if (!utf16_from_wtf8(std::string_view(text, size), wide))
+        return false;
+    DWORD written = 0;
+    (void)WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+    return true;
+}
+#else
+bool write_to_windows_console(const char*, std::size_t) { return false; }
+#endif
+
+void write_pending()
+{
+    if (pending_size == 0)
+        return;
+    // Only a UTF-8 sequence cut by the buffer's end would print wrong, and
+    // the tools' own texts are ASCII; names come whole within one line.
+    if (!write_to_windows_console(pending, pending_size))
+        (void)std::fwrite(pending, 1, pending_size, console_stream());
+    pending_size = 0;
 }
 
-void console_flush() { (void)std::fflush(console_stream()); }
+void append(const char* text, std::size_t size)
+{
+    while (size > 0) {
+        if (pending_size == kConsoleBufferSize)
+            write_pending();
+        const std::size_t piece = std::min(size, kConsoleBufferSize - pending_size);
+        std::memcpy(pending + pending_size, text, piece);
+        pending_size += piece;
+        text += piece;
+        size -= piece;
+    }
+}
+}  // namespace
 
-void set_console_stream(std::FILE* stream) { redirected_stream = stream; }
+void console_print(const char* format, ...)
+{
+    char line[512];
+    std::va_list args;
+    va_start(args, format);
+    const int length = std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    if (length < 0)
+        return;
+    if (static_cast<std::size_t>(length) < sizeof line) {
+        append(line, static_cast<std::size_t>(length));
+        return;
+    }
+    // A long file name.
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    va_start(args, format);
+    (void)std::vsnprintf(text.data(), text.size(), format, args);
+    va_end(args);
+    append(text.data(), static_cast<std::size_t>(length));
+}
+
+void console_repeat(const char* text, std::size_t times)
+{
+    const std::size_t size = std::strlen(text);
+    if (size == 0 || size > kConsoleBufferSize) {
+        for (; times > 0; --times)
+            append(text, size);
+        return;
+    }
+    while (times > 0) {
+        if (pending_size + size > kConsoleBufferSize)
+            write_pending();
+        const std::size_t copies = std::min(times, (kConsoleBufferSize - pending_size) / size);
+        const std::size_t total = copies * size;
+        char* at = pending + pending_size;
+        std::memcpy(at, text, size);
+        for (std::size_t filled = size; filled < total;) {  // doubling what is there
+            const std::size_t piece = std::min(filled, total - filled);
+            std::memcpy(at + filled, at, piece);
+            filled += piece;
+        }
+        pending_size += total;
+        times -= copies;
+    }
+}
+
+void console_flush()
+{
+    write_pending();
+    (void)std::fflush(console_stream());
+}
+
+void set_console_stream(std::FILE* stream)
+{
+    console_flush();
+    redirected_stream = stream;
+}

@@ -1,7 +1,10 @@
 // Console output of both tools: everything they print goes through here, to
-// standard output unless a test or fuzzer has pointed it elsewhere.
+// standard output unless a test or fuzzer has pointed it elsewhere. The text
+// is buffered and goes out at console_flush, when the buffer is full, or when
+// the stream is changed; a failed console write changes nothing.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 
 #if defined(__GNUC__) || defined(__clang__)
@@ -12,8 +15,12 @@
 
 void console_print(const char* format, ...) FRAME_PRINTF_FORMAT(1, 2);
 
+// The same text `times` times in a row, at the cost of a copy.
+void console_repeat(const char* text, std::size_t times);
+
 // Pushes out what is buffered, so a prompt is seen before the tool waits.
 void console_flush();
 
-// Redirects console output (nullptr restores standard output).
+// Redirects console output (nullptr restores standard output), after
+// pushing out what is buffered for the stream before.
 void set_console_stream(std::FILE* stream);

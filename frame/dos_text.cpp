@@ -4,20 +4,31 @@ namespace {
 constexpr int kCarriageReturn = 0x0D;
 constexpr int kLineFeed = 0x0A;
 constexpr int kEndOfText = 0x1A;
+constexpr int kNoByte = -1;
+
+int next_byte(ByteSource& input)
+{
+    if (input.next == input.end && !make_available(input, 1))
+        return kNoByte;
+    return *input.next++;
+}
 }  // namespace
 
-bool read_dos_line(std::FILE* file, std::string& line)
+PieceRead read_dos_piece(ByteSource& input, LinePiece& piece)
 {
-    line.clear();
-    while (line.size() < kMaxLinePiece) {
-        int byte = std::fgetc(file);
+    piece.size = 0;
+    while (piece.size < kMaxLinePiece) {
+        int byte = next_byte(input);
         if (byte == kCarriageReturn)
-            byte = std::fgetc(file);
-        if (byte == EOF || byte == kEndOfText)
+            byte = next_byte(input);
+        if (byte == kNoByte && input.failed)
+            return PieceRead::read_error;
+        if (byte == kNoByte || byte == kEndOfText)
             break;
-        line.push_back(static_cast<char>(byte));
+        piece.bytes[piece.size++] = static_cast<std::uint8_t>(byte);
         if (byte == kLineFeed)
             break;
     }
-    return !line.empty();
+    piece.bytes[piece.size] = 0;
+    return piece.size > 0 ? PieceRead::piece : PieceRead::end;
 }

@@ -2,16 +2,27 @@
 // dropped, 0x1A ending the input, lines read in pieces of bounded length.
 #pragma once
 
+#include "frame/files.h"
+
 #include <cstddef>
-#include <cstdio>
-#include <string>
+#include <cstdint>
 
 constexpr std::size_t kMaxLinePiece = 99;
 
-// Reads one piece of a line into `line`: up to and including the next line
-// feed, at most kMaxLinePiece bytes after carriage returns are dropped. A
-// carriage return is dropped and the byte after it is taken unexamined for
-// being another one. A 0x1A byte ends the piece where it stands and is
-// consumed. Returns false when no byte at all was read: the input is at its
-// end (end of file, a read error, or a 0x1A byte next).
-bool read_dos_line(std::FILE* file, std::string& line);
+// One read of a line: its bytes, then a zero byte after them.
+struct LinePiece {
+    std::uint8_t bytes[kMaxLinePiece + 1];
+    std::size_t size;
+};
+
+enum class PieceRead {
+    piece,       // a piece was read
+    end,         // no byte at all: the input is at its end (or a 0x1A byte)
+    read_error,  // the input failed before the piece was complete
+};
+
+// Reads one piece of a line: up to and including the next line feed, at most
+// kMaxLinePiece bytes after carriage returns are dropped. A carriage return
+// is dropped and the byte after it is taken unexamined for being another
+// one. A 0x1A byte ends the piece where it stands and is consumed.
+PieceRead read_dos_piece(ByteSource& input, LinePiece& piece);

@@ -7,9 +7,9 @@ void report_file_failure(const char* doing, const std::string& name)
     console_print("Error %s %s.\nAborting!\n", doing, name.c_str());
 }
 
-bool finish_output(FileHandle output, bool written, const std::string& name)
+bool finish_output(OutputFile& output, const std::string& name)
 {
-    if (close_output(std::move(output)) && written)
+    if (output.commit())
         return true;
     report_file_failure("writing", name);
     return false;

@@ -8,6 +8,6 @@
 // "Error reading NAME." and the like, then "Aborting!".
 void report_file_failure(const char* doing, const std::string& name);
 
-// Closes the output; when that or any earlier write failed, reports
-// "Error writing NAME." and returns false.
-bool finish_output(FileHandle output, bool written, const std::string& name);
+// Puts the output in place; when that or any write failed, reports
+// "Error writing NAME." and returns false (the old file is then as it was).
+bool finish_output(OutputFile& output, const std::string& name);

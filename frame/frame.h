@@ -17,4 +17,5 @@
 #include "frame/le_word.h"
 #include "frame/scanner.h"
 #include "frame/tool.h"
+#include "frame/unicode.h"
 #include "frame/view_mode.h"

@@ -4,9 +4,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
-using HeapBlock = std::unique_ptr<std::uint8_t[]>;
+struct HeapFree {
+    void operator()(std::uint8_t* block) const { std::free(block); }
+};
+using HeapBlock = std::unique_ptr<std::uint8_t[], HeapFree>;
 
-// Empty on failure, including a request for zero bytes.
+// Empty on failure, including a request for zero bytes. The zeros come from
+// calloc, so pages that are never written cost no memory.
 HeapBlock allocate_zeroed(std::size_t size);

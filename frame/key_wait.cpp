@@ -5,18 +5,49 @@
 #include <cstdio>
 
 #if defined(_WIN32)
-#include <conio.h>
-#include <io.h>
+#include <csignal>
+#include <windows.h>
 
 namespace {
+HANDLE key_console = INVALID_HANDLE_VALUE;
+DWORD saved_console_mode = 0;
+
+// Ctrl-C ends the run as it would anywhere else, with the echo back on.
+BOOL WINAPI restore_console_mode(DWORD)
+{
+    SetConsoleMode(key_console, saved_console_mode);
+    return FALSE;
+}
+
+void read_key_from_console(HANDLE console)
+{
+    key_console = console;
+    SetConsoleCtrlHandler(restore_console_mode, TRUE);
+    SetConsoleMode(console, saved_console_mode & ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT));
+    wchar_t key = 0;
+    DWORD got = 0;
+    const BOOL read = ReadConsoleW(console, &key, 1, &got, nullptr);
+    SetConsoleMode(console, saved_console_mode);
+    SetConsoleCtrlHandler(restore_console_mode, FALSE);
+    // A read cut short by Ctrl-C: the run ends by it and builds nothing.
+    if (!read || got == 0 || key == 3)
+        (void)std::raise(SIGINT);
+}
+
+// A console gets a key read at once without echo; anything else (a pipe, a
+// file, NUL, no standard input at all) gives up one byte, or nothing at its end.
 void read_one_key()
 {
-    if (_isatty(_fileno(stdin))) {
-        _getch();
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    if (input == INVALID_HANDLE_VALUE || input == nullptr)
+        return;
+    if (GetConsoleMode(input, &saved_console_mode)) {
+        read_key_from_console(input);
         return;
     }
     char byte;
-    (void)_read(_fileno(stdin), &byte, 1);
+    DWORD got = 0;
+    (void)ReadFile(input, &byte, 1, &got, nullptr);
 }
 }  // namespace
 
@@ -30,6 +61,7 @@ namespace {
 // What the handlers need to put the terminal back; only set during the wait.
 struct termios saved_terminal;
 struct termios key_terminal;
+volatile std::sig_atomic_t terminal_changed = 0;
 
 constexpr int kRestoringSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP};
 constexpr int kRestoringSignalCount = sizeof kRestoringSignals / sizeof kRestoringSignals[0];
@@ -37,12 +69,31 @@ struct sigaction previous_actions[kRestoringSignalCount];
 
 void install_restoring_handlers();
 
-// Restores the terminal, then lets the signal do what it would have done.
-// A stop (Ctrl-Z) comes back here on resume and returns to the key mode.
+bool in_terminal_foreground() { return tcgetpgrp(STDIN_FILENO) == getpgrp(); }
+
+// SIGTTOU held off, so that a process moved to the background while the
+// settings are changed is not stopped for it (least of all in a handler).
+void set_terminal(const struct termios& settings)
+{
+    sigset_t hold;
+    sigset_t before;
+    sigemptyset(&hold);
+    sigaddset(&hold, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &hold, &before);
+    tcsetattr(STDIN_FILENO, TCSANOW, &settings);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+// Restores the terminal if the wait changed it, then lets the signal do
+// what it would have done. A stop (Ctrl-Z) comes back here on resume and
+// returns to the key mode, if the run is in the foreground again.
 void restore_and_resend(int signal_number)
 {
     const int interrupted_errno = errno;
-    tcsetattr(STDIN_FILENO, TCSANOW, &saved_terminal);
+    if (terminal_changed) {
+        set_terminal(saved_terminal);
+        terminal_changed = 0;
+    }
     (void)std::signal(signal_number, SIG_DFL);
     sigset_t just_this;
     sigemptyset(&just_this);
@@ -50,7 +101,10 @@ void restore_and_resend(int signal_number)
     sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
     (void)raise(signal_number);
     // Only a stop signal returns: the run was resumed.
-    tcsetattr(STDIN_FILENO, TCSANOW, &key_terminal);
+    if (in_terminal_foreground()) {
+        set_terminal(key_terminal);
+        terminal_changed = 1;
+    }
     install_restoring_handlers();
     errno = interrupted_errno;
 }
@@ -98,15 +152,21 @@ void read_key_from_terminal()
 
     save_signal_actions();
     install_restoring_handlers();
-    tcsetattr(STDIN_FILENO, TCSANOW, &key_terminal);
+    set_terminal(key_terminal);
+    terminal_changed = 1;
     read_byte_discarding();
-    tcsetattr(STDIN_FILENO, TCSANOW, &saved_terminal);
+    if (terminal_changed) {
+        set_terminal(saved_terminal);
+        terminal_changed = 0;
+    }
     restore_signal_actions();
 }
 
+// In the background the terminal is not ours to change: the read is left to
+// job control, as for any program.
 void read_one_key()
 {
-    if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved_terminal) == 0)
+    if (isatty(STDIN_FILENO) && in_terminal_foreground() && tcgetattr(STDIN_FILENO, &saved_terminal) == 0)
         read_key_from_terminal();
     else
         read_byte_discarding();
@@ -124,7 +184,6 @@ void wait_for_key()
 {
     console_print("Press any key...\n");
     console_flush();
-    (void)std::fflush(stdout);
     if (replaced_key_reader)
         replaced_key_reader();
     else

@@ -27,3 +27,14 @@ struct ToolDefinition {
 // Runs the whole tool and returns the exit status as the system reports it
 // (0 to 255), so tests and fuzzers can run it in-process.
 int run_tool(const ToolDefinition& tool, int argc, const char* const* argv);
+
+using ToolRunner = int (*)(int argc, const char* const* argv);
+
+// What `main` does: readies the process (standard streams open, SIGPIPE and
+// SIGXFSZ ignored, so that a write fails instead of killing the run), then
+// runs the tool. On Windows the arguments come as UTF-16 and are passed on
+// as UTF-8.
+int run_tool_process(ToolRunner run, int argc, char** argv);
+#if defined(_WIN32)
+int run_tool_process(ToolRunner run, int argc, wchar_t** argv);
+#endif

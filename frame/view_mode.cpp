@@ -10,14 +10,14 @@
 int view_header_file(const std::optional<std::string>& name, HeaderBytes& header, HeaderPrinter print_header,
                      bool wait_after)
 {
-    FileHandle file = name ? open_for_reading(*name) : nullptr;
-    if (!file) {
+    InputFile file;
+    if (!name || !file.open(*name)) {
         console_print("Error opening file.\n");
         return kStatusAbort;
     }
     // Only the bytes actually read replace the header's.
     HeaderBytes read{};
-    const std::size_t count = std::fread(read.data(), 1, read.size(), file.get());
+    const std::size_t count = file.read(read.data(), read.size());
     std::copy_n(read.begin(), count, header.begin());
 
     print_header(header);

@@ -4,45 +4,50 @@
 #include "frame/file_reports.h"
 #include "frame/files.h"
 #include "frame/heap.h"
-#include "frame/le_word.h"
+
+#include <algorithm>
 
 namespace {
-// Returns false when a write failed; the run goes on so that its messages
-// do not depend on when the stream flushes.
-bool write_map_entries(std::FILE* map, std::FILE* output, std::size_t positions)
+// Streams the first `positions` map bytes into entries; positions past the
+// end of the map array get entry 0. False when the map array failed.
+bool write_map_entries(InputFile& map, OutputFile& output, std::size_t positions)
 {
-    bool written = true;
-    for (std::size_t position = 0; position < positions; ++position) {
-        const int byte = std::fgetc(map);
-        const int input = byte == EOF ? 0 : byte;
-        if (input == kBlankInput)
-            console_print("Blank...");
-        std::uint8_t entry[kMapEntrySize];
-        put_le16(entry, map_entry_for(input));
-        written = write_bytes(output, entry, sizeof entry) && written;
+    FileSource source;
+    start_file_source(source, map, positions);
+    std::size_t done = 0;
+    while (done < positions && make_available(source.bytes, 1)) {
+        const std::size_t count =
+            std::min({bytes_available(source.bytes), positions - done, kOutputBufferSize / kMapEntrySize});
+        convert_map_bytes(source.bytes.next, count, output.space(count * kMapEntrySize));
+        source.bytes.next += count;
+        done += count;
     }
-    return written;
+    output.write_zeros((positions - done) * kMapEntrySize);
+    return !source.bytes.failed;
 }
 }  // namespace
 
 std::uint8_t build_bgd_file(const BgdHeader& header, const std::string& map_name, const std::string& output_name)
 {
-    FileHandle map = open_for_reading(map_name);
-    if (!map) {
+    InputFile map;
+    if (!map.open(map_name)) {
         report_file_failure("reading", map_name);
         return kBgdFailed;
     }
     // Creating the output would empty the map array before it is read.
-    FileHandle output = same_existing_file(map_name, output_name) ? nullptr : create_output(output_name);
-    if (!output) {
-        map.reset();
+    OutputFile output;
+    if (same_existing_file(map_name, output_name) || !output.create(output_name)) {
+        map.close();
         report_file_failure("creating", output_name);
         return kBgdFailed;
     }
 
     const std::size_t positions = bgd_position_count(header);
-    bool written = write_bytes(output.get(), header.data(), header.size());
-    written = write_map_entries(map.get(), output.get(), positions) && written;
+    output.write(header.data(), header.size());
+    if (!write_map_entries(map, output, positions)) {
+        report_file_failure("reading", map_name);
+        return kBgdFailed;  // the output is discarded: the old one stays
+    }
 
     if (has_attr_block(header)) {
         console_print(has_wide_attr_entries(header) ? "16bits configuration.\n" : "8bits configuration.\n");
@@ -50,12 +55,12 @@ std::uint8_t build_bgd_file(const BgdHeader& header, const std::string& map_name
         const HeapBlock attr_block = allocate_zeroed(attr_size);
         if (!attr_block) {
             console_print("Error allocating memory!\n");
-            finish_output(std::move(output), written, output_name);
+            finish_output(output, output_name);  // the header and every entry
             return kBgdFailed;
         }
-        written = write_bytes(output.get(), attr_block.get(), attr_size) && written;
+        output.write(attr_block.get(), attr_size);
     }
 
-    map.reset();
-    return finish_output(std::move(output), written, output_name) ? kBgdBuilt : kBgdFailed;
+    map.close();
+    return finish_output(output, output_name) ? kBgdBuilt : kBgdFailed;
 }

@@ -1,8 +1,23 @@
 #include "maptool/bgd_format.h"
 
+#include "frame/console.h"
+
 MapEntry map_entry_for(int input_byte)
 {
     return input_byte == kBlankInput ? kBlankEntry : static_cast<MapEntry>(input_byte);
+}
+
+void convert_map_bytes(const std::uint8_t* map, std::size_t count, std::uint8_t* entries)
+{
+    std::size_t blanks = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        const bool blank = map[k] == kBlankInput;
+        blanks += blank;
+        // The blank entry 0xFFFF: the input byte 255 and a high byte of 255.
+        entries[2 * k] = map[k];
+        entries[2 * k + 1] = blank ? 0xFF : 0x00;
+    }
+    console_repeat("Blank...", blanks);
 }
 
 std::size_t bgd_position_count(const BgdHeader& header)

@@ -1,3 +1,7 @@
 #include "maptool/bgd_driver.h"
 
-int main(int argc, char** argv) { return run_mapgen(argc, argv); }
+#if defined(_WIN32)
+int wmain(int argc, wchar_t** argv) { return run_tool_process(run_mapgen, argc, argv); }
+#else
+int main(int argc, char** argv) { return run_tool_process(run_mapgen, argc, argv); }
+#endif

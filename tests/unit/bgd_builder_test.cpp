@@ -1,6 +1,6 @@
 #include "maptool/bgd_builder.h"
 
-#include "frame/console.h"
+#include "support/console_capture.h"
 #include "support/run_program.h"
 #include "support/scratch.h"
 
@@ -22,16 +22,13 @@ TEST(BgdBuilder, LargestMapStreamsEveryPositionInRowOrder)
         map.push_back(static_cast<char>((k * 7) % 256));
     std::ofstream(dir / "m.raw", std::ios::binary) << map;
 
-    std::FILE* console = std::tmpfile();
-    set_console_stream(console);
+    ConsoleCapture console;
     BgdHeader header = kDefaultBgdHeader;
     header[3] = 0xC0;
     header[kBgdMapWidthOffset] = 255;
     header[kBgdMapHeightOffset] = 255;
     const std::uint8_t result = build_bgd_file(header, (dir / "m.raw").string(), (dir / "o.bgd").string());
-    set_console_stream(nullptr);
-    const long console_size = std::ftell(console);
-    std::fclose(console);
+    const std::size_t console_size = console.text().size();
 
     EXPECT_EQ(result, kBgdBuilt);
     const std::string file = read_whole_file(dir / "o.bgd");
@@ -45,7 +42,7 @@ TEST(BgdBuilder, LargestMapStreamsEveryPositionInRowOrder)
         ASSERT_EQ(low | high << 8, input == 255 ? 0xFFFFu : input) << "position " << k;
     }
     EXPECT_EQ(file.find_first_not_of('\0', 8 + 2 * map.size()), std::string::npos);
-    EXPECT_EQ(static_cast<std::size_t>(console_size),
+    EXPECT_EQ(console_size,
               blanks * std::string("Blank...").size() + std::string("16bits configuration.\n").size());
     fs::remove_all(dir);
 }

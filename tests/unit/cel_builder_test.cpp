@@ -1,6 +1,6 @@
 #include "celltool/cel_builder.h"
 
-#include "frame/console.h"
+#include "support/console_capture.h"
 #include "support/run_program.h"
 #include "support/scratch.h"
 
@@ -20,24 +20,17 @@ protected:
     {
         dir_ = fresh_test_dir(std::string("cel_builder_test_") +
                               testing::UnitTest::GetInstance()->current_test_info()->name());
-        console_ = std::tmpfile();
-        set_console_stream(console_);
     }
-    void TearDown() override
-    {
-        set_console_stream(nullptr);
-        std::fclose(console_);
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { fs::remove_all(dir_); }
     std::string path(const char* name) const { return (dir_ / name).string(); }
-    std::string console_text() const { return stream_text(console_); }
+    std::string console_text() const { return console_.text(); }
     static void write(const std::string& name, const std::string& bytes)
     {
         std::ofstream(name, std::ios::binary) << bytes;
     }
 
     fs::path dir_;
-    std::FILE* console_ = nullptr;
+    ConsoleCapture console_;
 };
 
 TEST_F(CelBuilder, LargestFileHasEveryRecordAndWideAttrBlock)

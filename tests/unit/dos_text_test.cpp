@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -11,14 +10,13 @@ using Pieces = std::vector<std::string>;
 
 Pieces read_all_pieces(const std::string& bytes)
 {
-    std::FILE* file = std::tmpfile();
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::rewind(file);
+    ByteSource input = memory_source(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     Pieces pieces;
-    std::string line;
-    while (read_dos_line(file, line))
-        pieces.push_back(line);
-    std::fclose(file);
+    LinePiece piece;
+    while (read_dos_piece(input, piece) == PieceRead::piece) {
+        EXPECT_EQ(piece.bytes[piece.size], 0) << "the piece is not followed by a zero byte";
+        pieces.emplace_back(reinterpret_cast<const char*>(piece.bytes), piece.size);
+    }
     return pieces;
 }
 

@@ -1,9 +1,9 @@
 // Whole tool runs, several in one process: each returns its status and
 // starts again from its defaults.
 #include "celltool/cel_driver.h"
-#include "frame/console.h"
 #include "frame/key_wait.h"
 #include "maptool/bgd_driver.h"
+#include "support/console_capture.h"
 #include "support/scratch.h"
 
 #include <gtest/gtest.h>
@@ -44,12 +44,9 @@ protected:
                 word = (dir_ / word.substr(1)).string();
             argv.push_back(word.c_str());
         }
-        std::FILE* console = std::tmpfile();
-        set_console_stream(console);
+        ConsoleCapture console;
         const int status = tool(static_cast<int>(argv.size()), argv.data());
-        set_console_stream(nullptr);
-        output_ = stream_text(console);
-        std::fclose(console);
+        output_ = console.text();
         return status;
     }
     bool printed(const std::string& text) const { return output_.find(text) != std::string::npos; }
