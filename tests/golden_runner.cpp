@@ -11,10 +11,11 @@
 //            written as DATE
 //   status   the expected exit status
 //   out/     every file the working directory must hold afterwards
-// Standard error must stay empty in every case.
+//   windows  present when the case cannot exist on Windows: why, in a line
+// Standard error must stay empty in every case. On Windows the expected
+// standard output is taken with CR LF line ends, as the console prints it.
 #include "support/run_program.h"
-
-#include <stdlib.h>  // mkdtemp
+#include "support/scratch.h"
 
 #include <cctype>
 #include <cstdio>
@@ -29,6 +30,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+// What CTest takes for a skipped test.
+constexpr int kSkipped = 77;
+
 std::vector<std::string> split_lines(const std::string& text)
 {
     std::vector<std::string> lines;
@@ -73,9 +77,9 @@ std::map<std::string, std::string> snapshot(const fs::path& root)
     if (!fs::exists(root))
         return entries;
     for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
-        const std::string name = fs::relative(it->path(), root).string();
+        const std::string name = fs::relative(it->path(), root).generic_u8string();
         if (it->is_symlink()) {
-            entries[name] = "link:" + fs::read_symlink(it->path()).string();
+            entries[name] = "link:" + utf8_of(fs::read_symlink(it->path()));
             it.disable_recursion_pending();
         } else if (it->is_directory()) {
             entries[name] = "dir";
@@ -93,9 +97,9 @@ void make_links(const fs::path& links_file, const fs::path& work)
         std::string kind, target, name;
         words >> kind >> target >> name;
         if (kind == "symlink")
-            fs::create_symlink(target, work / name);
+            fs::create_symlink(path_from_utf8(target), work / path_from_utf8(name));
         else if (kind == "hardlink")
-            fs::create_hard_link(work / target, work / name);
+            fs::create_hard_link(work / path_from_utf8(target), work / path_from_utf8(name));
     }
 }
 
@@ -134,12 +138,13 @@ int main(int argc, char** argv)
     const std::string tool = fs::absolute(argv[1]).string();
     const fs::path case_dir = argv[2];
 
-    char work_template[] = "/tmp/golden.XXXXXX";
-    if (!mkdtemp(work_template)) {
-        std::perror("mkdtemp");
-        return 2;
+#if defined(_WIN32)
+    if (fs::exists(case_dir / "windows")) {
+        std::printf("skipped on Windows: %s\n", read_whole_file(case_dir / "windows").c_str());
+        return kSkipped;
     }
-    const fs::path work = work_template;
+#endif
+    const fs::path work = fresh_test_dir("golden");
     if (fs::exists(case_dir / "in"))
         fs::copy(case_dir / "in", work, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
     if (fs::exists(case_dir / "links"))
@@ -155,7 +160,7 @@ int main(int argc, char** argv)
         std::printf("the run did not end in time\n");
         passed = false;
     }
-    const std::string expected_out = read_whole_file(case_dir / "stdout");
+    const std::string expected_out = as_console_text(read_whole_file(case_dir / "stdout"));
     const std::string actual_out = mask_build_date(result.out);
     if (actual_out != expected_out) {
         std::printf("standard output differs\n--- expected\n%s\n--- actual\n%s\n", escaped(expected_out).c_str(),

@@ -5,6 +5,8 @@
 #include "support/run_program.h"
 #include "support/scratch.h"
 
+#include "frame/unicode.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -96,7 +98,7 @@ std::string message_after_summary(const std::string& out)
     if (outfile == std::string::npos)
         return "<no summary>\n" + out;
     std::size_t after = out.find('\n', outfile + 1) + 1;
-    const std::string prompt = "Press any key...\n";
+    const std::string prompt = as_console_text("Press any key...\n");
     if (out.compare(after, prompt.size(), prompt) == 0)
         after += prompt.size();
     return out.substr(after);
@@ -107,8 +109,27 @@ std::map<std::string, std::string> regular_files(const fs::path& root)
     std::map<std::string, std::string> files;
     for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it)
         if (it->is_regular_file() && !it->is_symlink())
-            files[fs::relative(it->path(), root).string()] = read_whole_file(it->path());
+            files[fs::relative(it->path(), root).generic_u8string()] = read_whole_file(it->path());
     return files;
+}
+
+// Why a row cannot be run here, or null.
+const char* reason_to_skip(const Row& row)
+{
+#if defined(_WIN32)
+    if (!row.symlinks.empty())
+        return "making a symbolic link needs a privilege that a build user does not have";
+    for (const std::string& arg : row.args) {
+        if (arg.rfind("/dev/", 0) == 0)
+            return "the device it names does not exist on Windows";
+        std::u16string wide;
+        if (!utf16_from_wtf8(arg, wide))
+            return "a name that is not UTF-8 cannot be typed on Windows";
+    }
+#else
+    (void)row;
+#endif
+    return nullptr;
 }
 
 class FaultMatrix : public testing::TestWithParam<Row> {
@@ -124,26 +145,28 @@ protected:
 TEST_P(FaultMatrix, MessageStatusAndFiles)
 {
     const Row& row = GetParam();
+    if (const char* reason = reason_to_skip(row))
+        GTEST_SKIP() << reason;
     for (const std::string& dir : row.dirs)
-        fs::create_directories(dir_ / dir);
+        fs::create_directories(dir_ / path_from_utf8(dir));
     for (const auto& [name, contents] : row.files)
-        std::ofstream(dir_ / name, std::ios::binary) << contents;
+        std::ofstream(dir_ / path_from_utf8(name), std::ios::binary) << contents;
     for (const auto& [target, name] : row.symlinks)
-        fs::create_symlink(target, dir_ / name);
+        fs::create_symlink(path_from_utf8(target), dir_ / path_from_utf8(name));
     for (const auto& [existing, name] : row.hardlinks)
-        fs::create_hard_link(dir_ / existing, dir_ / name);
+        fs::create_hard_link(dir_ / path_from_utf8(existing), dir_ / path_from_utf8(name));
     const auto before = regular_files(dir_);
 
     const ProgramRun run = run_program(program_path(row.tool), row.args, dir_);
 
     EXPECT_FALSE(run.timed_out);
-    EXPECT_EQ(escaped(message_after_summary(run.out)), escaped(row.message));
+    EXPECT_EQ(escaped(message_after_summary(run.out)), escaped(as_console_text(row.message)));
     EXPECT_EQ(run.status, row.status);
     EXPECT_EQ(run.err, "");
 
     auto unaccounted = regular_files(dir_);
     for (const FileOutcome& outcome : row.outcomes) {
-        const fs::path path = dir_ / outcome.name;
+        const fs::path path = dir_ / path_from_utf8(outcome.name);
         unaccounted.erase(outcome.name);
         switch (outcome.fate) {
         case Fate::absent: EXPECT_FALSE(fs::exists(fs::symlink_status(path))) << outcome.name; break;

@@ -2,6 +2,7 @@
 // given standard input, capturing standard output and standard error apart.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,13 +10,34 @@
 struct ProgramRun {
     std::string out;
     std::string err;
-    int status = -1;  // exit status, or 128 + the signal that ended it
+    int status = -1;  // exit status; on POSIX 128 + the signal that ended it
     bool timed_out = false;
 };
 
-// An empty stdin_path gives empty standard input. When the environment sets
-// TOOL_WRAPPER (say "valgrind -q --error-exitcode=99"), the tool runs under
-// it; its reports reach standard error, where every test expects nothing.
+enum class StandardInput {
+    null_device,   // /dev/null or NUL
+    file,          // RunOptions::input_file
+    open_pipe,     // a pipe holding RunOptions::piped_bytes, never closed while the program runs
+    closed,        // no standard input at all
+};
+
+struct RunOptions {
+    StandardInput input = StandardInput::null_device;
+    std::filesystem::path input_file;
+    std::string piped_bytes;
+    bool close_standard_output = false;  // fd 1 closed: nothing is captured
+    bool output_reader_gone = false;     // standard output a pipe nobody reads
+    long file_size_limit = -1;           // RLIMIT_FSIZE in bytes (POSIX), -1 for none
+    std::chrono::seconds limit{120};
+};
+
+// When the environment sets TOOL_WRAPPER (say "valgrind -q
+// --error-exitcode=99"), the tool runs under it (POSIX); its reports reach
+// standard error, where every test expects nothing.
+ProgramRun run_program(const std::string& program, const std::vector<std::string>& args,
+                       const std::filesystem::path& work_dir, const RunOptions& options);
+
+// An empty stdin_path gives the null device as standard input.
 ProgramRun run_program(const std::string& program, const std::vector<std::string>& args,
                        const std::filesystem::path& work_dir, const std::filesystem::path& stdin_path = {});
 

@@ -1,5 +1,18 @@
 // tilegen at a real terminal: the key wait waits, does not echo the key, and
 // leaves the terminal as it found it, also when Ctrl-C ends the wait.
+#if defined(_WIN32)
+#include <gtest/gtest.h>
+
+// Named here so that the log says what was not run, and why.
+TEST(KeyWaitAtTerminal, WaitsForOneKeyWithoutEchoAndRestoresTheTerminal)
+{
+    GTEST_SKIP() << "pseudo-terminals do not exist on Windows";
+}
+TEST(KeyWaitAtTerminal, CtrlCRestoresTheTerminalAndBuildsNothing)
+{
+    GTEST_SKIP() << "pseudo-terminals do not exist on Windows";
+}
+#else
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -182,3 +195,4 @@ TEST_F(KeyWaitAtTerminal, CtrlCRestoresTheTerminalAndBuildsNothing)
     EXPECT_EQ(standard_error(), "");
 }
 }  // namespace
+#endif

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 TEST(MapEntryFor, OnlyTheBlankByteBecomesTheBlankEntry)
 {
@@ -32,7 +34,12 @@ INSTANTIATE_TEST_SUITE_P(Table, BgdFileSize,
                          testing::Values(SizeCase{0x00, 10, 8, 168}, SizeCase{0x40, 10, 8, 248},
                                          SizeCase{0xC0, 10, 8, 328}, SizeCase{0x80, 10, 8, 168},
                                          SizeCase{0xC0, 0, 8, 8}, SizeCase{0x40, 7, 0, 8},
-                                         SizeCase{0xC0, 255, 255, 260108}));
+                                         SizeCase{0xC0, 255, 255, 260108}),
+                         [](const testing::TestParamInfo<SizeCase>& info) {
+                             const SizeCase& c = info.param;
+                             return "flags_" + std::to_string(c.flags_high_byte) + "_map_" + std::to_string(c.map_width) +
+                                    "_by_" + std::to_string(c.map_height);
+                         });
 
 TEST(BgdHeaderDefaults, AreTheDocumentedBytes)
 {

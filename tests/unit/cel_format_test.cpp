@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace {
 CellRecord record_of(const std::array<std::int32_t, kCellValueCount>& values)
@@ -101,7 +102,12 @@ INSTANTIATE_TEST_SUITE_P(Table, CelFileSize,
                          testing::Values(FileSizeCase{0x00, 12, 0, 104}, FileSizeCase{0x40, 12, 0, 116},
                                          FileSizeCase{0xC0, 12, 0, 128}, FileSizeCase{0x80, 12, 0, 104},
                                          FileSizeCase{0xC0, 1, 0, 18},
-                                         FileSizeCase{0xC0, 0xFF, 0xFF, 655358}));
+                                         FileSizeCase{0xC0, 0xFF, 0xFF, 655358}),
+                         [](const testing::TestParamInfo<FileSizeCase>& info) {
+                             const FileSizeCase& c = info.param;
+                             return "flags_" + std::to_string(c.flags_high_byte) + "_cells_" +
+                                    std::to_string(c.count_low + 256 * c.count_high);
+                         });
 
 TEST(CelHeaderDefaults, AreTheDocumentedBytes)
 {

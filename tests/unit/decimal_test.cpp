@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 
 namespace {
@@ -31,5 +32,16 @@ INSTANTIATE_TEST_SUITE_P(Table, ParseDecimal,
                                          DecimalCase{"4294967295", -1}, DecimalCase{"4294967296", 0},
                                          DecimalCase{"4294967297", 1}, DecimalCase{"4294967312", 16},
                                          DecimalCase{"-4294967297", -1},
-                                         DecimalCase{"99999999999", 1215752191}));
+                                         DecimalCase{"99999999999", 1215752191}),
+                         [](const testing::TestParamInfo<DecimalCase>& info) {
+                             // The text spelled out: "+7" is 3_plus7, "" is 9_empty.
+                             std::string name = std::to_string(info.index) + "_";
+                             for (unsigned char c : info.param.text) {
+                                 if (std::isalnum(c))
+                                     name += static_cast<char>(c);
+                                 else
+                                     name += c == '+' ? "plus" : c == '-' ? "minus" : c == ' ' ? "_" : "x" + std::to_string(c);
+                             }
+                             return info.param.text.empty() ? name + "empty" : name;
+                         });
 }  // namespace
