@@ -11,10 +11,12 @@
 namespace {
 HANDLE key_console = INVALID_HANDLE_VALUE;
 DWORD saved_console_mode = 0;
+volatile LONG interrupted = 0;
 
 // Ctrl-C ends the run as it would anywhere else, with the echo back on.
 BOOL WINAPI restore_console_mode(DWORD)
 {
+    interrupted = 1;
     SetConsoleMode(key_console, saved_console_mode);
     return FALSE;
 }
@@ -27,10 +29,12 @@ void read_key_from_console(HANDLE console)
     wchar_t key = 0;
     DWORD got = 0;
     const BOOL read = ReadConsoleW(console, &key, 1, &got, nullptr);
+    const bool aborted = !read && GetLastError() == ERROR_OPERATION_ABORTED;
     SetConsoleMode(console, saved_console_mode);
     SetConsoleCtrlHandler(restore_console_mode, FALSE);
-    // A read cut short by Ctrl-C: the run ends by it and builds nothing.
-    if (!read || got == 0 || key == 3)
+    // A read cut short by Ctrl-C: the run ends by it and builds nothing. A
+    // console at its end (no key will come) goes on, as any input does.
+    if (interrupted || aborted || (got == 1 && key == 3))
         (void)std::raise(SIGINT);
 }
 

@@ -361,3 +361,36 @@ std::vector<Row> number_limit_rows()
 INSTANTIATE_TEST_SUITE_P(NumberOptions, FaultMatrix, testing::ValuesIn(number_limit_rows()),
                          [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 }  // namespace
+
+#if defined(_WIN32)
+#include <windows.h>
+
+namespace {
+bool running_under_wine()
+{
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+// A failed write, and the final flush in particular, is reported here too.
+TEST(WindowsWriteFailure, IsReportedByBothTools)
+{
+    if (!running_under_wine())
+        GTEST_SKIP() << "real Windows has no device whose every write fails";
+    // Wine's drive Z: is the Unix root, where /dev/full is such a device.
+    const fs::path dir = fresh_test_dir("windows_write_failure");
+    std::ofstream(dir / "d.txt", std::ios::binary) << kLine0 << "\n";
+    const ProgramRun cel = run_program(TILEGEN_PATH, {"-nc", "3", "-cel", "d.txt", "-o", "Z:\\dev\\full"}, dir);
+    EXPECT_EQ(escaped(message_after_summary(cel.out)),
+              escaped(as_console_text("Premature eof.\nError writing Z:\\dev\\full.\nAborting!\n")));
+    EXPECT_EQ(cel.status, 0);
+    const ProgramRun bgd =
+        run_program(MAPGEN_PATH, {"-mw", "2", "-mh", "1", "-map", "d.txt", "-o", "Z:\\dev\\full"}, dir);
+    EXPECT_EQ(escaped(message_after_summary(bgd.out)),
+              escaped(as_console_text("Error writing Z:\\dev\\full.\nAborting!\n")));
+    EXPECT_EQ(bgd.status, 0);
+    EXPECT_EQ(regular_files(dir).size(), 1u) << "only the description stays";
+    fs::remove_all(dir);
+}
+}  // namespace
+#endif

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Makes the Windows zip from build/windows, checks its listing against
+# windows-zip.txt, unpacks it and runs run-examples.bat under Wine: both
+# programs on the shipped examples, as a user would after unpacking.
+#   bash tests/package/check_windows_zip.sh   (after the windows workflow)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+here=tests/package
+
+(cd build/windows && cpack -G ZIP >/dev/null)
+zip=$(ls build/windows/tilewright-*-win64.zip)
+if ! diff -u "$here/windows-zip.txt" <(cmake -E tar tf "$zip" | sort); then
+  echo "the zip's listing differs from $here/windows-zip.txt" >&2
+  exit 1
+fi
+
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+(cd "$unpacked" && cmake -E tar xf "$OLDPWD/$zip")
+folder=$(basename "$zip" .zip)
+(cd "$unpacked/$folder" && wine cmd /c run-examples.bat </dev/null >examples.log 2>&1) || {
+  echo "run-examples.bat failed:" >&2
+  cat "$unpacked/$folder/examples.log" >&2
+  exit 1
+}
+for made in example.cel example.bgd; do
+  [ -s "$unpacked/$folder/$made" ] || { echo "run-examples.bat made no $made" >&2; exit 1; }
+done
+echo "windows zip: $(basename "$zip") holds $(wc -l < "$here/windows-zip.txt") entries; its examples ran"
