@@ -41,6 +41,7 @@ struct Row {
     std::string message;
     int status;
     std::vector<FileOutcome> outcomes;
+    RunOptions run = {};  // the process around the tool
 };
 
 // Failures name the row, not its bytes.
@@ -117,6 +118,8 @@ std::map<std::string, std::string> regular_files(const fs::path& root)
 const char* reason_to_skip(const Row& row)
 {
 #if defined(_WIN32)
+    if (row.run.file_size_limit >= 0 || row.run.close_standard_output || row.run.input == StandardInput::closed)
+        return "file-size limits and closed standard streams are POSIX matters";
     if (!row.symlinks.empty())
         return "making a symbolic link needs a privilege that a build user does not have";
     for (const std::string& arg : row.args) {
@@ -157,10 +160,13 @@ TEST_P(FaultMatrix, MessageStatusAndFiles)
         fs::create_hard_link(dir_ / path_from_utf8(existing), dir_ / path_from_utf8(name));
     const auto before = regular_files(dir_);
 
-    const ProgramRun run = run_program(program_path(row.tool), row.args, dir_);
+    const ProgramRun run = run_program(program_path(row.tool), row.args, dir_, row.run);
 
     EXPECT_FALSE(run.timed_out);
-    EXPECT_EQ(escaped(message_after_summary(run.out)), escaped(as_console_text(row.message)));
+    if (row.run.close_standard_output || row.run.output_reader_gone)
+        EXPECT_EQ(run.out, "") << "nothing can be read from a closed standard output";
+    else
+        EXPECT_EQ(escaped(message_after_summary(run.out)), escaped(as_console_text(row.message)));
     EXPECT_EQ(run.status, row.status);
     EXPECT_EQ(run.err, "");
 
@@ -252,8 +258,84 @@ INSTANTIATE_TEST_SUITE_P(
             {{kOddName, Fate::untouched, {}}, {"long.out", Fate::written, bgd_header(1, 1) + bytes({7, 0})}}},
         Row{"map_existing_output_replaced", "mapgen", {{"m.raw", "\x07"}, {"o.bgd", kOld}}, {}, {}, {},
             {"-mw", "1", "-mh", "1", "-map", "m.raw", "-o", "o.bgd"}, "", 1,
-            {{"m.raw", Fate::untouched, {}}, {"o.bgd", Fate::written, bgd_header(1, 1) + bytes({7, 0})}}}),
+            {{"m.raw", Fate::untouched, {}}, {"o.bgd", Fate::written, bgd_header(1, 1) + bytes({7, 0})}}},
+        // An output with a second hard link is written in place: both names
+        // show the new bytes.
+        Row{"map_output_with_second_hard_link", "mapgen", {{"m.raw", "\x07"}, {"o.bgd", kOld}}, {}, {},
+            {{"o.bgd", "h.bgd"}}, {"-mw", "1", "-mh", "1", "-map", "m.raw", "-o", "o.bgd"}, "", 1,
+            {{"m.raw", Fate::untouched, {}},
+             {"o.bgd", Fate::written, bgd_header(1, 1) + bytes({7, 0})},
+             {"h.bgd", Fate::written, bgd_header(1, 1) + bytes({7, 0})}}}),
     [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+
+const std::string kBlankMap(255 * 255, '\xFF');
+const std::string kBlankEntries(2 * 255 * 255, '\xFF');
+const std::vector<std::string> kLargestMapArgs = {"-mw", "255", "-mh", "255", "-map", "m.raw", "-o", "o.bgd"};
+const std::vector<std::string> kLargestCelArgs = {"-nc", "65535", "-cel", "d.txt", "-o", "o.cel"};
+
+RunOptions closed_input_and_output()
+{
+    RunOptions options;
+    options.input = StandardInput::closed;
+    options.close_standard_output = true;
+    return options;
+}
+RunOptions output_reader_gone()
+{
+    RunOptions options;
+    options.output_reader_gone = true;
+    return options;
+}
+RunOptions file_size_limit(long bytes)
+{
+    RunOptions options;
+    options.file_size_limit = bytes;
+    return options;
+}
+
+// The process around the tool: closed standard streams, a standard output
+// nobody reads, a file-size limit, an input that fails when read.
+INSTANTIATE_TEST_SUITE_P(
+    Process, FaultMatrix,
+    testing::Values(
+        // The console text must not land in the first file opened.
+        Row{"map_fds_0_and_1_closed", "mapgen", {{"m.raw", kBlankMap}}, {}, {}, {}, kLargestMapArgs, "", 1,
+            {{"m.raw", Fate::untouched, {}}, {"o.bgd", Fate::written, bgd_header(255, 255) + kBlankEntries}},
+            closed_input_and_output()},
+        Row{"cel_fds_0_and_1_closed", "tilegen", {{"d.txt", kLine1 + "\n"}}, {}, {}, {},
+            {"-nc", "2", "-cel", "d.txt", "-o", "o.cel"}, "", 0,
+            {{"d.txt", Fate::untouched, {}}, {"o.cel", Fate::written, cel_header(2) + zeros(8) + kRecord1}},
+            closed_input_and_output()},
+        // A console write that fails changes nothing: the build runs to its end.
+        Row{"map_output_reader_gone", "mapgen", {{"m.raw", kBlankMap}, {"o.bgd", kOld}}, {}, {}, {},
+            kLargestMapArgs, "", 1,
+            {{"m.raw", Fate::untouched, {}}, {"o.bgd", Fate::written, bgd_header(255, 255) + kBlankEntries}},
+            output_reader_gone()},
+        Row{"cel_output_reader_gone", "tilegen", {{"d.txt", kLine1 + "\n"}, {"o.cel", kOld}}, {}, {}, {},
+            {"-nc", "2", "-cel", "d.txt", "-o", "o.cel"}, "", 0,
+            {{"d.txt", Fate::untouched, {}}, {"o.cel", Fate::written, cel_header(2) + zeros(8) + kRecord1}},
+            output_reader_gone()},
+        // A size limit is a failed write, and the old output stays whole.
+        Row{"cel_file_size_limit_keeps_old_output", "tilegen", {{"d.txt", ""}, {"o.cel", kOld}}, {}, {}, {},
+            kLargestCelArgs, "Premature eof.\nError writing o.cel.\nAborting!\n", 0,
+            {{"d.txt", Fate::untouched, {}}, {"o.cel", Fate::untouched, {}}}, file_size_limit(4096)},
+        Row{"map_file_size_limit_keeps_old_output", "mapgen", {{"m.raw", ""}, {"o.bgd", kOld}}, {}, {}, {},
+            kLargestMapArgs, "Error writing o.bgd.\nAborting!\n", 0,
+            {{"m.raw", Fate::untouched, {}}, {"o.bgd", Fate::untouched, {}}}, file_size_limit(4096)}),
+    [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+
+#if defined(__linux__)
+// Reading /proc/self/mem from its start fails (EIO): an error, not the end.
+INSTANTIATE_TEST_SUITE_P(
+    ReadErrors, FaultMatrix,
+    testing::Values(Row{"cel_input_read_error_keeps_output", "tilegen", {{"o.cel", kOld}}, {}, {}, {},
+                        {"-nc", "2", "-cel", "/proc/self/mem", "-o", "o.cel"},
+                        "Error reading /proc/self/mem.\nAborting!\n", 0, {{"o.cel", Fate::untouched, {}}}},
+                    Row{"map_input_read_error_keeps_output", "mapgen", {{"o.bgd", kOld}}, {}, {}, {},
+                        {"-mw", "2", "-mh", "2", "-map", "/proc/self/mem", "-o", "o.bgd"},
+                        "Error reading /proc/self/mem.\nAborting!\n", 0, {{"o.bgd", Fate::untouched, {}}}}),
+    [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+#endif
 
 // Cell 0 with the value in its first six fields, cell 1 in its last six.
 std::string split_limit_lines(const std::string& value)

@@ -12,6 +12,10 @@ TEST(KeyWaitAtTerminal, CtrlCRestoresTheTerminalAndBuildsNothing)
 {
     GTEST_SKIP() << "pseudo-terminals do not exist on Windows";
 }
+TEST(KeyWaitAtTerminal, UnderTimeoutInTheBackgroundEndsByTheSignalAndLeavesTheTerminalAlone)
+{
+    GTEST_SKIP() << "pseudo-terminals and process groups do not exist on Windows";
+}
 #else
 #include <fcntl.h>
 #include <poll.h>
@@ -50,9 +54,22 @@ bool same_settings(const termios& a, const termios& b)
            std::equal(std::begin(a.c_cc), std::end(a.c_cc), std::begin(b.c_cc));
 }
 
-// Starts tilegen in `dir` with the pseudo-terminal as its controlling
+[[noreturn]] void exec_command(const std::vector<std::string>& command)
+{
+    std::vector<char*> argv;
+    for (const std::string& word : command)
+        argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+}
+
+// Starts `command` in `dir` with the pseudo-terminal as its controlling
 // terminal and its standard input and output; standard error goes to `err_fd`.
-Terminal start_tilegen(const fs::path& dir, const std::vector<std::string>& args, int err_fd)
+// With `as_shell_child`, the session leader runs it as a child and ends with
+// its status, as a shell does, so the command may make its own process group.
+Terminal start_in_terminal(const fs::path& dir, const std::vector<std::string>& command, int err_fd,
+                           bool as_shell_child = false)
 {
     Terminal term;
     if (openpty(&term.master, &term.slave, nullptr, nullptr, nullptr) != 0)
@@ -67,14 +84,23 @@ Terminal start_tilegen(const fs::path& dir, const std::vector<std::string>& args
         close(term.master);
         if (chdir(dir.c_str()) != 0)
             _exit(127);
-        std::vector<char*> argv{const_cast<char*>(TILEGEN_PATH)};
-        for (const std::string& arg : args)
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        execv(TILEGEN_PATH, argv.data());
-        _exit(127);
+        if (!as_shell_child)
+            exec_command(command);
+        const pid_t shell_child = fork();
+        if (shell_child == 0)
+            exec_command(command);
+        int status = 0;
+        waitpid(shell_child, &status, 0);
+        _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
     }
     return term;
+}
+
+std::vector<std::string> tilegen_command(const std::vector<std::string>& args)
+{
+    std::vector<std::string> command{TILEGEN_PATH};
+    command.insert(command.end(), args.begin(), args.end());
+    return command;
 }
 
 // Reads what the terminal shows until `until` appears or the time is up.
@@ -109,8 +135,7 @@ class KeyWaitAtTerminal : public testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = fresh_test_dir(std::string("key_wait_test_") +
-                              testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fresh_test_dir("key_wait_test");
         err_file_ = std::tmpfile();
     }
     void TearDown() override
@@ -130,7 +155,7 @@ protected:
     // Starts the run and waits until it shows the prompt.
     void start_at_prompt(const std::vector<std::string>& args)
     {
-        term_ = start_tilegen(dir_, args, fileno(err_file_));
+        term_ = start_in_terminal(dir_, tilegen_command(args), fileno(err_file_));
         ASSERT_GT(term_.child, 0);
         ASSERT_EQ(tcgetattr(term_.slave, &before_), 0);
         screen_ = read_screen(term_.master, "", "Press any key...", std::chrono::seconds(20));
@@ -188,6 +213,28 @@ TEST_F(KeyWaitAtTerminal, CtrlCRestoresTheTerminalAndBuildsNothing)
     ASSERT_TRUE(exited_within(term_.child, status, std::chrono::seconds(20)));
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
 
+    termios after{};
+    ASSERT_EQ(tcgetattr(term_.slave, &after), 0);
+    EXPECT_TRUE(same_settings(before_, after));
+    EXPECT_FALSE(fs::exists(dir_ / "o.cel"));
+    EXPECT_EQ(standard_error(), "");
+}
+// timeout(1) runs the tool in a process group of its own, in the terminal's
+// background: the wait must leave the terminal alone, and the signal must end
+// it (no stop inside a handler).
+TEST_F(KeyWaitAtTerminal, UnderTimeoutInTheBackgroundEndsByTheSignalAndLeavesTheTerminalAlone)
+{
+    std::ofstream(dir_ / "d.txt") << "0=1,2,3,4,1,1,1,5,2,1,3,1\n";
+    std::vector<std::string> command{"timeout", "1"};
+    const std::vector<std::string> tool = tilegen_command({"-nc", "1", "-cel", "d.txt", "-o", "o.cel"});
+    command.insert(command.end(), tool.begin(), tool.end());
+    term_ = start_in_terminal(dir_, command, fileno(err_file_), true);
+    ASSERT_GT(term_.child, 0);
+    ASSERT_EQ(tcgetattr(term_.slave, &before_), 0);
+
+    int status = 0;
+    ASSERT_TRUE(exited_within(term_.child, status, std::chrono::seconds(30))) << "the wait could not be ended";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 124) << "status " << status;
     termios after{};
     ASSERT_EQ(tcgetattr(term_.slave, &after), 0);
     EXPECT_TRUE(same_settings(before_, after));
