@@ -3,48 +3,88 @@
 #include "frame/console.h"
 #include "frame/dos_text.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
 constexpr std::uint8_t kLineFeed = '\n';
 constexpr std::uint8_t kCarriageReturn = '\r';
-constexpr std::uint8_t kEndOfText = 0x1A;
 
-bool is_separator(std::uint8_t c) { return c == '=' || c == ','; }
+// What each byte is to a description line. Carriage returns are white space
+// (two in a row leave one in the text); the line feed ends a piece's text,
+// and so does a zero byte.
+enum CharClass : std::uint8_t {
+    kSeparator = 1,  // "=" and ","
+    kBlank = 2,      // white space as decimal numbers skip it, but the line feed
+    kTextEnd = 4,    // the line feed, or a zero byte
+    kSign = 8,
+};
 
-// White space as decimal numbers skip it, but for the line feed, which ends
-// a piece's text (nothing can follow it there).
-bool is_blank(std::uint8_t c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; }
+constexpr std::array<std::uint8_t, 256> make_char_classes()
+{
+    std::array<std::uint8_t, 256> classes{};
+    classes['='] = classes[','] = kSeparator;
+    for (char c : {' ', '\t', '\v', '\f', '\r'})
+        classes[static_cast<std::uint8_t>(c)] = kBlank;
+    classes['\n'] = classes[0] = kTextEnd;
+    classes['+'] = classes['-'] = kSign;
+    return classes;
+}
+constexpr std::array<std::uint8_t, 256> kCharClasses = make_char_classes();
 
-bool ends_text(std::uint8_t c) { return c == 0 || c == kLineFeed; }
+bool is(unsigned c, unsigned classes) { return (kCharClasses[c] & classes) != 0; }
 
 std::int32_t to_signed(std::uint32_t bits)
 {
     return bits <= 0x7FFFFFFFu ? static_cast<std::int32_t>(bits) : -static_cast<std::int32_t>(~bits) - 1;
 }
 
-// The common line, taken where it lies in the input: a line feed within the
-// first 99 bytes and no 0x1A or carriage return before it, but for one
-// carriage return directly before the line feed. Such a carriage return is
-// left in the text: it is white space at the end of the last token, which
-// reads the same as without it. Null when the general rules must decide.
+// The first byte below the blank (a control byte: line feed, carriage
+// return, 0x1A, tab, zero...) among the `size` bytes, or `size`. Eight bytes
+// are looked at a time; only the eight that hold one byte by byte.
+std::size_t first_control_byte(const std::uint8_t* bytes, std::size_t size)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    std::size_t at = 0;
+    for (; at + 8 <= size; at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + at, sizeof word);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+        word = __builtin_bswap64(word);  // byte k in bits 8k to 8k+7
+#endif
+        // Borrows can only mark bytes after the first one below the blank,
+        // so the lowest mark is exact.
+        const std::uint64_t marks = (word - kOnes * ' ') & ~word & kHighBits;
+        if (marks != 0)
+            return at + static_cast<std::size_t>(__builtin_ctzll(marks)) / 8;
+    }
+    for (; at < size; ++at)
+        if (bytes[at] < ' ')
+            return at;
+    return size;
+}
+
+// The common line, taken where it lies in the input: no control byte before
+// its line feed but for one carriage return directly before it, and at most
+// 99 bytes once that is dropped. The carriage return is left in the text: it
+// is white space at the end of the last token, which reads the same as
+// without it. Null when the general rules must decide.
 const std::uint8_t* take_common_piece(ByteSource& input)
 {
     make_available(input, kMaxLinePiece + 1);
     const std::uint8_t* start = input.next;
     const std::size_t window = std::min(bytes_available(input), kMaxLinePiece + 1);
-    const auto* line_feed = static_cast<const std::uint8_t*>(std::memchr(start, kLineFeed, window));
-    if (!line_feed)
+    const std::size_t stop = first_control_byte(start, window);
+    if (stop == window || stop + 1 > kMaxLinePiece)
+        return nullptr;  // none in the window, or 99 bytes and more before it
+    std::size_t line_feed = stop;
+    if (start[stop] == kCarriageReturn && stop + 1 < window)
+        ++line_feed;
+    if (start[line_feed] != kLineFeed)
         return nullptr;
-    std::size_t text_size = static_cast<std::size_t>(line_feed - start);
-    if (text_size > 0 && start[text_size - 1] == kCarriageReturn)
-        --text_size;
-    else if (text_size + 1 > kMaxLinePiece)
-        return nullptr;
-    for (std::size_t i = 0; i < text_size; ++i)
-        if (start[i] == kCarriageReturn || start[i] == kEndOfText)
-            return nullptr;
-    input.next = line_feed + 1;
+    input.next = start + line_feed + 1;
     return start;
 }
 
@@ -73,28 +113,43 @@ void parse_description_text(const std::uint8_t* text, DescriptionLine& line)
 {
     std::size_t count = 0;
     const std::uint8_t* at = text;
+    unsigned c = *at;
     for (;;) {
-        while (is_separator(*at))
-            ++at;
-        if (*at == 0)
-            break;
         // One token, read as decimal numbers are: blanks, a sign, digits
-        // that wrap at 32 bits; the rest of the token is passed over.
-        while (is_blank(*at))
-            ++at;
-        const bool negative = *at == '-';
-        if (*at == '-' || *at == '+')
-            ++at;
-        std::uint32_t value = 0;
-        for (unsigned digit; (digit = static_cast<unsigned>(*at) - '0') < 10; ++at)
-            value = value * 10u + digit;
-        line.numbers[count++] = to_signed(negative ? 0u - value : value);
+        // that wrap at 32 bits; the rest of the token is passed over. Most
+        // tokens start with a digit, and take the short way.
+        std::uint32_t value = c - '0';
+        if (value < 10) {
+            for (unsigned digit; (digit = (c = *++at) - '0') < 10;)
+                value = value * 10u + digit;
+        } else {
+            if (is(c, kSeparator)) {  // leading or repeated: no token
+                c = *++at;
+                continue;
+            }
+            if (c == 0)
+                break;
+            while (is(c, kBlank))
+                c = *++at;
+            const bool negative = c == '-';
+            if (is(c, kSign))
+                c = *++at;
+            value = 0;
+            for (unsigned digit; (digit = c - '0') < 10; c = *++at)
+                value = value * 10u + digit;
+            if (negative)
+                value = 0u - value;
+        }
+        line.numbers[count++] = to_signed(value);
         if (count == kDescriptionTokenCount)
             break;
-        while (!is_separator(*at) && !ends_text(*at))
-            ++at;
-        if (ends_text(*at))
-            break;
+        if (!is(c, kSeparator)) {
+            while (!is(c, kSeparator | kTextEnd))
+                c = *++at;
+            if (is(c, kTextEnd))
+                break;
+        }
+        c = *++at;  // past the separator that ended the token
     }
     line.token_count = count;
 }

@@ -4,10 +4,12 @@
 
 #include "frame/attr_flags.h"
 #include "frame/header_bytes.h"
+#include "frame/le_word.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 using CelHeader = HeaderBytes;
 
@@ -63,9 +65,26 @@ std::uint16_t cel_cell_count(const CelHeader& header);
 // Replaces the field's bits with the value's low bits; other bits stay.
 void store_cell_field(std::uint8_t* record, const CellField& field, std::int32_t value);
 
+// One field of the table after another, each with its mask and shift known
+// when compiling: a few instructions a field.
+template <std::size_t... Field>
+void pack_cell_fields(std::uint16_t (&words)[kCellRecordSize / 2], const std::int32_t* values,
+                      std::index_sequence<Field...>)
+{
+    ((words[kCellValueFields[Field].word_offset / 2] |= static_cast<std::uint16_t>(
+          (static_cast<std::uint32_t>(values[Field]) << kCellValueFields[Field].shift) & kCellValueFields[Field].mask)),
+     ...);
+}
+
 // The record of a complete line: every field from its value, in the order of
 // kCellValueFields, and the bits that no field covers 0.
-void pack_cell_record(std::uint8_t* record, const std::int32_t* values);
+inline void pack_cell_record(std::uint8_t* record, const std::int32_t* values)
+{
+    std::uint16_t words[kCellRecordSize / 2] = {};
+    pack_cell_fields(words, values, std::make_index_sequence<kCellValueCount>());
+    for (std::size_t word = 0; word < kCellRecordSize / 2; ++word)
+        put_le16(record + 2 * word, words[word]);
+}
 
 // Size of a complete file: header, records and ATTR block.
 std::size_t cel_file_size(const CelHeader& header);
