@@ -343,7 +343,8 @@ bool refill_from_file(ByteSource& bytes, std::size_t wanted)
     std::memmove(source.chunk, bytes.next, kept);
     wanted = std::min(wanted, sizeof source.chunk);
     while (kept < wanted && source.unread_limit > 0) {
-        const std::size_t room = std::min<std::uint64_t>(sizeof source.chunk - kept, source.unread_limit);
+        const std::size_t room =
+            std::min<std::uint64_t>(std::min(sizeof source.chunk - kept, source.read_size), source.unread_limit);
         const std::size_t got = source.file->read_some(source.chunk + kept, room);
         kept += got;
         source.unread_limit -= got;
@@ -418,10 +419,11 @@ ByteSource memory_source(const std::uint8_t* bytes, std::size_t size)
     return source;
 }
 
-void start_file_source(FileSource& source, InputFile& file, std::uint64_t limit)
+void start_file_source(FileSource& source, InputFile& file, std::uint64_t limit, std::size_t read_size)
 {
     source.file = &file;
     source.unread_limit = limit;
+    source.read_size = std::min(std::max<std::size_t>(read_size, 1), sizeof source.chunk);
     source.bytes = memory_source(source.chunk, 0);
     source.bytes.refill = refill_from_file;
 }

@@ -68,15 +68,18 @@ ByteSource memory_source(const std::uint8_t* bytes, std::size_t size);
 
 constexpr std::size_t kInputChunkSize = 64 * 1024;
 
-// A file read chunk by chunk; at most `limit` bytes are ever read from it.
+// A file read chunk by chunk; at most `limit` bytes are ever read from it,
+// at most `read_size` (up to kInputChunkSize) at a time.
 struct FileSource {
     ByteSource bytes;  // first, so the refill can find its file
     InputFile* file = nullptr;
     std::uint64_t unread_limit = 0;
+    std::size_t read_size = kInputChunkSize;
     std::uint8_t chunk[kInputChunkSize];
 };
 
-void start_file_source(FileSource& source, InputFile& file, std::uint64_t limit = UINT64_MAX);
+void start_file_source(FileSource& source, InputFile& file, std::uint64_t limit = UINT64_MAX,
+                       std::size_t read_size = kInputChunkSize);
 
 constexpr std::size_t kOutputBufferSize = 32 * 1024;
 

@@ -8,12 +8,16 @@
 #include <algorithm>
 
 namespace {
+// Map bytes are taken a few pages at a time: the map needs no more memory
+// however large it is.
+constexpr std::size_t kMapReadSize = 16 * 1024;
+
 // Streams the first `positions` map bytes into entries; positions past the
 // end of the map array get entry 0. False when the map array failed.
 bool write_map_entries(InputFile& map, OutputFile& output, std::size_t positions)
 {
     FileSource source;
-    start_file_source(source, map, positions);
+    start_file_source(source, map, positions, kMapReadSize);
     std::size_t done = 0;
     while (done < positions && make_available(source.bytes, 1)) {
         const std::size_t count =

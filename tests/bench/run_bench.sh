@@ -1,41 +1,140 @@
 #!/usr/bin/env bash
-# Prints time and peak memory of both tools on their largest inputs beside a
-# tiny one: mapgen streams its map, so its memory should not grow with the
-# map; tilegen holds its record table (8 bytes a cell) and nothing more.
-# Figures only, no pass or fail.   bash tests/bench/run_bench.sh [RUNS]
+# Both tools against the limit of their job, reading the input once and
+# writing the output once, which is what cp of the same input does. Prints
+# one table and ends non-zero when a figure is over its budget.
+#
+#   bash tests/bench/run_bench.sh [--counts-only] [RUNS]
+#
+# RUNS (default 21) timed runs of each tool, each paired with a cp of the
+# same input, give the median wall-time ratio. Instructions per input byte
+# come from callgrind, with the start-up and the fixed cost of a run taken
+# out (a run on a one-line input is subtracted); the peak heap from massif;
+# the peak resident set from GNU time. --counts-only skips all timing and
+# keeps what valgrind counts, which is the same on every run: CI runs that.
+# TOOL_DIR=DIR measures the tilegen and mapgen in DIR instead of building.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-runs=${1:-20}
-cmake --preset default >/dev/null
-cmake --build --preset default >/dev/null
-bin=$PWD/build/default
+
+counts_only=false
+if [ "${1:-}" = --counts-only ]; then
+  counts_only=true
+  shift
+fi
+runs=${1:-21}
+
+if [ -z "${TOOL_DIR:-}" ]; then
+  cmake --preset default >/dev/null
+  cmake --build --preset default --target tilegen mapgen >/dev/null
+  TOOL_DIR=$PWD/build/default
+fi
+tilegen=$TOOL_DIR/tilegen
+mapgen=$TOOL_DIR/mapgen
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-head -c 65025 /dev/urandom > big.raw
-head -c 1 /dev/urandom > tiny.raw
-awk 'BEGIN { for (i = 0; i < 65535; i++) printf "%d=%d,%d,%d,%d,1,1,0,%d,2,1,%d,1\r\n", i, i % 256, i % 199, i % 64, i % 512, i % 32, i % 8 }' > big.txt
+# Inputs: the largest of each tool, and one-line ones to subtract.
+awk 'BEGIN { for (i = 0; i < 65535; i++) printf "%d=%d,%d,%d,%d,1,1,0,%d,2,1,%d,1\r\n", i, i % 256, i % 199, i % 64, i % 512, i % 32, i % 8 }' > crlf65k.txt
+tr -d '\r' < crlf65k.txt > lf65k.txt
+head -n 1000 crlf65k.txt > crlf1k.txt
+head -n 8000 crlf65k.txt > crlf8k.txt
 echo '0=1,2,3,4,1,1,1,5,2,1,3,1' > tiny.txt
+head -c 65025 /dev/urandom > random.raw
+head -c 65025 /dev/zero | tr '\0' '\377' > blank.raw
+head -c 1 /dev/urandom > tiny.raw
 
-# measure NAME COMMAND...: mean wall time and largest peak RSS over the runs
-measure() {
-  local name=$1; shift
-  local total_ns=0 peak=0 start end kb
-  for _ in $(seq "$runs"); do
-    start=$(date +%s%N)
-    # mapgen ends with 1 after a good build, so a status is no failure here
-    kb=$( { /usr/bin/time -f '%M' "$@" </dev/null >/dev/null || true; } 2>&1 | tail -n 1)
-    end=$(date +%s%N)
-    total_ns=$((total_ns + end - start))
-    [ "$kb" -gt "$peak" ] && peak=$kb
-  done
-  printf '%-32s %10.2f ms %10d KiB\n' "$name" "$(awk -v t="$total_ns" -v n="$runs" 'BEGIN { print t / n / 1e6 }')" "$peak"
+failed=0
+printf '%-44s %14s %14s  %s\n' figure value budget verdict
+# report NAME VALUE BUDGET: one row; a value over its budget fails the run.
+report() {
+  local verdict=ok
+  if [ -n "$3" ] && awk -v v="$2" -v b="$3" 'BEGIN { exit !(v > b) }'; then
+    verdict=OVER
+    failed=$((failed + 1))
+  fi
+  printf '%-44s %14s %14s  %s\n' "$1" "$2" "${3:--}" "$verdict"
 }
 
-printf '%-32s %13s %14s   (%s runs each; times include starting the process)\n' run 'mean time' 'peak RSS' "$runs"
-measure 'mapgen, 1 position' "$bin/mapgen" -mw 1 -mh 1 -att on -atl 16 -map tiny.raw -o tiny.bgd
-measure 'mapgen, 255 x 255 positions' "$bin/mapgen" -mw 255 -mh 255 -att on -atl 16 -map big.raw -o big.bgd
-measure 'tilegen, 1 cell' "$bin/tilegen" -nc 1 -att on -atl 16 -cel tiny.txt -o tiny.cel
-measure 'tilegen, 65535 cells' "$bin/tilegen" -nc 65535 -att on -atl 16 -cel big.txt -o big.cel
-printf 'output sizes: %s bytes (BGD), %s bytes (CEL)\n' "$(wc -c < big.bgd)" "$(wc -c < big.cel)"
+# Instructions of one run, as callgrind counts them.
+instructions() {
+  { valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" </dev/null 2>&1 >/dev/null || true; } |
+    awk '/Collected/ { print $NF }'
+}
+# Largest heap in use at any moment of one run, in bytes, as massif sees it.
+peak_heap() {
+  valgrind --tool=massif --massif-out-file=massif.out "$@" </dev/null >/dev/null 2>&1 || true
+  awk -F= '/^mem_heap_B=/ { if ($2 > peak) peak = $2 } END { print peak + 0 }' massif.out
+}
+# Peak resident set in KiB, the median of 11 runs: one run varies by a few
+# pages with where the system places the stack and the heap.
+peak_rss() {
+  for _ in $(seq 11); do
+    /usr/bin/time -f '%M' -o rss.out "$@" </dev/null >/dev/null 2>&1 || true
+    tail -n 1 rss.out
+  done | sort -n | awk '{ a[NR] = $1 } END { print a[6] }'
+}
+# mapgen ends with 1 after a good build, so its status is no failure here.
+quiet() { "$@" </dev/null >/dev/null 2>&1 || true; }
+# Median wall time in ns of RUNS runs of the tool and of cp of INPUT, taken
+# in turns; prints the ratio.
+ratio_to_cp() {
+  local input=$1; shift
+  local tool_times=() cp_times=() start
+  for _ in $(seq "$runs"); do
+    start=$(date +%s%N); quiet "$@"; tool_times+=($(( $(date +%s%N) - start )))
+    start=$(date +%s%N); cp "$input" copy.out; cp_times+=($(( $(date +%s%N) - start )))
+  done
+  local tool_median cp_median
+  tool_median=$(printf '%s\n' "${tool_times[@]}" | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')
+  cp_median=$(printf '%s\n' "${cp_times[@]}" | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')
+  awk -v t="$tool_median" -v c="$cp_median" 'BEGIN { printf "%.2f", t / c }'
+}
+per_byte() { awk -v a="$1" -v b="$2" -v n="$3" 'BEGIN { printf "%.2f", (a - b) / n }'; }
+size_of() { wc -c < "$1"; }
+
+cel_args=(-att on -atl 16)
+tiny_cel=$(instructions "$tilegen" -nc 1 "${cel_args[@]}" -cel tiny.txt -o tiny.cel)
+for input in crlf1k crlf8k crlf65k lf65k; do
+  lines=$(wc -l < $input.txt)
+  count=$(instructions "$tilegen" -nc "$lines" "${cel_args[@]}" -cel $input.txt -o $input.cel)
+  budget=""
+  case $input in *65k) budget=15 ;; esac
+  report "tilegen instructions/byte, $input" \
+    "$(per_byte "$count" "$tiny_cel" $(( $(size_of $input.txt) - $(size_of tiny.txt) )))" "$budget"
+done
+
+tiny_map=$(instructions "$mapgen" -mw 1 -mh 1 "${cel_args[@]}" -map tiny.raw -o tiny.bgd)
+random_map=$(instructions "$mapgen" -mw 255 -mh 255 "${cel_args[@]}" -map random.raw -o random.bgd)
+blank_map=$(instructions "$mapgen" -mw 255 -mh 255 "${cel_args[@]}" -map blank.raw -o blank.bgd)
+report "mapgen instructions/byte, random 255x255" "$(per_byte "$random_map" "$tiny_map" 65024)" 20
+report "mapgen instructions/byte, all-blank 255x255" "$(per_byte "$blank_map" "$tiny_map" 65024)" 40
+report "start-up instructions (tilegen -view missing)" "$(instructions "$tilegen" -view missing)" 250000
+
+report "tilegen peak heap bytes, 65k lines" \
+  "$(peak_heap "$tilegen" -nc 65535 "${cel_args[@]}" -cel crlf65k.txt -o crlf65k.cel)" 740000
+report "mapgen peak heap bytes, 255x255" \
+  "$(peak_heap "$mapgen" -mw 255 -mh 255 "${cel_args[@]}" -map random.raw -o random.bgd)" 220000
+
+if ! $counts_only; then
+  tiny_rss=$(peak_rss "$tilegen" -nc 1 "${cel_args[@]}" -cel tiny.txt -o tiny.cel)
+  big_rss=$(peak_rss "$tilegen" -nc 65535 "${cel_args[@]}" -cel crlf65k.txt -o crlf65k.cel)
+  report "tilegen peak RSS growth KiB, 1 to 65k lines" $((big_rss - tiny_rss)) 800
+  tiny_rss=$(peak_rss "$mapgen" -mw 1 -mh 1 "${cel_args[@]}" -map tiny.raw -o tiny.bgd)
+  big_rss=$(peak_rss "$mapgen" -mw 255 -mh 255 "${cel_args[@]}" -map random.raw -o random.bgd)
+  report "mapgen peak RSS growth KiB, 1 to 65,025 bytes" $((big_rss - tiny_rss)) 256
+
+  for input in crlf1k crlf8k crlf65k; do
+    lines=$(wc -l < $input.txt)
+    budget=""
+    if [ $input = crlf65k ]; then budget=2.0; fi
+    report "tilegen wall time / cp, $input (median of $runs)" \
+      "$(ratio_to_cp $input.txt "$tilegen" -nc "$lines" "${cel_args[@]}" -cel $input.txt -o $input.cel)" "$budget"
+  done
+  report "mapgen wall time / cp, random 255x255" \
+    "$(ratio_to_cp random.raw "$mapgen" -mw 255 -mh 255 "${cel_args[@]}" -map random.raw -o random.bgd)" 1.2
+  report "mapgen wall time / cp, all-blank 255x255" \
+    "$(ratio_to_cp blank.raw "$mapgen" -mw 255 -mh 255 "${cel_args[@]}" -map blank.raw -o blank.bgd)" ""
+fi
+
+echo "bench: $failed over budget"
+[ "$failed" -eq 0 ]
