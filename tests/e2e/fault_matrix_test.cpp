@@ -81,6 +81,7 @@ const std::string kLongName = [] {
     return name + "long.out";  // 300 characters, naming long.out
 }();
 const std::string kOddName = "t\xC3\xA9 le\xFF 1.dat";
+const std::string kWideName = "\xE5\x9C\xB0\xE5\x9B\xB3 \xD0\xBA\xD0\xB0\xD1\x80\xD1\x82\xD0\xB0";  // Japanese and Russian for map
 
 std::string repeated(const std::string& text, std::size_t times)
 {
@@ -259,6 +260,16 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"map_existing_output_replaced", "mapgen", {{"m.raw", "\x07"}, {"o.bgd", kOld}}, {}, {}, {},
             {"-mw", "1", "-mh", "1", "-map", "m.raw", "-o", "o.bgd"}, "", 1,
             {{"m.raw", Fate::untouched, {}}, {"o.bgd", Fate::written, bgd_header(1, 1) + bytes({7, 0})}}},
+        // Names beyond any 8-bit code page are opened, compared and printed
+        // as typed; a dotless i is no i (no best-fit mapping on Windows).
+        Row{"cel_names_beyond_the_code_page", "tilegen", {{kWideName + ".txt", kLine0 + "\n"}}, {}, {}, {},
+            {"-nc", "1", "-cel", kWideName + ".txt", "-o", kWideName + ".cel"}, "", 0,
+            {{kWideName + ".txt", Fate::untouched, {}}, {kWideName + ".cel", Fate::written, cel_header(1) + kRecord0}}},
+        Row{"map_same_name_beyond_the_code_page_refused", "mapgen", {{kWideName + ".raw", "\x01\x02"}}, {}, {}, {},
+            {"-mw", "2", "-mh", "1", "-map", kWideName + ".raw", "-o", "./" + kWideName + ".raw"},
+            "Error creating ./" + kWideName + ".raw.\nAborting!\n", 0, {{kWideName + ".raw", Fate::untouched, {}}}},
+        Row{"dotless_i_is_not_the_view_option", "tilegen", {{"a.cel", "\x22\x03"}}, {}, {}, {},
+            {"-v\xC4\xB1" "ew", "a.cel"}, "Error reading CEL.TXT.\nAborting!\n", 0, {{"a.cel", Fate::untouched, {}}}},
         // An output with a second hard link is written in place: both names
         // show the new bytes.
         Row{"map_output_with_second_hard_link", "mapgen", {{"m.raw", "\x07"}, {"o.bgd", kOld}}, {}, {},
