@@ -2,9 +2,7 @@
 
 #include "celltool/cel_description.h"
 #include "frame/console.h"
-#include "frame/file_reports.h"
 #include "frame/files.h"
-#include "frame/heap.h"
 
 namespace {
 constexpr std::uint8_t kCelResult = 0;

@@ -1,9 +1,7 @@
 #include "celltool/cel_driver.h"
 
 #include "celltool/cel_builder.h"
-#include "frame/console.h"
-#include "frame/header_lines.h"
-#include "frame/tool.h"
+#include "frame/frame.h"
 
 namespace {
 constexpr OptionEntry kCelOptions[] = {
@@ -47,16 +45,18 @@ void print_cel_summary(const ScanState& state)
 }
 
 const ToolDefinition kTilegen = {
-    {"Tilewright v0.1", "Cell packer: cell description text in, CEL file out.", kCelUsage,
-     sizeof kCelUsage / sizeof kCelUsage[0]},
-    {kCelOptions, sizeof kCelOptions / sizeof kCelOptions[0]},
-    kDefaultCelHeader,
-    "CEL.TXT",
-    "OUT.CEL",
-    print_cel_view_header,
-    print_cel_summary,
-    true,
-    build_cel_file,
+    /* banner */ {/* title */ "Tilewright v0.1",
+                  /* tagline */ "Cell packer: cell description text in, CEL file out.",
+                  /* usage_lines */ kCelUsage,
+                  /* usage_count */ std::size(kCelUsage)},
+    /* options */ {kCelOptions, std::size(kCelOptions)},
+    /* default_header */ kDefaultCelHeader,
+    /* default_input_name */ "CEL.TXT",
+    /* default_output_name */ "OUT.CEL",
+    /* print_view_header */ print_cel_view_header,
+    /* print_summary */ print_cel_summary,
+    /* key_wait */ KeyWait::after_view_and_before_build,
+    /* build */ build_cel_file,
 };
 }  // namespace
 

@@ -1,6 +1,6 @@
 #include "celltool/cel_format.h"
 
-#include "frame/le_word.h"
+#include "frame/header.h"
 
 std::uint16_t cel_cell_count(const CelHeader& header) { return get_le16(&header[kCelCountOffset]); }
 

@@ -2,9 +2,7 @@
 // ATTR block. Records are byte arrays packed little-endian by mask and shift.
 #pragma once
 
-#include "frame/attr_flags.h"
-#include "frame/header_bytes.h"
-#include "frame/le_word.h"
+#include "frame/header.h"
 
 #include <array>
 #include <cstddef>
@@ -59,6 +57,8 @@ constexpr std::array<CellField, kCellValueCount> kCellValueFields = {
     kFieldU,   kFieldV,   kFieldClx, kFieldCly, kFieldAbe, kFieldFlag0,
     kFieldFlag1, kFieldTpn, kFieldAbr, kFieldTpf, kFieldCsn, kFieldBno,
 };
+
+static_assert(kCellValueFields.size() == kCellValueCount, "a description line holds one value per field");
 
 std::uint16_t cel_cell_count(const CelHeader& header);
 

@@ -1,7 +1,8 @@
 // Console output of both tools: everything they print goes through here, to
 // standard output unless a test or fuzzer has pointed it elsewhere. The text
 // is buffered and goes out at console_flush, when the buffer is full, or when
-// the stream is changed; a failed console write changes nothing.
+// the stream is changed; a failed console write changes nothing. The banner
+// every run starts with is printed here too.
 #pragma once
 
 #include <cstddef>
@@ -24,3 +25,14 @@ void console_flush();
 // Redirects console output (nullptr restores standard output), after
 // pushing out what is buffered for the stream before.
 void set_console_stream(std::FILE* stream);
+
+struct BannerTexts {
+    const char* title;    // "Name vX.Y", followed by the build date
+    const char* tagline;  // the second banner line, without its line feeds
+    const char* const* usage_lines;
+    std::size_t usage_count;
+};
+
+// Prints the title line (after an empty line) and the tagline (before one);
+// with show_usage, the usage lines after them.
+void print_banner(const BannerTexts& texts, bool show_usage);

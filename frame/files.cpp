@@ -1,5 +1,7 @@
 #include "frame/files.h"
 
+#include "frame/console.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -546,4 +548,24 @@ void OutputFile::discard()
     (void)remove_file(temporary_);
     disarm_cleanup();
     temporary_.clear();
+}
+
+HeapBlock allocate_zeroed(std::size_t size)
+{
+    if (size == 0)
+        return nullptr;
+    return HeapBlock(static_cast<std::uint8_t*>(std::calloc(size, 1)));
+}
+
+void report_file_failure(const char* doing, const std::string& name)
+{
+    console_print("Error %s %s.\nAborting!\n", doing, name.c_str());
+}
+
+bool finish_output(OutputFile& output, const std::string& name)
+{
+    if (output.commit())
+        return true;
+    report_file_failure("writing", name);
+    return false;
 }

@@ -11,6 +11,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <string>
 
 // True for a directory; such a name cannot be opened as a file, as on DOS.
@@ -117,3 +119,19 @@ private:
     std::size_t used_ = 0;
     std::uint8_t buffer_[kOutputBufferSize];
 };
+
+struct HeapFree {
+    void operator()(std::uint8_t* block) const { std::free(block); }
+};
+using HeapBlock = std::unique_ptr<std::uint8_t[], HeapFree>;
+
+// Empty on failure, including a request for zero bytes. The zeros come from
+// calloc, so pages that are never written cost no memory.
+HeapBlock allocate_zeroed(std::size_t size);
+
+// "Error reading NAME." and the like, then "Aborting!".
+void report_file_failure(const char* doing, const std::string& name);
+
+// Puts the output in place; when that or any write failed, reports
+// "Error writing NAME." and returns false (the old file is then as it was).
+bool finish_output(OutputFile& output, const std::string& name);

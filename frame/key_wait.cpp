@@ -3,6 +3,7 @@
 #include "frame/console.h"
 
 #include <cstdio>
+#include <iterator>
 
 #if defined(_WIN32)
 #include <csignal>
@@ -68,7 +69,7 @@ struct termios key_terminal;
 volatile std::sig_atomic_t terminal_changed = 0;
 
 constexpr int kRestoringSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP};
-constexpr int kRestoringSignalCount = sizeof kRestoringSignals / sizeof kRestoringSignals[0];
+constexpr int kRestoringSignalCount = static_cast<int>(std::size(kRestoringSignals));
 struct sigaction previous_actions[kRestoringSignalCount];
 
 void install_restoring_handlers();

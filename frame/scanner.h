@@ -1,13 +1,15 @@
 // The option scanner: turns a command line into a header and two file names,
-// driven by a tool's ordered option table.
+// driven by a tool's ordered option table; and decimal numbers as both tools
+// read them, never an error, always a value.
 #pragma once
 
-#include "frame/header_bytes.h"
+#include "frame/header.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 enum class OptionKind {
     view,         // the value is a file whose header the tool shows
@@ -55,3 +57,8 @@ ScanOutcome scan_options(int argc, const char* const* argv, const OptionTable& t
 
 // Upper-cases a to z only; every other byte, those above 127 included, stays.
 std::string upper_case_word(const char* word);
+
+// Skips leading white space, takes one optional sign and the digits after it,
+// wrapping modulo 2^32. Text without digits gives 0; text after the digits is
+// ignored ("12abc" is 12, "0x10" is 0).
+std::int32_t parse_decimal(std::string_view text);

@@ -1,9 +1,10 @@
 #include "frame/tool.h"
 
 #include "frame/console.h"
-#include "frame/exit_status.h"
+#include "frame/files.h"
 #include "frame/key_wait.h"
 
+#include <algorithm>
 #include <vector>
 
 #if defined(_WIN32)
@@ -28,11 +29,12 @@ int run_scanned_tool(const ToolDefinition& tool, int argc, const char* const* ar
 
     ScanState state{tool.default_header, tool.default_input_name, tool.default_output_name};
     const ScanOutcome outcome = scan_options(argc, argv, tool.options, state);
+    const bool waits = tool.key_wait == KeyWait::after_view_and_before_build;
     if (outcome.view_requested)
-        return view_header_file(outcome.view_name, state.header, tool.print_view_header, tool.waits_for_key);
+        return view_header_file(outcome.view_name, state.header, tool.print_view_header, waits);
 
     tool.print_summary(state);
-    if (tool.waits_for_key)
+    if (waits)
         wait_for_key();
     return tool.build(state.header, state.input_name, state.output_name);
 }
@@ -87,3 +89,22 @@ int run_tool_process(ToolRunner run, int argc, char** argv)
     return run(argc, argv);
 }
 #endif
+
+int view_header_file(const std::optional<std::string>& name, HeaderBytes& header, HeaderPrinter print_header,
+                     bool wait_after)
+{
+    InputFile file;
+    if (!name || !file.open(*name)) {
+        console_print("Error opening file.\n");
+        return kStatusAbort;
+    }
+    // Only the bytes actually read replace the header's.
+    HeaderBytes read{};
+    const std::size_t count = file.read(read.data(), read.size());
+    std::copy_n(read.begin(), count, header.begin());
+
+    print_header(header);
+    if (wait_after)
+        wait_for_key();
+    return kStatusViewed;
+}

@@ -1,17 +1,42 @@
 // One run of a tool, in the order both tools share: defaults, banner, option
-// scan, then view mode or summary and build.
+// scan, then view mode or summary and build; its exit statuses; and what
+// `main` does around it.
 #pragma once
 
-#include "frame/banner.h"
+#include "frame/console.h"
+#include "frame/header.h"
 #include "frame/scanner.h"
-#include "frame/view_mode.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
+
+// The process reports 8 bits, so this is seen as 255.
+constexpr int kStatusAbort = -1;
+constexpr int kStatusViewed = 0;
+
+// What the system reports for a routine's result: its low 8 bits, the same on
+// every platform.
+constexpr int exit_status_byte(int result) { return result & 0xFF; }
+
+using HeaderPrinter = void (*)(const HeaderBytes& header);
+
+// Reads up to 8 bytes of the named file over `header` (a shorter file leaves
+// the rest as it was), prints it and, with wait_after, waits for a key.
+// Returns the exit status: 0, or kStatusAbort when the file cannot be opened
+// or no name was given.
+int view_header_file(const std::optional<std::string>& name, HeaderBytes& header, HeaderPrinter print_header,
+                     bool wait_after);
 
 using SummaryPrinter = void (*)(const ScanState& state);
 using Builder = std::uint8_t (*)(const HeaderBytes& header, const std::string& input_name, const std::string& output_name);
 
+enum class KeyWait {
+    never,
+    after_view_and_before_build,
+};
+
+// Everything a tool gives the frame. Fill it with every field labelled.
 struct ToolDefinition {
     BannerTexts banner;
     OptionTable options;
@@ -20,7 +45,7 @@ struct ToolDefinition {
     const char* default_output_name;
     HeaderPrinter print_view_header;
     SummaryPrinter print_summary;
-    bool waits_for_key;  // after the view and before the build
+    KeyWait key_wait;
     Builder build;
 };
 

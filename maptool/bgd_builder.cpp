@@ -1,9 +1,7 @@
 #include "maptool/bgd_builder.h"
 
 #include "frame/console.h"
-#include "frame/file_reports.h"
 #include "frame/files.h"
-#include "frame/heap.h"
 
 #include <algorithm>
 

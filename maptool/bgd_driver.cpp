@@ -1,8 +1,6 @@
 #include "maptool/bgd_driver.h"
 
-#include "frame/console.h"
-#include "frame/header_lines.h"
-#include "frame/tool.h"
+#include "frame/frame.h"
 #include "maptool/bgd_builder.h"
 
 namespace {
@@ -48,16 +46,18 @@ void print_bgd_summary(const ScanState& state)
 }
 
 const ToolDefinition kMapgen = {
-    {"Mapwright v0.1", "Map converter: raw map array in, BGD file out.", kBgdUsage,
-     sizeof kBgdUsage / sizeof kBgdUsage[0]},
-    {kBgdOptions, sizeof kBgdOptions / sizeof kBgdOptions[0]},
-    kDefaultBgdHeader,
-    "MAP.RAW",
-    "OUT.BGD",
-    print_bgd_header,
-    print_bgd_summary,
-    false,  // never waits for a key
-    build_bgd_file,
+    /* banner */ {/* title */ "Mapwright v0.1",
+                  /* tagline */ "Map converter: raw map array in, BGD file out.",
+                  /* usage_lines */ kBgdUsage,
+                  /* usage_count */ std::size(kBgdUsage)},
+    /* options */ {kBgdOptions, std::size(kBgdOptions)},
+    /* default_header */ kDefaultBgdHeader,
+    /* default_input_name */ "MAP.RAW",
+    /* default_output_name */ "OUT.BGD",
+    /* print_view_header */ print_bgd_header,
+    /* print_summary */ print_bgd_summary,
+    /* key_wait */ KeyWait::never,
+    /* build */ build_bgd_file,
 };
 }  // namespace
 

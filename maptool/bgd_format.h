@@ -2,8 +2,7 @@
 // order, and an optional ATTR block.
 #pragma once
 
-#include "frame/attr_flags.h"
-#include "frame/header_bytes.h"
+#include "frame/header.h"
 
 #include <cstddef>
 #include <cstdint>

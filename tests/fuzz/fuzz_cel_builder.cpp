@@ -3,7 +3,7 @@
 // path held to the general rules on the same bytes.
 #include "celltool/cel_description.h"
 #include "celltool/cel_format.h"
-#include "frame/le_word.h"
+#include "frame/header.h"
 #include "fuzz_support.h"
 
 #include <vector>

@@ -1,4 +1,4 @@
-#include "frame/decimal.h"
+#include "frame/scanner.h"
 
 #include <gtest/gtest.h>
 

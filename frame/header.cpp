@@ -1,6 +1,5 @@
-#include "frame/header_lines.h"
+#include "frame/header.h"
 
-#include "frame/attr_flags.h"
 #include "frame/console.h"
 
 void print_common_header_lines(const HeaderBytes& header)
