@@ -14,6 +14,7 @@
 //   windows  present when the case cannot exist on Windows: why, in a line
 // Standard error must stay empty in every case. On Windows the expected
 // standard output is taken with CR LF line ends, as the console prints it.
+#include "support/differences.h"
 #include "support/run_program.h"
 #include "support/scratch.h"
 
@@ -114,8 +115,13 @@ bool compare_trees(const fs::path& expected_root, const fs::path& work)
             std::printf("missing file: %s\n", name.c_str());
             same = false;
         } else if (found->second != contents) {
-            std::printf("file %s differs\n--- expected\n%s\n--- actual\n%s\n", name.c_str(), escaped(contents).c_str(),
-                        escaped(found->second).c_str());
+            const std::string file = "file:";
+            if (contents.rfind(file, 0) == 0 && found->second.rfind(file, 0) == 0)
+                std::printf("file %s differs, %s", name.c_str(),
+                            first_byte_difference(contents.substr(file.size()), found->second.substr(file.size())).c_str());
+            else
+                std::printf("%s differs: expected %s, got %s\n", name.c_str(), escaped(contents).c_str(),
+                            escaped(found->second).c_str());
             same = false;
         }
     }
@@ -163,8 +169,7 @@ int main(int argc, char** argv)
     const std::string expected_out = as_console_text(read_whole_file(case_dir / "stdout"));
     const std::string actual_out = mask_build_date(result.out);
     if (actual_out != expected_out) {
-        std::printf("standard output differs\n--- expected\n%s\n--- actual\n%s\n", escaped(expected_out).c_str(),
-                    escaped(actual_out).c_str());
+        std::printf("standard output differs:\n%s", unified_line_diff(expected_out, actual_out).c_str());
         passed = false;
     }
     if (!result.err.empty()) {
@@ -178,7 +183,10 @@ int main(int argc, char** argv)
     }
     passed = compare_trees(case_dir / "out", work) && passed;
 
-    fs::remove_all(work);
+    if (passed)
+        fs::remove_all(work);
+    else
+        std::printf("the work directory is kept: %s\n", utf8_of(work).c_str());
     std::printf("%s\n", passed ? "passed" : "FAILED");
     return passed ? 0 : 1;
 }

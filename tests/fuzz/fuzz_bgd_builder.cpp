@@ -8,10 +8,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     std::vector<std::uint8_t> entries(2 * size, 0xA5);  // nothing may be left as it was
-    CapturedConsole console;
-    start_capture(console);
-    convert_map_bytes(data, size, entries.data());
-    const std::string text = finish_capture(console);
+    std::string text;
+    {
+        ConsoleCapture console;
+        convert_map_bytes(data, size, entries.data());
+        text = console.text();
+    }
 
     std::string blanks;
     for (std::size_t k = 0; k < size; ++k) {

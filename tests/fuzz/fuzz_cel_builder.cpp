@@ -50,11 +50,10 @@ Reading read_with(const std::uint8_t* bytes, std::size_t size, std::uint16_t cel
 {
     Reading result;
     result.records.assign(std::size_t{cells} * kCellRecordSize, 0);
-    CapturedConsole console;
-    start_capture(console);
+    ConsoleCapture console;
     ByteSource input = memory_source(bytes, size);
     result.end = read_description(input, result.records.data(), cells, reading);
-    result.messages = finish_capture(console);
+    result.messages = console.text();
     return result;
 }
 }  // namespace

@@ -24,10 +24,10 @@ void check_cel(const std::uint8_t* data, std::size_t size)
     header[kCelCountOffset] = data[1];
     header[kCelCountOffset + 1] = data[2] & 0x0F;  // up to 4095 cells: quick runs
     header[3] = static_cast<std::uint8_t>(data[3] & 0xC0);
-    CapturedConsole console;
-    start_capture(console);
-    require(build_cel_file(header, input_path.string(), output_path.string()) == 0, "the result is not 0");
-    const std::string text = finish_capture(console);
+    {
+        ConsoleCapture console;  // the messages are the core target's matter
+        require(build_cel_file(header, input_path.string(), output_path.string()) == 0, "the result is not 0");
+    }
     require(entries_of(work_dir) == std::set<std::string>{"in", "out"}, "a file other than the output");
     const std::string file = read_whole_file(output_path);
     if (cel_cell_count(header) == 0) {
@@ -36,8 +36,8 @@ void check_cel(const std::uint8_t* data, std::size_t size)
     }
     require(file.size() == cel_file_size(header), "the file size does not follow NumC, att and atl");
     require(std::memcmp(file.data(), header.data(), kHeaderSize) == 0, "the header was not written as given");
-    (void)size;
-    (void)text;
+    require(read_whole_file(input_path) == std::string(reinterpret_cast<const char*>(data + 4), size - 4),
+            "the description changed");
 }
 
 void check_bgd(const std::uint8_t* data, std::size_t size)
@@ -46,10 +46,11 @@ void check_bgd(const std::uint8_t* data, std::size_t size)
     header[kBgdMapWidthOffset] = data[1];
     header[kBgdMapHeightOffset] = data[2];
     header[3] = static_cast<std::uint8_t>(data[3] & 0xC0);
-    CapturedConsole console;
-    start_capture(console);
-    const std::uint8_t result = build_bgd_file(header, input_path.string(), output_path.string());
-    (void)finish_capture(console);
+    std::uint8_t result;
+    {
+        ConsoleCapture console;
+        result = build_bgd_file(header, input_path.string(), output_path.string());
+    }
     require(entries_of(work_dir) == std::set<std::string>{"in", "out"}, "a file other than the output");
     require(read_whole_file(input_path) == std::string(reinterpret_cast<const char*>(data + 4), size - 4),
             "the map array changed");
@@ -63,7 +64,7 @@ void check_bgd(const std::uint8_t* data, std::size_t size)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    work_dir = make_work_dir("fuzz_file_edges");
+    work_dir = fresh_test_dir("fuzz_file_edges");
     input_path = work_dir / "in";
     output_path = work_dir / "out";
     return 0;

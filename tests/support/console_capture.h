@@ -1,6 +1,7 @@
 // The tools' console output of an in-process run, captured in memory.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
@@ -16,4 +17,6 @@ public:
 
 private:
     std::FILE* stream_;
+    char* memory_ = nullptr;  // where the C library keeps the text in memory
+    std::size_t memory_size_ = 0;
 };
