@@ -41,4 +41,4 @@ enum class PieceReading { fast_when_possible, general_only };
 // "Cell index N is out of range." for a line that names no record and the
 // message of how reading ended.
 DescriptionEnd read_description(ByteSource& input, std::uint8_t* records, std::uint16_t cell_count,
-                                 PieceReading reading = PieceReading::fast_when_possible);
+                                PieceReading reading = PieceReading::fast_when_possible);

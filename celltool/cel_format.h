@@ -54,7 +54,7 @@ constexpr CellField kFieldBno = {kPageWord, 0x2000, 13};
 // The twelve values of a description line, in the order they stand.
 constexpr std::size_t kCellValueCount = 12;
 constexpr std::array<CellField, kCellValueCount> kCellValueFields = {
-    kFieldU,   kFieldV,   kFieldClx, kFieldCly, kFieldAbe, kFieldFlag0,
+    kFieldU,     kFieldV,   kFieldClx, kFieldCly, kFieldAbe, kFieldFlag0,
     kFieldFlag1, kFieldTpn, kFieldAbr, kFieldTpf, kFieldCsn, kFieldBno,
 };
 

@@ -43,17 +43,17 @@ int open_for_reading(const std::string& name)
 int open_in_place(const std::string& name)
 {
     const std::wstring wide = native_name(name);
-    return wide.empty() ? -1
-                        : _wopen(wide.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY | _O_NOINHERIT,
-                                 _S_IREAD | _S_IWRITE);
+    return wide.empty()
+               ? -1
+               : _wopen(wide.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
 }
 
 int create_exclusively(const std::string& name)
 {
     const std::wstring wide = native_name(name);
-    return wide.empty() ? -1
-                        : _wopen(wide.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
-                                 _S_IREAD | _S_IWRITE);
+    return wide.empty()
+               ? -1
+               : _wopen(wide.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
 }
 
 long os_read(int fd, std::uint8_t* into, std::size_t count)
@@ -103,9 +103,9 @@ ExistingOutput look_at_output(const std::string& name)
         return found;
     }
     found.exists = true;
-    const HANDLE handle = CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE handle =
+        CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return found;
     BY_HANDLE_FILE_INFORMATION info{};

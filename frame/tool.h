@@ -29,7 +29,8 @@ int view_header_file(const std::optional<std::string>& name, HeaderBytes& header
                      bool wait_after);
 
 using SummaryPrinter = void (*)(const ScanState& state);
-using Builder = std::uint8_t (*)(const HeaderBytes& header, const std::string& input_name, const std::string& output_name);
+using Builder = std::uint8_t (*)(const HeaderBytes& header, const std::string& input_name,
+                                 const std::string& output_name);
 
 enum class KeyWait {
     never,

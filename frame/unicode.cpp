@@ -75,8 +75,7 @@ bool utf16_from_wtf8(std::string_view text, std::u16string& wide)
         std::size_t length = 0;
         char32_t point = 0;
         char32_t smallest = 0;
-        if (!sequence_shape(static_cast<unsigned char>(text[at]), length, point, smallest) ||
-            at + length > text.size())
+        if (!sequence_shape(static_cast<unsigned char>(text[at]), length, point, smallest) || at + length > text.size())
             return false;
         for (std::size_t k = 1; k < length; ++k) {
             const auto next = static_cast<unsigned char>(text[at + k]);

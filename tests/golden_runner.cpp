@@ -117,8 +117,9 @@ bool compare_trees(const fs::path& expected_root, const fs::path& work)
         } else if (found->second != contents) {
             const std::string file = "file:";
             if (contents.rfind(file, 0) == 0 && found->second.rfind(file, 0) == 0)
-                std::printf("file %s differs, %s", name.c_str(),
-                            first_byte_difference(contents.substr(file.size()), found->second.substr(file.size())).c_str());
+                std::printf(
+                    "file %s differs, %s", name.c_str(),
+                    first_byte_difference(contents.substr(file.size()), found->second.substr(file.size())).c_str());
             else
                 std::printf("%s differs: expected %s, got %s\n", name.c_str(), escaped(contents).c_str(),
                             escaped(found->second).c_str());

@@ -32,9 +32,9 @@ struct FileOutcome {
 
 struct Row {
     const char* name;
-    const char* tool;  // "tilegen" or "mapgen"
-    std::map<std::string, std::string> files;  // made before the run
-    std::vector<std::string> dirs;              // made before the run
+    const char* tool;                                            // "tilegen" or "mapgen"
+    std::map<std::string, std::string> files;                    // made before the run
+    std::vector<std::string> dirs;                               // made before the run
     std::vector<std::pair<std::string, std::string>> symlinks;   // target, name
     std::vector<std::pair<std::string, std::string>> hardlinks;  // existing, name
     std::vector<std::string> args;
@@ -81,7 +81,8 @@ const std::string kLongName = [] {
     return name + "long.out";  // 300 characters, naming long.out
 }();
 const std::string kOddName = "t\xC3\xA9 le\xFF 1.dat";
-const std::string kWideName = "\xE5\x9C\xB0\xE5\x9B\xB3 \xD0\xBA\xD0\xB0\xD1\x80\xD1\x82\xD0\xB0";  // Japanese and Russian for map
+const std::string kWideName =
+    "\xE5\x9C\xB0\xE5\x9B\xB3 \xD0\xBA\xD0\xB0\xD1\x80\xD1\x82\xD0\xB0";  // Japanese and Russian for map
 
 std::string repeated(const std::string& text, std::size_t times)
 {
@@ -138,10 +139,7 @@ const char* reason_to_skip(const Row& row)
 
 class FaultMatrix : public testing::TestWithParam<Row> {
 protected:
-    void SetUp() override
-    {
-        dir_ = fresh_test_dir(std::string("fault_matrix_") + GetParam().name);
-    }
+    void SetUp() override { dir_ = fresh_test_dir(std::string("fault_matrix_") + GetParam().name); }
     void TearDown() override { fs::remove_all(dir_); }
     fs::path dir_;
 };
@@ -192,6 +190,8 @@ TEST_P(FaultMatrix, MessageStatusAndFiles)
 
 const char* const kNoCell = "Error reading nothing.txt.\nAborting!\n";
 
+// A table reads best as written, a case to a line or two.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Files, FaultMatrix,
     testing::Values(
@@ -278,6 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
              {"o.bgd", Fate::written, bgd_header(1, 1) + bytes({7, 0})},
              {"h.bgd", Fate::written, bgd_header(1, 1) + bytes({7, 0})}}}),
     [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+// clang-format on
 
 const std::string kBlankMap(255 * 255, '\xFF');
 const std::string kBlankEntries(2 * 255 * 255, '\xFF');
@@ -306,6 +307,8 @@ RunOptions file_size_limit(long bytes)
 
 // The process around the tool: closed standard streams, a standard output
 // nobody reads, a file-size limit, an input that fails when read.
+// A table reads best as written, a case to a line or two.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Process, FaultMatrix,
     testing::Values(
@@ -334,9 +337,12 @@ INSTANTIATE_TEST_SUITE_P(
             kLargestMapArgs, "Error writing o.bgd.\nAborting!\n", 0,
             {{"m.raw", Fate::untouched, {}}, {"o.bgd", Fate::untouched, {}}}, file_size_limit(4096)}),
     [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+// clang-format on
 
 #if defined(__linux__)
 // Reading /proc/self/mem from its start fails (EIO): an error, not the end.
+// A table reads best as written, a case to a line or two.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     ReadErrors, FaultMatrix,
     testing::Values(Row{"cel_input_read_error_keeps_output", "tilegen", {{"o.cel", kOld}}, {}, {}, {},
@@ -346,6 +352,7 @@ INSTANTIATE_TEST_SUITE_P(
                         {"-mw", "2", "-mh", "2", "-map", "/proc/self/mem", "-o", "o.bgd"},
                         "Error reading /proc/self/mem.\nAborting!\n", 0, {{"o.bgd", Fate::untouched, {}}}}),
     [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+// clang-format on
 #endif
 
 // Cell 0 with the value in its first six fields, cell 1 in its last six.
@@ -358,6 +365,8 @@ const std::string kLastSixFull = bytes({0x00, 0x00, 0x00, 0x00, 0x02, 0x00, 0xFF
 const std::string kFirstSixOne = bytes({0x01, 0x01, 0x41, 0x80, 0x01, 0x00, 0x00, 0x00});
 const std::string kLastSixOne = bytes({0x00, 0x00, 0x00, 0x00, 0x02, 0x00, 0xA1, 0x22});
 
+// Rows are tables too.
+// clang-format off
 Row cel_row(const char* name, const std::string& description, int cells, const std::string& message,
             const std::string& records)
 {
@@ -365,7 +374,10 @@ Row cel_row(const char* name, const std::string& description, int cells, const s
                {"-nc", std::to_string(cells), "-cel", "d.txt", "-o", "o.cel"}, message, 0,
                {{"d.txt", Fate::untouched, {}}, {"o.cel", Fate::written, cel_header(cells) + records}}};
 }
+// clang-format on
 
+// A table reads best as written, a case to a line or two.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Descriptions, FaultMatrix,
     testing::Values(
@@ -398,6 +410,7 @@ INSTANTIATE_TEST_SUITE_P(
         cel_row("index_2_to_32_plus_1", "4294967297=1,2,3,4,1,1,1,5,2,1,3,1\n", 2, "Premature eof.\n",
                 zeros(8) + kRecord0)),
     [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+// clang-format on
 
 // Number options at their limits, as the written header shows them.
 struct Limit {
@@ -416,6 +429,8 @@ constexpr Limit kLimits[] = {
     {"2_to_32_plus_1", "4294967297", 1, 1},
 };
 
+// Rows are tables too.
+// clang-format off
 std::vector<Row> number_limit_rows()
 {
     static std::vector<std::string> names;  // rows keep pointers to their names
@@ -450,9 +465,13 @@ std::vector<Row> number_limit_rows()
     }
     return rows;
 }
+// clang-format on
 
+// A table reads best as written, a case to a line or two.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(NumberOptions, FaultMatrix, testing::ValuesIn(number_limit_rows()),
                          [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+// clang-format on
 }  // namespace
 
 #if defined(_WIN32)

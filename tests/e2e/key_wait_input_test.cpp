@@ -46,6 +46,8 @@ TEST_P(KeyWaitInput, GoesOnAfterOneByteOrAtTheEnd)
 }
 
 // The pipe stays open while the tool runs: only one byte may be awaited.
+// A table reads best as written, a case to a line or two.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, KeyWaitInput,
                          testing::Values(InputCase{"pipe_with_one_byte", StandardInput::open_pipe, "Q"},
                                          InputCase{"null_device", StandardInput::null_device, ""},
@@ -53,4 +55,5 @@ INSTANTIATE_TEST_SUITE_P(Table, KeyWaitInput,
                                          InputCase{"file_of_keys", StandardInput::file, "yes\n"},
                                          InputCase{"closed", StandardInput::closed, ""}),
                          [](const testing::TestParamInfo<InputCase>& info) { return std::string(info.param.name); });
+// clang-format on
 }  // namespace

@@ -1,7 +1,7 @@
 // The map converter, the core of mapgen, on arbitrary map bytes in memory:
 // every entry follows its byte, and one "Blank..." is printed for each 255.
-#include "maptool/bgd_format.h"
 #include "fuzz_support.h"
+#include "maptool/bgd_format.h"
 
 #include <vector>
 

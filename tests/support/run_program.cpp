@@ -160,15 +160,11 @@ ProgramRun run_program(const std::string& program, const std::vector<std::string
     if (!make_pipe(out_ours, out_theirs, false) || !make_pipe(err_ours, err_theirs, false))
         return run;
     switch (options.input) {
-    case StandardInput::null_device:
-        in_theirs = inheritable_file(L"NUL", GENERIC_READ, OPEN_EXISTING);
-        break;
+    case StandardInput::null_device: in_theirs = inheritable_file(L"NUL", GENERIC_READ, OPEN_EXISTING); break;
     case StandardInput::file:
         in_theirs = inheritable_file(fs::absolute(options.input_file).wstring(), GENERIC_READ, OPEN_EXISTING);
         break;
-    case StandardInput::open_pipe:
-        make_pipe(in_ours, in_theirs, true);
-        break;
+    case StandardInput::open_pipe: make_pipe(in_ours, in_theirs, true); break;
     case StandardInput::closed:
         in_theirs = INVALID_HANDLE_VALUE;  // what a program started without standard input gets
         break;
@@ -186,8 +182,8 @@ ProgramRun run_program(const std::string& program, const std::vector<std::string
     startup.hStdError = err_theirs;
     PROCESS_INFORMATION process{};
     const std::wstring directory = work_dir.wstring();
-    const BOOL started = CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
-                                        nullptr, directory.c_str(), &startup, &process);
+    const BOOL started = CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                                        directory.c_str(), &startup, &process);
     for (HANDLE theirs : {in_theirs, out_theirs, err_theirs})
         if (theirs && theirs != INVALID_HANDLE_VALUE)
             CloseHandle(theirs);
@@ -238,8 +234,7 @@ ProgramRun run_program(const std::string& program, const std::vector<std::string
     int err_pipe[2];
     int in_pipe[2] = {-1, -1};
     ProgramRun run;
-    if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0 ||
-        (options.input == StandardInput::open_pipe && pipe(in_pipe) != 0))
+    if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0 || (options.input == StandardInput::open_pipe && pipe(in_pipe) != 0))
         return run;
     const pid_t child = fork();
     if (child == 0) {

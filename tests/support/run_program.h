@@ -15,10 +15,10 @@ struct ProgramRun {
 };
 
 enum class StandardInput {
-    null_device,   // /dev/null or NUL
-    file,          // RunOptions::input_file
-    open_pipe,     // a pipe holding RunOptions::piped_bytes, never closed while the program runs
-    closed,        // no standard input at all
+    null_device,  // /dev/null or NUL
+    file,         // RunOptions::input_file
+    open_pipe,    // a pipe holding RunOptions::piped_bytes, never closed while the program runs
+    closed,       // no standard input at all
 };
 
 struct RunOptions {

@@ -42,8 +42,7 @@ TEST(BgdBuilder, LargestMapStreamsEveryPositionInRowOrder)
         ASSERT_EQ(low | high << 8, input == 255 ? 0xFFFFu : input) << "position " << k;
     }
     EXPECT_EQ(file.find_first_not_of('\0', 8 + 2 * map.size()), std::string::npos);
-    EXPECT_EQ(console_size,
-              blanks * std::string("Blank...").size() + std::string("16bits configuration.\n").size());
+    EXPECT_EQ(console_size, blanks * std::string("Blank...").size() + std::string("16bits configuration.\n").size());
     fs::remove_all(dir);
 }
 }  // namespace

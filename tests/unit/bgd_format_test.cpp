@@ -30,6 +30,8 @@ TEST_P(BgdFileSize, FollowsPositionsAndFlags)
     EXPECT_EQ(bgd_file_size(header), GetParam().expected);
 }
 
+// A table reads best as written, a case to a line or two.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, BgdFileSize,
                          testing::Values(SizeCase{0x00, 10, 8, 168}, SizeCase{0x40, 10, 8, 248},
                                          SizeCase{0xC0, 10, 8, 328}, SizeCase{0x80, 10, 8, 168},
@@ -40,6 +42,7 @@ INSTANTIATE_TEST_SUITE_P(Table, BgdFileSize,
                              return "flags_" + std::to_string(c.flags_high_byte) + "_map_" + std::to_string(c.map_width) +
                                     "_by_" + std::to_string(c.map_height);
                          });
+// clang-format on
 
 TEST(BgdHeaderDefaults, AreTheDocumentedBytes)
 {

@@ -63,9 +63,13 @@ TEST_F(CelBuilder, EveryOutcomeReturnsZero)
     EXPECT_EQ(build_cel_file(kDefaultCelHeader, path("d.txt"), path("no/o.cel")), 0);
     EXPECT_EQ(build_cel_file(kDefaultCelHeader, path("d.txt"), "/dev/full"), 0);
     EXPECT_EQ(console_text(), "Can't allocate memory!\n"
-                              "Error reading " + path("missing.txt") + ".\nAborting!\n"
-                              "Premature eof.\nError creating " + path("no/o.cel") + ".\nAborting!\n"
-                              "Premature eof.\nError writing /dev/full.\nAborting!\n");
+                              "Error reading " +
+                                  path("missing.txt") +
+                                  ".\nAborting!\n"
+                                  "Premature eof.\nError creating " +
+                                  path("no/o.cel") +
+                                  ".\nAborting!\n"
+                                  "Premature eof.\nError writing /dev/full.\nAborting!\n");
     EXPECT_FALSE(fs::exists(path("o.cel")));
 }
 }  // namespace

@@ -25,6 +25,8 @@ class ParseDescriptionText : public testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseDescriptionText, FindsTheTokensAndTheirNumbers) { EXPECT_EQ(parse(GetParam().text), GetParam().expected); }
 
+// A table reads best as written, a case to a line or two.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, ParseDescriptionText,
     testing::Values(ParseCase{"line_feed_in_last_token", "3=1,2\n", {3, 1, 2}},
@@ -44,4 +46,5 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{"tokens_after_the_thirteenth_ignored", "0=1,2,3,4,5,6,7,8,9,10,11,12,13,14",
                               {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}}),
     [](const testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
+// clang-format on
 }  // namespace

@@ -37,6 +37,8 @@ TEST_P(SingleField, LandsInItsBitsOnly)
     EXPECT_EQ(record, GetParam().expected);
 }
 
+// A table reads best as written, a case to a line or two.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, SingleField,
     testing::Values(SingleFieldCase{"u_300_keeps_44", kFieldU, 300, {44, 0, 0, 0, 0, 0, 0, 0}},
@@ -56,6 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SingleFieldCase{"bno_is_bit_13", kFieldBno, 1, {0, 0, 0, 0, 0, 0, 0x00, 0x20}},
                     SingleFieldCase{"bno_minus_1", kFieldBno, -1, {0, 0, 0, 0, 0, 0, 0x00, 0x20}}),
     [](const testing::TestParamInfo<SingleFieldCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(CellRecordPacking, AllPageFieldsAtLargestLeaveUncoveredBitsClear)
 {
@@ -98,6 +101,8 @@ TEST_P(CelFileSize, FollowsCountAndFlags)
     EXPECT_EQ(cel_file_size(header), GetParam().expected);
 }
 
+// A table reads best as written, a case to a line or two.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, CelFileSize,
                          testing::Values(FileSizeCase{0x00, 12, 0, 104}, FileSizeCase{0x40, 12, 0, 116},
                                          FileSizeCase{0xC0, 12, 0, 128}, FileSizeCase{0x80, 12, 0, 104},
@@ -108,6 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Table, CelFileSize,
                              return "flags_" + std::to_string(c.flags_high_byte) + "_cells_" +
                                     std::to_string(c.count_low + 256 * c.count_high);
                          });
+// clang-format on
 
 TEST(CelHeaderDefaults, AreTheDocumentedBytes)
 {

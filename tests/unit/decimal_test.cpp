@@ -18,6 +18,8 @@ TEST_P(ParseDecimal, ReadsLikeTheTools)
     EXPECT_EQ(parse_decimal(GetParam().text), GetParam().expected) << "text: \"" << GetParam().text << "\"";
 }
 
+// A table reads best as written, a case to a line or two.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, ParseDecimal,
                          testing::Values(DecimalCase{"12", 12}, DecimalCase{"  12  ", 12},
                                          DecimalCase{"\t\n\v\f\r 7", 7}, DecimalCase{"+7", 7},
@@ -44,4 +46,5 @@ INSTANTIATE_TEST_SUITE_P(Table, ParseDecimal,
                              }
                              return info.param.text.empty() ? name + "empty" : name;
                          });
+// clang-format on
 }  // namespace

@@ -40,8 +40,31 @@ Reading read_in_memory(const std::string& description, std::uint16_t cells, Piec
 std::string random_line(std::mt19937& random)
 {
     static const std::vector<std::string> fragments = {
-        "0", "1", "7", "12", "255", "511", "4294967297", "-1", "+3", "-", "+", "=", ",", ",,", "=,", " ", "\t",
-        "\r", "\r\r", "\x1A", std::string(1, '\0'), "abc", "12abc", std::string(60, '9'), std::string(120, '1'),
+        "0",
+        "1",
+        "7",
+        "12",
+        "255",
+        "511",
+        "4294967297",
+        "-1",
+        "+3",
+        "-",
+        "+",
+        "=",
+        ",",
+        ",,",
+        "=,",
+        " ",
+        "\t",
+        "\r",
+        "\r\r",
+        "\x1A",
+        std::string(1, '\0'),
+        "abc",
+        "12abc",
+        std::string(60, '9'),
+        std::string(120, '1'),
     };
     std::string line;
     if (random() % 3 != 0) {  // a well-formed line, as most are
@@ -91,8 +114,8 @@ TEST(DescriptionPaths, FileReadInChunksGivesTheRecordsOfTheGeneralRules)
     std::mt19937 random(7);
     std::string description;
     while (description.size() < 3 * kInputChunkSize)
-        description += std::to_string(random() % 9000) + "=1,2,3,4,1,1,1,5,2,1,3," +
-                       std::to_string(random() % 2) + (random() % 2 ? "\r\n" : "\n");
+        description += std::to_string(random() % 9000) + "=1,2,3,4,1,1,1,5,2,1,3," + std::to_string(random() % 2) +
+                       (random() % 2 ? "\r\n" : "\n");
     const fs::path dir = fresh_test_dir("description_paths");
     std::ofstream(dir / "d.txt", std::ios::binary) << description;
     CelHeader header = kDefaultCelHeader;

@@ -41,6 +41,8 @@ std::string repeated(const std::string& text, int times)
 const std::string k99(99, 'x');
 const std::string k98(98, 'y');
 
+// A table reads best as written, a case to a line or two.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, DosLineReader,
     testing::Values(
@@ -63,4 +65,5 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"dropped_crs_not_counted", repeated("\ra", 99) + "\n", {std::string(99, 'a'), "\n"}},
         ReaderCase{"crs_in_a_row_alternate", std::string(5, '\r') + "a", {"\r\ra"}}),
     [](const testing::TestParamInfo<ReaderCase>& info) { return std::string(info.param.name); });
+// clang-format on
 }  // namespace

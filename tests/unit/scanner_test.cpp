@@ -58,6 +58,8 @@ TEST_P(ScanHeader, SetsTheHeaderBytes)
     EXPECT_FALSE(scanned.outcome.view_requested);
 }
 
+// A table reads best as written, a case to a line or two.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, ScanHeader,
     testing::Values(
@@ -92,6 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"option_as_last_word", {"-lo", "9", "-hi"}, with(6, 9)},
         HeaderCase{"help_words_match_nothing", {"-h", "-?", "/?"}, kDefaults}),
     [](const testing::TestParamInfo<HeaderCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(ScanNames, KeepTheirCaseAndLength)
 {

@@ -21,6 +21,8 @@ TEST_P(WideNames, ConvertBothWaysWithoutLoss)
     EXPECT_EQ(back, GetParam().wide);
 }
 
+// A table reads best as written, a case to a line or two.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, WideNames,
     testing::Values(RoundTripCase{"ascii", u"CEL.TXT", "CEL.TXT"},
@@ -33,12 +35,13 @@ INSTANTIATE_TEST_SUITE_P(
                                   "\xED\xB0\x80" "a"},
                     RoundTripCase{"empty", u"", ""}),
     [](const testing::TestParamInfo<RoundTripCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(WideNames, RefuseBytesThatAreNoName)
 {
     std::u16string wide;
-    for (const std::string bad : {"\xFF", "\xC3", "\xC0\x80", "\xE0\x80\x80", "\xF4\x90\x80\x80", "a\x80",
-                                  "\xED\xA0\x80\xED\xB0\x80"})
+    for (const std::string bad :
+         {"\xFF", "\xC3", "\xC0\x80", "\xE0\x80\x80", "\xF4\x90\x80\x80", "a\x80", "\xED\xA0\x80\xED\xB0\x80"})
         EXPECT_FALSE(utf16_from_wtf8(bad, wide)) << bad.size() << " bytes";
 }
 }  // namespace
