@@ -22,6 +22,7 @@ enum class Fate {
     absent,     // never created
     untouched,  // keeps the bytes it started with
     written,    // created or replaced, holding exactly `bytes`
+    link,       // still a symbolic link, to `bytes`
 };
 
 struct FileOutcome {
@@ -182,6 +183,10 @@ TEST_P(FaultMatrix, MessageStatusAndFiles)
             ASSERT_TRUE(fs::exists(path)) << outcome.name;
             EXPECT_EQ(escaped(read_whole_file(path)), escaped(outcome.bytes)) << outcome.name;
             break;
+        case Fate::link:
+            ASSERT_TRUE(fs::is_symlink(fs::symlink_status(path))) << outcome.name << " is no longer a link";
+            EXPECT_EQ(fs::read_symlink(path).u8string(), outcome.bytes) << outcome.name;
+            break;
         }
     }
     for (const auto& [name, contents] : unaccounted)
@@ -237,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
             {{"d.txt", Fate::written, cel_header(1) + kRecord0}}},
         Row{"cel_output_symlink_to_input", "tilegen", {{"d.txt", kLine0 + "\n"}}, {}, {{"d.txt", "o.cel"}}, {},
             {"-nc", "1", "-cel", "d.txt", "-o", "o.cel"}, "", 0,
-            {{"d.txt", Fate::written, cel_header(1) + kRecord0}}},
+            {{"d.txt", Fate::written, cel_header(1) + kRecord0}, {"o.cel", Fate::link, "d.txt"}}},
         Row{"cel_output_hard_link_to_input", "tilegen", {{"d.txt", kLine0 + "\n"}}, {}, {}, {{"d.txt", "o.cel"}},
             {"-nc", "1", "-cel", "d.txt", "-o", "o.cel"}, "", 0,
             {{"d.txt", Fate::written, cel_header(1) + kRecord0}, {"o.cel", Fate::written, cel_header(1) + kRecord0}}},
@@ -246,17 +251,27 @@ INSTANTIATE_TEST_SUITE_P(
             {{"m.raw", Fate::untouched, {}}}},
         Row{"map_output_symlink_to_input", "mapgen", {{"m.raw", "\x01\x02"}}, {}, {{"m.raw", "o.bgd"}}, {},
             {"-mw", "2", "-mh", "1", "-map", "m.raw", "-o", "o.bgd"}, "Error creating o.bgd.\nAborting!\n", 0,
-            {{"m.raw", Fate::untouched, {}}}},
+            {{"m.raw", Fate::untouched, {}}, {"o.bgd", Fate::link, "m.raw"}}},
+        Row{"map_output_other_path_to_input", "mapgen", {{"m.raw", "\x01\x02"}}, {"sub"}, {}, {},
+            {"-mw", "2", "-mh", "1", "-map", "m.raw", "-o", "./sub/../m.raw"},
+            "Error creating ./sub/../m.raw.\nAborting!\n", 0, {{"m.raw", Fate::untouched, {}}}},
         Row{"map_output_hard_link_to_input", "mapgen", {{"m.raw", "\x01\x02"}}, {}, {}, {{"m.raw", "o.bgd"}},
             {"-mw", "2", "-mh", "1", "-map", "m.raw", "-o", "o.bgd"}, "Error creating o.bgd.\nAborting!\n", 0,
             {{"m.raw", Fate::untouched, {}}, {"o.bgd", Fate::untouched, {}}}},
-        // Names with blanks, bytes above 127 and 300 characters.
-        Row{"cel_odd_and_long_names", "tilegen", {{kOddName, kLine0 + "\n"}}, {}, {}, {},
-            {"-nc", "1", "-cel", kOddName, "-o", kLongName}, "", 0,
-            {{kOddName, Fate::untouched, {}}, {"long.out", Fate::written, cel_header(1) + kRecord0}}},
-        Row{"map_odd_and_long_names", "mapgen", {{kOddName, "\x07"}}, {}, {}, {},
-            {"-mw", "1", "-mh", "1", "-map", kOddName, "-o", kLongName}, "", 1,
-            {{kOddName, Fate::untouched, {}}, {"long.out", Fate::written, bgd_header(1, 1) + bytes({7, 0})}}},
+        // Names with blanks and bytes above 127 that are no UTF-8, and names
+        // of 300 characters, kept whole.
+        Row{"cel_odd_names", "tilegen", {{kOddName, kLine0 + "\n"}}, {}, {}, {},
+            {"-nc", "1", "-cel", kOddName, "-o", kOddName + ".cel"}, "", 0,
+            {{kOddName, Fate::untouched, {}}, {kOddName + ".cel", Fate::written, cel_header(1) + kRecord0}}},
+        Row{"map_odd_names", "mapgen", {{kOddName, "\x07"}}, {}, {}, {},
+            {"-mw", "1", "-mh", "1", "-map", kOddName, "-o", kOddName + ".bgd"}, "", 1,
+            {{kOddName, Fate::untouched, {}}, {kOddName + ".bgd", Fate::written, bgd_header(1, 1) + bytes({7, 0})}}},
+        Row{"cel_long_names", "tilegen", {{"d.txt", kLine0 + "\n"}}, {}, {}, {},
+            {"-nc", "1", "-cel", kLongName.substr(0, 284) + "d.txt", "-o", kLongName}, "", 0,
+            {{"d.txt", Fate::untouched, {}}, {"long.out", Fate::written, cel_header(1) + kRecord0}}},
+        Row{"map_long_names", "mapgen", {{"m.raw", "\x07"}}, {}, {}, {},
+            {"-mw", "1", "-mh", "1", "-map", kLongName.substr(0, 284) + "m.raw", "-o", kLongName}, "", 1,
+            {{"m.raw", Fate::untouched, {}}, {"long.out", Fate::written, bgd_header(1, 1) + bytes({7, 0})}}},
         Row{"map_existing_output_replaced", "mapgen", {{"m.raw", "\x07"}, {"o.bgd", kOld}}, {}, {}, {},
             {"-mw", "1", "-mh", "1", "-map", "m.raw", "-o", "o.bgd"}, "", 1,
             {{"m.raw", Fate::untouched, {}}, {"o.bgd", Fate::written, bgd_header(1, 1) + bytes({7, 0})}}},
