@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,7 @@ constexpr OptionEntry kOptions[] = {
     {"-IN", OptionKind::input_name, {}},
     {"-O", OptionKind::output_name, {}},
 };
-constexpr OptionTable kTable = {kOptions, sizeof kOptions / sizeof kOptions[0]};
+constexpr OptionTable kTable = {kOptions, std::size(kOptions)};
 constexpr HeaderBytes kDefaults = {0x11, 0x22, 0x00, 0x00, 12, 0, 3, 4};
 
 struct Scanned {
