@@ -46,7 +46,7 @@ void print_cel_summary(const ScanState& state)
 
 const ToolDefinition kTilegen = {
     /* banner */ {/* title */ "Tilewright v0.1",
-                  /* tagline */ "Cell packer: cell description text in, CEL file out.",
+                  /* tagline */ "Cell packer " TILEWRIGHT_VERSION ": cell description text in, CEL file out.",
                   /* usage_lines */ kCelUsage,
                   /* usage_count */ std::size(kCelUsage)},
     /* options */ {kCelOptions, std::size(kCelOptions)},

@@ -47,7 +47,7 @@ void print_bgd_summary(const ScanState& state)
 
 const ToolDefinition kMapgen = {
     /* banner */ {/* title */ "Mapwright v0.1",
-                  /* tagline */ "Map converter: raw map array in, BGD file out.",
+                  /* tagline */ "Map converter " TILEWRIGHT_VERSION ": raw map array in, BGD file out.",
                   /* usage_lines */ kBgdUsage,
                   /* usage_count */ std::size(kBgdUsage)},
     /* options */ {kBgdOptions, std::size(kBgdOptions)},

@@ -59,6 +59,23 @@ bool looks_like_build_date(const std::string& text)
            digit(text[7]) && digit(text[8]) && digit(text[9]) && digit(text[10]);
 }
 
+// The version in the second banner line ("Cell packer 0.1.0: ...") changes
+// with every release; the cases write it VERSION.
+std::string mask_version(std::string out)
+{
+    for (const std::string label : {"\nCell packer ", "\nMap converter "}) {
+        const std::size_t at = out.find(label);
+        if (at == std::string::npos)
+            continue;
+        const std::size_t from = at + label.size();
+        const std::size_t colon = out.find(':', from);
+        if (colon != std::string::npos && colon > from &&
+            out.find_first_not_of("0123456789.", from) == colon)
+            out.replace(from, colon - from, "VERSION");
+    }
+    return out;
+}
+
 std::string mask_build_date(std::string out)
 {
     const std::string marker = "Compiled on ";
@@ -168,7 +185,7 @@ int main(int argc, char** argv)
         passed = false;
     }
     const std::string expected_out = as_console_text(read_whole_file(case_dir / "stdout"));
-    const std::string actual_out = mask_build_date(result.out);
+    const std::string actual_out = mask_version(mask_build_date(result.out));
     if (actual_out != expected_out) {
         std::printf("standard output differs:\n%s", unified_line_diff(expected_out, actual_out).c_str());
         passed = false;
