@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The Linux packages as a user meets them: makes the .deb and .tar.gz (with
+# their SHA-256 sums) from build/default, unpacks the .deb into a scratch
+# root and checks its file list against deb-files.txt, runs the installed
+# tools on the installed examples, reads the installed manual pages with
+# man -l (no warning allowed), and builds the consumer project, a game
+# project's use of find_package(Tilewright), against an install prefix.
+#   bash tests/package/check_linux_packages.sh   (after the default workflow)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+here=$PWD/tests/package
+build=$PWD/build/default
+
+(cd "$build" && cpack >/dev/null)
+deb=$(ls "$build"/tilewright_*_amd64.deb)
+tgz=$(ls "$build"/tilewright-*-linux-x86_64.tar.gz)
+for package in "$deb" "$tgz"; do
+  (cd "$(dirname "$package")" && sha256sum -c "$(basename "$package").sha256" >/dev/null)
+done
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+root=$scratch/root
+dpkg -x "$deb" "$root"
+if ! diff -u "$here/deb-files.txt" <(cd "$root" && find . -type f | sort); then
+  echo "the .deb's files differ from $here/deb-files.txt" >&2
+  exit 1
+fi
+
+# The installed tools on the installed examples.
+examples=$root/usr/share/doc/tilewright/examples
+(cd "$scratch" &&
+  "$root/usr/bin/tilegen" -nc 4 -att on -cel "$examples/cells.txt" -o example.cel </dev/null >tilegen.log &&
+  { "$root/usr/bin/mapgen" -mw 6 -mh 4 -att on -map "$examples/level.raw" -o example.bgd >mapgen.log || [ $? -eq 1 ]; })
+[ "$(wc -c < "$scratch/example.cel")" -eq 44 ] || { echo "the installed tilegen built no 44-byte CEL" >&2; exit 1; }
+[ "$(wc -c < "$scratch/example.bgd")" -eq 80 ] || { echo "the installed mapgen built no 80-byte BGD" >&2; exit 1; }
+
+# The installed manual, read as man reads it.
+for page in "$root"/usr/share/man/man1/*.1 "$root"/usr/share/man/man5/*.5; do
+  warnings=$(MANWIDTH=80 man -l "$page" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || { echo "man -l $page: $warnings" >&2; exit 1; }
+done
+
+# A game project against an install prefix.
+prefix=$scratch/prefix
+cmake --install "$build" --prefix "$prefix" >/dev/null
+cmake -S "$here/consumer" -B "$scratch/consumer" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+cmake --build "$scratch/consumer" >/dev/null
+[ -s "$scratch/consumer/tiles.cel" ] && [ -s "$scratch/consumer/level.bgd" ] ||
+  { echo "the consumer project built no assets" >&2; exit 1; }
+
+echo "linux packages: $(basename "$deb") and $(basename "$tgz") with checksums; $(wc -l < "$here/deb-files.txt") files; installed tools, manual and consumer project work"
