@@ -70,6 +70,8 @@ long os_write(int fd, const std::uint8_t* bytes, std::size_t count)
 
 bool close_file(int fd) { return _close(fd) == 0; }
 
+void set_binary_mode(int fd) { (void)_setmode(fd, _O_BINARY); }
+
 bool remove_file(const std::string& name)
 {
     const std::wstring wide = native_name(name);
@@ -163,6 +165,8 @@ long os_write(int fd, const std::uint8_t* bytes, std::size_t count)
 
 // On Linux the descriptor is gone even when close reports EINTR.
 bool close_file(int fd) { return ::close(fd) == 0 || errno == EINTR; }
+
+void set_binary_mode(int) {}
 
 bool remove_file(const std::string& name) { return unlink(name.c_str()) == 0; }
 
@@ -385,11 +389,21 @@ bool InputFile::open(const std::string& name)
     return fd_ >= 0;
 }
 
+void InputFile::use_standard_input()
+{
+    close();
+    failed_ = false;
+    fd_ = 0;
+    owned_ = false;
+    set_binary_mode(0);
+}
+
 void InputFile::close()
 {
-    if (fd_ >= 0)
+    if (fd_ >= 0 && owned_)
         (void)close_file(fd_);  // nothing of an input is lost by a failed close
     fd_ = -1;
+    owned_ = true;
 }
 
 std::size_t InputFile::read_some(std::uint8_t* into, std::size_t count)
@@ -466,6 +480,16 @@ bool OutputFile::create(const std::string& name)
     return fd_ >= 0;
 }
 
+void OutputFile::use_standard_output()
+{
+    discard();
+    failed_ = false;
+    used_ = 0;
+    fd_ = 1;
+    owned_ = false;
+    set_binary_mode(1);
+}
+
 bool OutputFile::put(const std::uint8_t* bytes, std::size_t count)
 {
     while (count > 0) {
@@ -523,8 +547,9 @@ bool OutputFile::commit()
     if (fd_ < 0)
         return false;
     bool written = flush() && !failed_;
-    written = close_file(fd_) && written;
+    written = (!owned_ || close_file(fd_)) && written;
     fd_ = -1;
+    owned_ = true;
     if (temporary_.empty())
         return written;
     CleanupSignalsHeld held;
@@ -539,9 +564,10 @@ bool OutputFile::commit()
 
 void OutputFile::discard()
 {
-    if (fd_ >= 0)
+    if (fd_ >= 0 && owned_)
         (void)close_file(fd_);
     fd_ = -1;
+    owned_ = true;
     if (temporary_.empty())
         return;
     CleanupSignalsHeld held;

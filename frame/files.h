@@ -31,6 +31,8 @@ public:
 
     // False when the file cannot be opened, or is a directory.
     bool open(const std::string& name);
+    // Reads standard input (raw bytes, and left open at the end).
+    void use_standard_input();
     void close();
 
     // Reads up to `count` bytes, fewer only at the end of the file or after
@@ -42,6 +44,7 @@ public:
 
 private:
     int fd_ = -1;
+    bool owned_ = true;
     bool failed_ = false;
 };
 
@@ -96,6 +99,8 @@ public:
 
     // False when the output cannot be created: nothing was made then.
     bool create(const std::string& name);
+    // Writes to standard output (raw bytes), in place.
+    void use_standard_output();
 
     void write(const std::uint8_t* bytes, std::size_t count);
     void write_zeros(std::size_t count);
@@ -113,6 +118,7 @@ private:
     bool put(const std::uint8_t* bytes, std::size_t count);
 
     int fd_ = -1;
+    bool owned_ = true;
     bool failed_ = false;
     std::string target_;     // the name, or the file a symbolic link leads to
     std::string temporary_;  // empty when written in place
