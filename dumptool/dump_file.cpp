@@ -108,8 +108,8 @@ void FileReading::header_lines(const std::string& name, std::size_t header_size)
     const bool cel = is_cel();
     if (style_ == ListingStyle::json) {
         print("{\"file\": " + json_string(name) + ", \"format\": \"" + (cel ? "CEL" : "BGD") + "\", \"header\": {");
-        print(formatted("\"ID\": %u, \"Version\": %u, \"flags\": %u, \"att\": %u, \"atl\": %u", header_[0],
-                        header_[1], flags, (flags & TW_FLAG_ATT) ? 1u : 0u, (flags & TW_FLAG_ATL) ? 1u : 0u));
+        print(formatted("\"ID\": %u, \"Version\": %u, \"flags\": %u, \"att\": %u, \"atl\": %u", header_[0], header_[1],
+                        flags, (flags & TW_FLAG_ATT) ? 1u : 0u, (flags & TW_FLAG_ATL) ? 1u : 0u));
         if (cel)
             print(formatted(", \"NumC\": %u, \"CellH\": %u, \"CellW\": %u", tw_cel_count(header_), header_[6],
                             header_[7]));
@@ -218,12 +218,14 @@ void FileReading::finish(std::uint64_t expected)
         findings_.push_back(formatted("Version 0x%02X, where the tools write 0x%02X", header_[1],
                                       is_cel() ? TW_CEL_VERSION : TW_BGD_VERSION));
     if (tw_le16(header_ + 2) & TW_FLAGS_RESERVED)
-        findings_.push_back(formatted("reserved bits 0x%04X of the flags word set", tw_le16(header_ + 2) & TW_FLAGS_RESERVED));
+        findings_.push_back(
+            formatted("reserved bits 0x%04X of the flags word set", tw_le16(header_ + 2) & TW_FLAGS_RESERVED));
     if (is_cel() && tw_cel_count(header_) == 0)
         findings_.push_back("NumC 0: no cells, which tilegen never writes");
     if (actual != expected)
         findings_.push_back(formatted("the header calls for %llu bytes, the file has %llu",
-                                      static_cast<unsigned long long>(expected), static_cast<unsigned long long>(actual)));
+                                      static_cast<unsigned long long>(expected),
+                                      static_cast<unsigned long long>(actual)));
     if (reserved_.count)
         findings_.push_back(formatted("reserved record bits set in %llu records, the first in %s",
                                       static_cast<unsigned long long>(reserved_.count), reserved_.first.c_str()));
@@ -233,7 +235,8 @@ void FileReading::finish(std::uint64_t expected)
                                       invalid_entries_.first.c_str()));
     if (nonzero_attr_.count)
         findings_.push_back(formatted("%llu ATTR entries not zero, the first is %s",
-                                      static_cast<unsigned long long>(nonzero_attr_.count), nonzero_attr_.first.c_str()));
+                                      static_cast<unsigned long long>(nonzero_attr_.count),
+                                      nonzero_attr_.first.c_str()));
     if (style_ == ListingStyle::json) {
         print(", \"findings\": [");
         for (std::size_t i = 0; i < findings_.size(); ++i)
@@ -261,8 +264,9 @@ DumpOutcome FileReading::read(const std::string& name)
     }
     if (header_size == 0 || (header_[0] != TW_CEL_ID && header_[0] != TW_BGD_ID)) {
         outcome.status = DumpStatus::unreadable;
-        outcome.problem = header_size == 0 ? "is empty, not a CEL or BGD file"
-                                           : formatted("has ID 0x%02X: not a CEL (0x22) or BGD (0x23) file", header_[0]);
+        outcome.problem = header_size == 0
+                              ? "is empty, not a CEL or BGD file"
+                              : formatted("has ID 0x%02X: not a CEL (0x22) or BGD (0x23) file", header_[0]);
         return outcome;
     }
     if (header_size < TW_HEADER_SIZE) {
@@ -293,9 +297,9 @@ DumpOutcome FileReading::read(const std::string& name)
 
 void write_description_line(void* context, unsigned index, const tw_cell& cell)
 {
-    const std::string line = formatted("%u=%u,%u,%u,%u,%u,%u,%u,%u,%u,%u,%u,%u\n", index, cell.u, cell.v, cell.clx,
-                                       cell.cly, cell.abe, cell.flag0, cell.flag1, cell.tpn, cell.abr, cell.tpf,
-                                       cell.csn, cell.bno);
+    const std::string line =
+        formatted("%u=%u,%u,%u,%u,%u,%u,%u,%u,%u,%u,%u,%u\n", index, cell.u, cell.v, cell.clx, cell.cly, cell.abe,
+                  cell.flag0, cell.flag1, cell.tpn, cell.abr, cell.tpf, cell.csn, cell.bno);
     static_cast<OutputFile*>(context)->write(reinterpret_cast<const std::uint8_t*>(line.data()), line.size());
 }
 
@@ -346,8 +350,8 @@ DumpOutcome write_source(ByteSource& input, const std::string& file_name, const 
     const std::string attr = std::string(" -att ") + ((flags & TW_FLAG_ATT) ? "on" : "off") + " -atl " +
                              ((flags & TW_FLAG_ATL) ? "16" : "8");
     if (reading.is_cel())
-        outcome.command = formatted("tilegen -nc %u -cw %u -ch %u", tw_cel_count(header), header[7], header[6]) +
-                          attr + " -cel " + shell_word(source_name) + " -o " + shell_word(file_name);
+        outcome.command = formatted("tilegen -nc %u -cw %u -ch %u", tw_cel_count(header), header[7], header[6]) + attr +
+                          " -cel " + shell_word(source_name) + " -o " + shell_word(file_name);
     else
         outcome.command = formatted("mapgen -mw %u -mh %u -cw %u -ch %u", header[4], header[5], header[6], header[7]) +
                           attr + " -map " + shell_word(source_name) + " -o " + shell_word(file_name);

@@ -69,8 +69,7 @@ std::string mask_version(std::string out)
             continue;
         const std::size_t from = at + label.size();
         const std::size_t colon = out.find(':', from);
-        if (colon != std::string::npos && colon > from &&
-            out.find_first_not_of("0123456789.", from) == colon)
+        if (colon != std::string::npos && colon > from && out.find_first_not_of("0123456789.", from) == colon)
             out.replace(from, colon - from, "VERSION");
     }
     return out;

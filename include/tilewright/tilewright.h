@@ -27,8 +27,8 @@ extern "C" {
 #define TW_BGD_BLANK 0xFFFFu
 
 /* The flags word, bytes 2-3 of both headers. */
-#define TW_FLAG_ATT 0x4000u      /* an ATTR block follows the data */
-#define TW_FLAG_ATL 0x8000u      /* ATTR entries are 16 bits wide */
+#define TW_FLAG_ATT 0x4000u       /* an ATTR block follows the data */
+#define TW_FLAG_ATL 0x8000u       /* ATTR entries are 16 bits wide */
 #define TW_FLAGS_RESERVED 0x3FFFu /* always 0 in files the tools write */
 
 /* A cell record: the words at offsets 2 (lut), 4 (flag) and 6 (page), and
@@ -59,13 +59,13 @@ extern "C" {
 /* What a check finds; the first that applies. */
 enum tw_status {
     TW_OK = 0,
-    TW_TRUNCATED_HEADER,  /* fewer than 8 bytes */
-    TW_WRONG_ID,          /* not 0x22 (CEL) or 0x23 (BGD) */
-    TW_WRONG_VERSION,     /* not 3 (CEL) or 0 (BGD) */
-    TW_RESERVED_FLAGS,    /* flags word bits 0-13 set */
-    TW_NO_CELLS,          /* a CEL file with NumC 0 */
-    TW_TOO_SHORT,         /* fewer bytes than NumC (or the map), att and atl need */
-    TW_TOO_LONG           /* bytes after the last region */
+    TW_TRUNCATED_HEADER, /* fewer than 8 bytes */
+    TW_WRONG_ID,         /* not 0x22 (CEL) or 0x23 (BGD) */
+    TW_WRONG_VERSION,    /* not 3 (CEL) or 0 (BGD) */
+    TW_RESERVED_FLAGS,   /* flags word bits 0-13 set */
+    TW_NO_CELLS,         /* a CEL file with NumC 0 */
+    TW_TOO_SHORT,        /* fewer bytes than NumC (or the map), att and atl need */
+    TW_TOO_LONG          /* bytes after the last region */
 };
 
 /* The twelve fields of a cell record. */
@@ -88,8 +88,8 @@ static inline size_t tw_attr_size(const uint8_t* header, size_t entries)
 }
 
 /* The common checks of both headers, then the size the header calls for. */
-static inline enum tw_status tw_check(const uint8_t* bytes, size_t size, unsigned id, unsigned version,
-                                      size_t entries, size_t entry_size)
+static inline enum tw_status tw_check(const uint8_t* bytes, size_t size, unsigned id, unsigned version, size_t entries,
+                                      size_t entry_size)
 {
     size_t expected;
     if (size < TW_HEADER_SIZE)
@@ -111,7 +111,8 @@ static inline unsigned tw_cel_count(const uint8_t* header) { return tw_le16(head
 
 static inline size_t tw_cel_file_size(const uint8_t* header)
 {
-    return TW_HEADER_SIZE + (size_t)tw_cel_count(header) * TW_CEL_RECORD_SIZE + tw_attr_size(header, tw_cel_count(header));
+    return TW_HEADER_SIZE + (size_t)tw_cel_count(header) * TW_CEL_RECORD_SIZE +
+           tw_attr_size(header, tw_cel_count(header));
 }
 
 static inline enum tw_status tw_cel_check(const uint8_t* bytes, size_t size)
@@ -181,7 +182,8 @@ static inline size_t tw_bgd_positions(const uint8_t* header) { return (size_t)he
 
 static inline size_t tw_bgd_file_size(const uint8_t* header)
 {
-    return TW_HEADER_SIZE + tw_bgd_positions(header) * TW_BGD_ENTRY_SIZE + tw_attr_size(header, tw_bgd_positions(header));
+    return TW_HEADER_SIZE + tw_bgd_positions(header) * TW_BGD_ENTRY_SIZE +
+           tw_attr_size(header, tw_bgd_positions(header));
 }
 
 static inline enum tw_status tw_bgd_check(const uint8_t* bytes, size_t size)
