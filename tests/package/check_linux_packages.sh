@@ -48,5 +48,13 @@ cmake -S "$here/consumer" -B "$scratch/consumer" -DCMAKE_PREFIX_PATH="$prefix" >
 cmake --build "$scratch/consumer" >/dev/null
 [ -s "$scratch/consumer/tiles.cel" ] && [ -s "$scratch/consumer/level.bgd" ] ||
   { echo "the consumer project built no assets" >&2; exit 1; }
+"$scratch/consumer/load_level" > "$scratch/level.txt" ||
+  { echo "the consumer's game code could not load its map" >&2; exit 1; }
+[ "$(head -n 1 "$scratch/level.txt")" = " 00 01 01 01 01 02" ] ||
+  { echo "the consumer's game code read its map wrong:" >&2; cat "$scratch/level.txt" >&2; exit 1; }
+
+# The installed tiledump on what the installed tools built.
+"$root/usr/bin/tiledump" "$scratch/example.bgd" >/dev/null ||
+  { echo "the installed tiledump finds the example map inconsistent" >&2; exit 1; }
 
 echo "linux packages: $(basename "$deb") and $(basename "$tgz") with checksums; $(wc -l < "$here/deb-files.txt") files; installed tools, manual and consumer project work"
