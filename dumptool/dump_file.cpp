@@ -7,7 +7,12 @@
 #include <vector>
 
 namespace {
+// MinGW's C++ runtime formats as C99 says (%zu included): so must the checks.
+#if defined(__MINGW32__)
+std::string formatted(const char* format, ...) __attribute__((format(gnu_printf, 1, 2)));
+#else
 std::string formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
+#endif
 std::string formatted(const char* format, ...)
 {
     char text[512];
