@@ -2,6 +2,7 @@
 
 #include "frame/console.h"
 #include "frame/dos_text.h"
+#include "frame/scanner.h"
 
 #include <algorithm>
 #include <array>
@@ -34,11 +35,6 @@ constexpr std::array<std::uint8_t, 256> make_char_classes()
 constexpr std::array<std::uint8_t, 256> kCharClasses = make_char_classes();
 
 bool is(unsigned c, unsigned classes) { return (kCharClasses[c] & classes) != 0; }
-
-std::int32_t to_signed(std::uint32_t bits)
-{
-    return bits <= 0x7FFFFFFFu ? static_cast<std::int32_t>(bits) : -static_cast<std::int32_t>(~bits) - 1;
-}
 
 // The first byte below the blank (a control byte: line feed, carriage
 // return, 0x1A, tab, zero...) among the `size` bytes, or `size`. Eight bytes
@@ -140,7 +136,7 @@ void parse_description_text(const std::uint8_t* text, DescriptionLine& line)
             if (negative)
                 value = 0u - value;
         }
-        line.numbers[count++] = to_signed(value);
+        line.numbers[count++] = signed_from_bits(value);
         if (count == kDescriptionTokenCount)
             break;
         if (!is(c, kSeparator)) {

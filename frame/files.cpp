@@ -24,6 +24,8 @@
 #endif
 
 namespace {
+std::string directory_of(const std::string& name);
+
 // The OS calls behind the routines, one set per platform.
 #if defined(_WIN32)
 std::wstring native_name(const std::string& name)
@@ -95,6 +97,9 @@ struct ExistingOutput {
     bool replaceable = false;  // a regular file with a single link
 };
 
+// Windows keeps no permission bits that a new file would lose.
+void keep_permissions(int, const ExistingOutput&) {}
+
 ExistingOutput look_at_output(const std::string& name)
 {
     ExistingOutput found;
@@ -121,10 +126,8 @@ bool can_write_existing(const std::string& name)
 {
     const std::wstring wide = native_name(name);
     const int fd = wide.empty() ? -1 : _wopen(wide.c_str(), _O_WRONLY | _O_BINARY | _O_NOINHERIT);
-    return fd >= 0 && _close(fd) == 0;
+    return fd >= 0 && close_file(fd);
 }
-
-void keep_permissions(int, const std::string&) {}
 
 unsigned process_number() { return static_cast<unsigned>(GetCurrentProcessId()); }
 
@@ -191,12 +194,6 @@ std::string read_link(const std::string& name)
     }
 }
 
-std::string directory_part(const std::string& name)
-{
-    const std::size_t slash = name.rfind('/');
-    return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
-}
-
 // The output replaces the file a link leads to, and the link stays.
 std::string follow_symbolic_links(const std::string& name)
 {
@@ -209,7 +206,7 @@ std::string follow_symbolic_links(const std::string& name)
         const std::string target = read_link(path);
         if (target.empty())
             break;
-        path = target[0] == '/' ? target : directory_part(path) + target;
+        path = target[0] == '/' ? target : directory_of(path) + target;
     }
     return path;
 }
@@ -240,12 +237,7 @@ bool can_write_existing(const std::string& name)
     return fd >= 0 && close_file(fd);
 }
 
-void keep_permissions(int fd, const std::string& replaced)
-{
-    struct stat status {};
-    if (stat(replaced.c_str(), &status) == 0)
-        (void)fchmod(fd, status.st_mode & 0777);
-}
+void keep_permissions(int fd, const ExistingOutput& replaced) { (void)fchmod(fd, replaced.permissions); }
 
 unsigned process_number() { return static_cast<unsigned>(getpid()); }
 
@@ -469,7 +461,7 @@ bool OutputFile::create(const std::string& name)
         }
         if (fd_ >= 0) {
             if (existing.exists)
-                keep_permissions(fd_, target_);
+                keep_permissions(fd_, existing);
             return true;
         }
     } else if (existing.exists && existing.replaceable) {

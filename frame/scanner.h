@@ -62,3 +62,10 @@ std::string upper_case_word(const char* word);
 // wrapping modulo 2^32. Text without digits gives 0; text after the digits is
 // ignored ("12abc" is 12, "0x10" is 0).
 std::int32_t parse_decimal(std::string_view text);
+
+// Two's-complement reading of 32 bits, without relying on the
+// implementation-defined unsigned-to-signed conversion.
+inline std::int32_t signed_from_bits(std::uint32_t bits)
+{
+    return bits <= 0x7FFFFFFFu ? static_cast<std::int32_t>(bits) : -static_cast<std::int32_t>(~bits) - 1;
+}

@@ -70,8 +70,6 @@ int run_tool(const ToolDefinition& tool, int argc, const char* const* argv)
 }
 
 #if defined(_WIN32)
-int run_tool_process(ToolRunner run, int argc, char** argv) { return run(argc, argv); }
-
 int run_tool_process(ToolRunner run, int argc, wchar_t** argv)
 {
     std::vector<std::string> words;

@@ -60,7 +60,8 @@ using ToolRunner = int (*)(int argc, const char* const* argv);
 // SIGXFSZ ignored, so that a write fails instead of killing the run), then
 // runs the tool. On Windows the arguments come as UTF-16 and are passed on
 // as UTF-8.
-int run_tool_process(ToolRunner run, int argc, char** argv);
 #if defined(_WIN32)
 int run_tool_process(ToolRunner run, int argc, wchar_t** argv);
+#else
+int run_tool_process(ToolRunner run, int argc, char** argv);
 #endif
