@@ -107,8 +107,8 @@ void restore_and_resend(int signal_number)
     (void)raise(signal_number);
     // Only a stop signal returns: the run was resumed.
     if (in_terminal_foreground()) {
-        set_terminal(key_terminal);
         terminal_changed = 1;
+        set_terminal(key_terminal);
     }
     install_restoring_handlers();
     errno = interrupted_errno;
@@ -157,8 +157,9 @@ void read_key_from_terminal()
 
     save_signal_actions();
     install_restoring_handlers();
-    set_terminal(key_terminal);
+    // Marked first: a signal the instant after the change must still undo it.
     terminal_changed = 1;
+    set_terminal(key_terminal);
     read_byte_discarding();
     if (terminal_changed) {
         set_terminal(saved_terminal);
