@@ -46,6 +46,7 @@ struct Terminal {
     int master = -1;
     int slave = -1;
     pid_t child = -1;
+    termios initial{};  // read before the child starts, which may change it at once
 };
 
 bool same_settings(const termios& a, const termios& b)
@@ -72,11 +73,18 @@ Terminal start_in_terminal(const fs::path& dir, const std::vector<std::string>& 
                            bool as_shell_child = false)
 {
     Terminal term;
-    if (openpty(&term.master, &term.slave, nullptr, nullptr, nullptr) != 0)
+    if (openpty(&term.master, &term.slave, nullptr, nullptr, nullptr) != 0 || tcgetattr(term.slave, &term.initial) != 0)
         return term;
     term.child = fork();
     if (term.child == 0) {
         setsid();
+        // A shell starts a job at its terminal with the default signal
+        // dispositions, whatever the test inherited (`ctest &` ignores SIGINT).
+        signal(SIGINT, SIG_DFL);
+        signal(SIGQUIT, SIG_DFL);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
         ioctl(term.slave, TIOCSCTTY, 0);
         dup2(term.slave, 0);
         dup2(term.slave, 1);
@@ -157,7 +165,6 @@ protected:
     {
         term_ = start_in_terminal(dir_, tilegen_command(args), fileno(err_file_));
         ASSERT_GT(term_.child, 0);
-        ASSERT_EQ(tcgetattr(term_.slave, &before_), 0);
         screen_ = read_screen(term_.master, "", "Press any key...", std::chrono::seconds(20));
         ASSERT_NE(screen_.find("Press any key..."), std::string::npos) << screen_;
         ASSERT_TRUE(key_mode_within(std::chrono::seconds(20))) << "the terminal never left line mode";
@@ -179,7 +186,6 @@ protected:
     fs::path dir_;
     std::FILE* err_file_ = nullptr;
     Terminal term_;
-    termios before_{};
     std::string screen_;
 };
 
@@ -199,7 +205,7 @@ TEST_F(KeyWaitAtTerminal, WaitsForOneKeyWithoutEchoAndRestoresTheTerminal)
     EXPECT_EQ(after_prompt.find('Q'), std::string::npos) << "the key was echoed: " << after_prompt;
     termios after{};
     ASSERT_EQ(tcgetattr(term_.slave, &after), 0);
-    EXPECT_TRUE(same_settings(before_, after));
+    EXPECT_TRUE(same_settings(term_.initial, after));
     EXPECT_EQ(standard_error(), "");
 }
 
@@ -215,7 +221,7 @@ TEST_F(KeyWaitAtTerminal, CtrlCRestoresTheTerminalAndBuildsNothing)
 
     termios after{};
     ASSERT_EQ(tcgetattr(term_.slave, &after), 0);
-    EXPECT_TRUE(same_settings(before_, after));
+    EXPECT_TRUE(same_settings(term_.initial, after));
     EXPECT_FALSE(fs::exists(dir_ / "o.cel"));
     EXPECT_EQ(standard_error(), "");
 }
@@ -230,14 +236,13 @@ TEST_F(KeyWaitAtTerminal, UnderTimeoutInTheBackgroundEndsByTheSignalAndLeavesThe
     command.insert(command.end(), tool.begin(), tool.end());
     term_ = start_in_terminal(dir_, command, fileno(err_file_), true);
     ASSERT_GT(term_.child, 0);
-    ASSERT_EQ(tcgetattr(term_.slave, &before_), 0);
 
     int status = 0;
     ASSERT_TRUE(exited_within(term_.child, status, std::chrono::seconds(30))) << "the wait could not be ended";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 124) << "status " << status;
     termios after{};
     ASSERT_EQ(tcgetattr(term_.slave, &after), 0);
-    EXPECT_TRUE(same_settings(before_, after));
+    EXPECT_TRUE(same_settings(term_.initial, after));
     EXPECT_FALSE(fs::exists(dir_ / "o.cel"));
     EXPECT_EQ(standard_error(), "");
 }
