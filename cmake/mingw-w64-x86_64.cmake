@@ -16,22 +16,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Everything linked in, so an .exe runs without any DLL beside it.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
-find_program(WINE_PROGRAM NAMES wine wine64 REQUIRED)
-
-# Wine maps a few regions at fixed addresses as it starts. With the address
-# space randomised, a start now and then finds one taken and the program
-# never runs ("failed to map the shared user data"), which fails a test at
-# random. Where the machine allows it, run Wine with randomisation off; the
-# Wine processes it starts inherit that.
-find_program(SETARCH_PROGRAM setarch)
-set(wine_without_randomisation ${SETARCH_PROGRAM} ${CMAKE_HOST_SYSTEM_PROCESSOR} -R)
-if(SETARCH_PROGRAM)
-  execute_process(COMMAND ${wine_without_randomisation} true
-                  RESULT_VARIABLE setarch_result OUTPUT_QUIET ERROR_QUIET)
-endif()
-if(SETARCH_PROGRAM AND setarch_result EQUAL 0)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${wine_without_randomisation} ${WINE_PROGRAM})
-else()
-  message(WARNING "setarch -R does not work here: Wine may fail to start now and then")
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${WINE_PROGRAM})
-endif()
+# The tests run under Wine (which must be there), through wine.sh: see
+# there why.
+find_program(WINE_PROGRAM NAMES wine REQUIRED)
+set(CMAKE_CROSSCOMPILING_EMULATOR sh ${CMAKE_CURRENT_LIST_DIR}/wine.sh)

@@ -6,6 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 here=tests/package
+wine=$PWD/cmake/wine.sh
 
 (cd build/windows && cpack -G ZIP >/dev/null)
 zip=$(ls build/windows/tilewright-*-win64.zip)
@@ -18,7 +19,7 @@ unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
 (cd "$unpacked" && cmake -E tar xf "$OLDPWD/$zip")
 folder=$(basename "$zip" .zip)
-(cd "$unpacked/$folder" && wine cmd /c run-examples.bat </dev/null >examples.log 2>&1) || {
+(cd "$unpacked/$folder" && sh "$wine" cmd /c run-examples.bat </dev/null >examples.log 2>&1) || {
   echo "run-examples.bat failed:" >&2
   cat "$unpacked/$folder/examples.log" >&2
   exit 1
