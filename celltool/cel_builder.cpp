@@ -2,10 +2,24 @@
 
 #include "celltool/cel_description.h"
 #include "frame/console.h"
-#include "frame/files.h"
+#include "frame/heap_block.h"
+#include "frame/input_file.h"
+#include "frame/output_file.h"
 
 namespace {
 constexpr std::uint8_t kCelResult = 0;
+
+// "Error reading NAME." and the like, then "Aborting!".
+void report_file_failure(const char* doing, const std::string& name)
+{
+    console_print("Error %s %s.\nAborting!\n", doing, name.c_str());
+}
+
+void finish_output(OutputFile& output, const std::string& name)
+{
+    if (!output.commit())
+        report_file_failure("writing", name);
+}
 
 // Reads the whole description into the record table; false after a report.
 bool read_description_file(const std::string& description_name, std::uint8_t* records, std::uint16_t cell_count)

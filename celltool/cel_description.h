@@ -4,7 +4,7 @@
 #pragma once
 
 #include "celltool/cel_format.h"
-#include "frame/files.h"
+#include "frame/byte_source.h"
 
 #include <cstddef>
 #include <cstdint>

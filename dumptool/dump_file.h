@@ -3,7 +3,8 @@
 // out. The format comes from the ID byte; decoding is the reader header's.
 #pragma once
 
-#include "frame/files.h"
+#include "frame/byte_source.h"
+#include "frame/output_file.h"
 
 #include <cstdio>
 #include <string>

@@ -2,7 +2,7 @@
 // dropped, 0x1A ending the input, lines read in pieces of bounded length.
 #pragma once
 
-#include "frame/files.h"
+#include "frame/byte_source.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,9 +5,12 @@
 
 #include "frame/console.h"
 #include "frame/dos_text.h"
-#include "frame/files.h"
 #include "frame/header.h"
+#include "frame/heap_block.h"
+#include "frame/input_file.h"
 #include "frame/key_wait.h"
+#include "frame/output_file.h"
+#include "frame/paths.h"
 #include "frame/scanner.h"
 #include "frame/tool.h"
 #include "frame/unicode.h"

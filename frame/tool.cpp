@@ -1,7 +1,7 @@
 #include "frame/tool.h"
 
 #include "frame/console.h"
-#include "frame/files.h"
+#include "frame/input_file.h"
 #include "frame/key_wait.h"
 
 #include <algorithm>
@@ -30,12 +30,16 @@ int run_scanned_tool(const ToolDefinition& tool, int argc, const char* const* ar
     ScanState state{tool.default_header, tool.default_input_name, tool.default_output_name};
     const ScanOutcome outcome = scan_options(argc, argv, tool.options, state);
     const bool waits = tool.key_wait == KeyWait::after_view_and_before_build;
+    // Seen before anything that can block (a FIFO's open, a slow read) or
+    // end the run by a signal; the build's own marks stay buffered.
+    console_flush();
     if (outcome.view_requested)
         return view_header_file(outcome.view_name, state.header, tool.print_view_header, waits);
 
     tool.print_summary(state);
     if (waits)
         wait_for_key();
+    console_flush();
     return tool.build(state.header, state.input_name, state.output_name);
 }
 

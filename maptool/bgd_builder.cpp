@@ -1,11 +1,30 @@
 #include "maptool/bgd_builder.h"
 
 #include "frame/console.h"
-#include "frame/files.h"
+#include "frame/heap_block.h"
+#include "frame/input_file.h"
+#include "frame/output_file.h"
+#include "frame/paths.h"
 
 #include <algorithm>
 
 namespace {
+// "Error reading NAME." and the like, then "Aborting!".
+void report_file_failure(const char* doing, const std::string& name)
+{
+    console_print("Error %s %s.\nAborting!\n", doing, name.c_str());
+}
+
+// Puts the output in place; false after "Error writing NAME." (the old file
+// is then as it was).
+bool finish_output(OutputFile& output, const std::string& name)
+{
+    if (output.commit())
+        return true;
+    report_file_failure("writing", name);
+    return false;
+}
+
 // Map bytes are taken a few pages at a time: the map needs no more memory
 // however large it is.
 constexpr std::size_t kMapReadSize = 16 * 1024;

@@ -4,6 +4,7 @@
 // read from memory and read from a file in chunks.
 #include "celltool/cel_builder.h"
 #include "celltool/cel_description.h"
+#include "frame/input_file.h"
 #include "support/console_capture.h"
 #include "support/run_program.h"
 #include "support/scratch.h"

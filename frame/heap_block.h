@@ -1,0 +1,22 @@
+// The builders' heap blocks, where a request for zero bytes counts as a
+// failure, as the tools have always treated it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+struct HeapFree {
+    void operator()(std::uint8_t* block) const { std::free(block); }
+};
+using HeapBlock = std::unique_ptr<std::uint8_t[], HeapFree>;
+
+// Empty on failure, including a request for zero bytes. The zeros come from
+// calloc, so pages that are never written cost no memory.
+inline HeapBlock allocate_zeroed(std::size_t size)
+{
+    if (size == 0)
+        return nullptr;
+    return HeapBlock(static_cast<std::uint8_t*>(std::calloc(size, 1)));
+}

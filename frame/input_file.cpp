@@ -1,0 +1,93 @@
+// InputFile and the chunked FileSource over it; ByteSource over memory.
+#include "frame/input_file.h"
+
+#include "frame/os.h"
+#include "frame/paths.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+bool refill_from_file(ByteSource& bytes, std::size_t wanted)
+{
+    FileSource& source = *reinterpret_cast<FileSource*>(&bytes);
+    if (!source.file || bytes.failed)
+        return false;
+    std::size_t kept = bytes_available(bytes);
+    std::memmove(source.chunk, bytes.next, kept);
+    wanted = std::min(wanted, sizeof source.chunk);
+    while (kept < wanted && source.unread_limit > 0) {
+        const std::size_t room =
+            std::min<std::uint64_t>(std::min(sizeof source.chunk - kept, source.read_size), source.unread_limit);
+        const std::size_t got = source.file->read_some(source.chunk + kept, room);
+        kept += got;
+        source.unread_limit -= got;
+        if (got == 0) {
+            bytes.failed = source.file->failed();
+            source.unread_limit = 0;  // at its end: never read again
+        }
+    }
+    bytes.next = source.chunk;
+    bytes.end = source.chunk + kept;
+    return kept >= wanted;
+}
+}  // namespace
+
+InputFile::~InputFile() { close(); }
+
+bool InputFile::open(const std::string& name)
+{
+    close();
+    failed_ = false;
+    if (is_directory_name(name))
+        return false;
+    fd_ = os::open_for_reading(name);
+    return fd_ >= 0;
+}
+
+void InputFile::use_standard_input()
+{
+    close();
+    failed_ = false;
+    fd_ = 0;
+    owned_ = false;
+    os::set_binary_mode(0);
+}
+
+void InputFile::close()
+{
+    if (fd_ >= 0 && owned_)
+        (void)os::close(fd_);  // nothing of an input is lost by a failed close
+    fd_ = -1;
+    owned_ = true;
+}
+
+std::size_t InputFile::read_some(std::uint8_t* into, std::size_t count)
+{
+    if (fd_ < 0 || failed_ || count == 0)
+        return 0;
+    const long got = os::read(fd_, into, count);
+    failed_ = got < 0;
+    return got > 0 ? static_cast<std::size_t>(got) : 0;
+}
+
+std::size_t InputFile::read(std::uint8_t* into, std::size_t count)
+{
+    std::size_t done = 0;
+    while (done < count) {
+        const std::size_t got = read_some(into + done, count - done);
+        if (got == 0)
+            break;
+        done += got;
+    }
+    return done;
+}
+
+void start_file_source(FileSource& source, InputFile& file, std::uint64_t limit, std::size_t read_size)
+{
+    source.file = &file;
+    source.unread_limit = limit;
+    source.read_size = std::min(std::max<std::size_t>(read_size, 1), sizeof source.chunk);
+    source.bytes = memory_source(source.chunk, 0);
+    source.bytes.refill = refill_from_file;
+}

@@ -1,0 +1,293 @@
+// The frame's system calls on POSIX systems.
+#include "frame/os.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <iterator>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#if defined(__linux__)
+#include <sys/vfs.h>
+#endif
+
+namespace os {
+namespace {
+int last_creation_errno = 0;
+
+int remembered(int fd)
+{
+    last_creation_errno = fd < 0 ? errno : 0;
+    return fd;
+}
+
+std::string directory_part(const std::string& name)
+{
+    const std::size_t slash = name.rfind('/');
+    return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
+}
+
+std::string read_link(const std::string& name)
+{
+    std::string target(256, '\0');
+    for (;;) {
+        const ssize_t length = readlink(name.c_str(), target.data(), target.size());
+        if (length < 0)
+            return std::string();
+        if (static_cast<std::size_t>(length) < target.size()) {
+            target.resize(static_cast<std::size_t>(length));
+            return target;
+        }
+        target.resize(target.size() * 2);
+    }
+}
+
+// "N" as a descriptor number, or -1.
+int descriptor_number(const std::string& text)
+{
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+        return -1;
+    return std::atoi(text.c_str());
+}
+
+// The descriptor that a name of this process's own descriptor table names,
+// or -1 for any other name.
+int own_descriptor_named(const std::string& path)
+{
+    if (path == "/dev/stdin")
+        return 0;
+    if (path == "/dev/stdout")
+        return 1;
+    if (path == "/dev/stderr")
+        return 2;
+    const std::string own_tables[] = {"/dev/fd/", "/proc/self/fd/", "/proc/thread-self/fd/",
+                                      "/proc/" + std::to_string(getpid()) + "/fd/"};
+    for (const std::string& table : own_tables)
+        if (path.compare(0, table.size(), table) == 0)
+            return descriptor_number(path.substr(table.size()));
+    return -1;
+}
+
+// A link that lives in /proc names an open file, not a path to follow.
+bool is_process_file_link(const std::string& path)
+{
+#if defined(__linux__)
+    constexpr long kProcSuperMagic = 0x9fa0;
+    const std::string directory = directory_part(path);
+    struct statfs system {};
+    return statfs(directory.empty() ? "." : directory.c_str(), &system) == 0 && system.f_type == kProcSuperMagic;
+#else
+    return path.compare(0, 8, "/dev/fd/") == 0;
+#endif
+}
+
+struct stat status_or_zero(const std::string& path, bool& found)
+{
+    struct stat status {};
+    found = stat(path.empty() ? "." : path.c_str(), &status) == 0;
+    return status;
+}
+
+// rename(2) in a sticky directory needs the file or the directory to be ours.
+bool sticky_directory_keeps(const std::string& path, const struct stat& file)
+{
+    bool found = false;
+    const struct stat directory = status_or_zero(directory_part(path), found);
+    const uid_t self = geteuid();
+    return found && (directory.st_mode & S_ISVTX) && file.st_uid != self && directory.st_uid != self;
+}
+
+// The temporary file of the build under way, for the signal handler.
+const char* volatile pending_temporary = nullptr;
+constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+struct sigaction actions_before_cleanup[std::size(kCleanupSignals)];
+
+void remove_temporary_and_resend(int signal_number)
+{
+    if (const char* path = pending_temporary)
+        (void)unlink(path);
+    (void)signal(signal_number, SIG_DFL);
+    sigset_t just_this;
+    sigemptyset(&just_this);
+    sigaddset(&just_this, signal_number);
+    (void)sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
+    (void)raise(signal_number);
+}
+
+sigset_t cleanup_signal_set()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (int signal_number : kCleanupSignals)
+        sigaddset(&set, signal_number);
+    return set;
+}
+}  // namespace
+
+int open_for_reading(const std::string& name) { return open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY); }
+
+int open_in_place(const std::string& name)
+{
+    return remembered(open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666));
+}
+
+int open_existing_in_place(const std::string& name)
+{
+    return remembered(open(name.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY));
+}
+
+int create_exclusively(const std::string& name)
+{
+    return remembered(open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600));
+}
+
+int duplicate(int fd) { return remembered(fcntl(fd, F_DUPFD_CLOEXEC, 0)); }
+
+bool creation_refused_by_permission()
+{
+    return last_creation_errno == EACCES || last_creation_errno == EPERM || last_creation_errno == EROFS;
+}
+
+bool creation_found_existing() { return last_creation_errno == EEXIST; }
+
+long read(int fd, std::uint8_t* into, std::size_t count)
+{
+    for (;;) {
+        const ssize_t got = ::read(fd, into, count);
+        if (got >= 0 || errno != EINTR)
+            return static_cast<long>(got);
+    }
+}
+
+long write(int fd, const std::uint8_t* bytes, std::size_t count)
+{
+    for (;;) {
+        const ssize_t put = ::write(fd, bytes, count);
+        if (put >= 0 || errno != EINTR)
+            return static_cast<long>(put);
+    }
+}
+
+// On Linux the descriptor is gone even when close reports EINTR.
+bool close(int fd) { return ::close(fd) == 0 || errno == EINTR; }
+
+void set_binary_mode(int) {}
+
+bool is_regular_descriptor(int fd)
+{
+    struct stat status {};
+    return fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+}
+
+bool remove_file(const std::string& name) { return unlink(name.c_str()) == 0; }
+
+bool replace_file(const std::string& from, const std::string& to) { return rename(from.c_str(), to.c_str()) == 0; }
+
+bool is_directory_separator(char c) { return c == '/'; }
+
+bool is_directory(const std::string& name)
+{
+    struct stat status {};
+    return stat(name.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+bool same_file(const std::string& first, const std::string& second)
+{
+    struct stat one {};
+    struct stat other {};
+    return stat(first.c_str(), &one) == 0 && stat(second.c_str(), &other) == 0 && one.st_dev == other.st_dev &&
+           one.st_ino == other.st_ino;
+}
+
+OutputTarget resolve_output(const std::string& name)
+{
+    constexpr int kMaxLinks = 40;  // as the kernel's own limit for a lookup
+    OutputTarget target;
+    target.path = name;
+    for (int hop = 0; hop < kMaxLinks; ++hop) {
+        target.open_descriptor = own_descriptor_named(target.path);
+        if (target.open_descriptor >= 0)
+            return target;
+        struct stat status {};
+        if (lstat(target.path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+            break;
+        if (is_process_file_link(target.path)) {
+            target.names_other_process_file = true;
+            return target;
+        }
+        const std::string link = read_link(target.path);
+        if (link.empty())
+            break;
+        target.path = link[0] == '/' ? link : directory_part(target.path) + link;
+    }
+    return target;
+}
+
+ExistingOutput look_at_output(const std::string& path)
+{
+    ExistingOutput found;
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) {
+        found.replaceable = errno == ENOENT;
+        return found;
+    }
+    found.exists = true;
+    found.replaceable = S_ISREG(status.st_mode) && status.st_nlink == 1;
+    found.rename_refused = found.replaceable && sticky_directory_keeps(path, status);
+    found.permissions = status.st_mode & 0777;
+    return found;
+}
+
+bool can_write_existing(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    return fd >= 0 && close(fd);
+}
+
+unsigned new_file_permissions()
+{
+    const mode_t mask = umask(0);  // the only way to read it; the run is single-threaded
+    umask(mask);
+    return 0666u & ~static_cast<unsigned>(mask);
+}
+
+void set_permissions(int fd, unsigned permissions) { (void)fchmod(fd, static_cast<mode_t>(permissions)); }
+
+unsigned process_number() { return static_cast<unsigned>(getpid()); }
+
+void arm_cleanup(const char* path)
+{
+    pending_temporary = path;
+    struct sigaction action {};
+    action.sa_handler = remove_temporary_and_resend;
+    sigemptyset(&action.sa_mask);
+    for (std::size_t i = 0; i < std::size(kCleanupSignals); ++i) {
+        sigaction(kCleanupSignals[i], nullptr, &actions_before_cleanup[i]);
+        if (actions_before_cleanup[i].sa_handler != SIG_IGN)
+            sigaction(kCleanupSignals[i], &action, nullptr);
+    }
+}
+
+void disarm_cleanup()
+{
+    for (std::size_t i = 0; i < std::size(kCleanupSignals); ++i)
+        sigaction(kCleanupSignals[i], &actions_before_cleanup[i], nullptr);
+    pending_temporary = nullptr;
+}
+
+CleanupSignalsHeld::CleanupSignalsHeld()
+{
+    static_assert(sizeof(sigset_t) <= sizeof saved_mask_, "room for the saved signal mask");
+    const sigset_t set = cleanup_signal_set();
+    sigprocmask(SIG_BLOCK, &set, reinterpret_cast<sigset_t*>(saved_mask_));
+}
+
+CleanupSignalsHeld::~CleanupSignalsHeld()
+{
+    sigprocmask(SIG_SETMASK, reinterpret_cast<sigset_t*>(saved_mask_), nullptr);
+}
+
+}  // namespace os

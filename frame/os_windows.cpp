@@ -1,0 +1,199 @@
+// The frame's system calls on Windows, through the C runtime's descriptors
+// and the W forms of the system calls.
+#include "frame/os.h"
+
+#include "frame/unicode.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+
+namespace os {
+namespace {
+int last_creation_errno = 0;
+
+int remembered(int fd)
+{
+    last_creation_errno = fd < 0 ? errno : 0;
+    return fd;
+}
+
+std::wstring native_name(const std::string& name)
+{
+    std::u16string wide;
+    if (!utf16_from_wtf8(name, wide))
+        return std::wstring();  // no such name can exist here
+    return std::wstring(wide.begin(), wide.end());
+}
+
+int open_with(const std::string& name, int flags)
+{
+    const std::wstring wide = native_name(name);
+    if (wide.empty()) {
+        errno = ENOENT;
+        return -1;
+    }
+    return _wopen(wide.c_str(), flags | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+}
+
+// A handle that only looks at the file the name leads to (links followed).
+HANDLE look_at(const std::wstring& wide)
+{
+    return CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+bool file_information(const std::string& name, BY_HANDLE_FILE_INFORMATION& info)
+{
+    const std::wstring wide = native_name(name);
+    const HANDLE handle = wide.empty() ? INVALID_HANDLE_VALUE : look_at(wide);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    const bool got = GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &info);
+    CloseHandle(handle);
+    return got;
+}
+
+// The final path of the file a name leads to, as \\?\ plus a drive or UNC path.
+std::string final_path(const std::wstring& wide)
+{
+    const HANDLE handle = look_at(wide);
+    if (handle == INVALID_HANDLE_VALUE)
+        return std::string();
+    std::wstring path(MAX_PATH, L'\0');
+    DWORD length = GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()), 0);
+    if (length >= path.size()) {
+        path.resize(length + 1);
+        length = GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()), 0);
+    }
+    CloseHandle(handle);
+    if (length == 0 || length >= path.size())
+        return std::string();
+    path.resize(length);
+    return wtf8_from_utf16(std::u16string(path.begin(), path.end()));
+}
+}  // namespace
+
+int open_for_reading(const std::string& name) { return open_with(name, _O_RDONLY); }
+
+int open_in_place(const std::string& name) { return remembered(open_with(name, _O_WRONLY | _O_CREAT | _O_TRUNC)); }
+
+int open_existing_in_place(const std::string& name) { return remembered(open_with(name, _O_WRONLY | _O_TRUNC)); }
+
+// Windows keeps no permission bits that others could read it by.
+int create_exclusively(const std::string& name) { return remembered(open_with(name, _O_WRONLY | _O_CREAT | _O_EXCL)); }
+
+int duplicate(int fd) { return remembered(_dup(fd)); }
+
+bool creation_refused_by_permission() { return last_creation_errno == EACCES || last_creation_errno == EPERM; }
+
+bool creation_found_existing() { return last_creation_errno == EEXIST; }
+
+long read(int fd, std::uint8_t* into, std::size_t count)
+{
+    const unsigned chunk = static_cast<unsigned>(std::min<std::size_t>(count, 1u << 30));
+    return _read(fd, into, chunk);
+}
+
+long write(int fd, const std::uint8_t* bytes, std::size_t count)
+{
+    const unsigned chunk = static_cast<unsigned>(std::min<std::size_t>(count, 1u << 30));
+    return _write(fd, bytes, chunk);
+}
+
+bool close(int fd) { return _close(fd) == 0; }
+
+void set_binary_mode(int fd) { (void)_setmode(fd, _O_BINARY); }
+
+bool is_regular_descriptor(int fd)
+{
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    return handle != INVALID_HANDLE_VALUE && GetFileType(handle) == FILE_TYPE_DISK;
+}
+
+bool remove_file(const std::string& name)
+{
+    const std::wstring wide = native_name(name);
+    return !wide.empty() && _wunlink(wide.c_str()) == 0;
+}
+
+bool replace_file(const std::string& from, const std::string& to)
+{
+    return MoveFileExW(native_name(from).c_str(), native_name(to).c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
+bool is_directory_separator(char c) { return c == '/' || c == '\\' || c == ':'; }
+
+bool is_directory(const std::string& name)
+{
+    const std::wstring wide = native_name(name);
+    const DWORD attributes = wide.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(wide.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The C runtime's st_dev comes from a name's drive letter, so two names of
+// one file on different letters (\\?\C:, subst) would differ there.
+bool same_file(const std::string& first, const std::string& second)
+{
+    BY_HANDLE_FILE_INFORMATION one{};
+    BY_HANDLE_FILE_INFORMATION other{};
+    return file_information(first, one) && file_information(second, other) &&
+           one.dwVolumeSerialNumber == other.dwVolumeSerialNumber && one.nFileIndexHigh == other.nFileIndexHigh &&
+           one.nFileIndexLow == other.nFileIndexLow;
+}
+
+// A symbolic link (or a name through a junction) leads to the file that is
+// replaced; the link stays.
+OutputTarget resolve_output(const std::string& name)
+{
+    OutputTarget target;
+    target.path = name;
+    const std::wstring wide = native_name(name);
+    const DWORD attributes = wide.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return target;
+    const std::string resolved = final_path(wide);
+    if (!resolved.empty())
+        target.path = resolved;
+    return target;
+}
+
+ExistingOutput look_at_output(const std::string& path)
+{
+    ExistingOutput found;
+    const std::wstring wide = native_name(path);
+    if (wide.empty() || GetFileAttributesW(wide.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        found.replaceable = error == ERROR_FILE_NOT_FOUND;
+        return found;
+    }
+    found.exists = true;
+    BY_HANDLE_FILE_INFORMATION info{};
+    found.replaceable =
+        file_information(path, info) && !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && info.nNumberOfLinks == 1;
+    return found;
+}
+
+bool can_write_existing(const std::string& path)
+{
+    const int fd = open_with(path, _O_WRONLY);
+    return fd >= 0 && close(fd);
+}
+
+unsigned new_file_permissions() { return 0; }
+
+void set_permissions(int, unsigned) {}
+
+unsigned process_number() { return static_cast<unsigned>(GetCurrentProcessId()); }
+
+// A signal cannot reach a Windows build in a way that could tidy up here.
+void arm_cleanup(const char*) {}
+void disarm_cleanup() {}
+
+CleanupSignalsHeld::CleanupSignalsHeld() {}
+CleanupSignalsHeld::~CleanupSignalsHeld() {}
+
+}  // namespace os

@@ -1,0 +1,209 @@
+// OutputFile: where an output is written, and how it is put in place.
+#include "frame/output_file.h"
+
+#include "frame/os.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+namespace {
+std::string directory_of(const std::string& name)
+{
+    std::size_t at = name.size();
+    while (at > 0 && !os::is_directory_separator(name[at - 1]))
+        --at;
+    return name.substr(0, at);
+}
+
+// A short name (so that a long output name leaves it room) unlikely to be
+// taken; exclusive creation settles the rest.
+std::string temporary_name(const std::string& directory, unsigned attempt)
+{
+    static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::uint64_t mix = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    mix ^= (std::uint64_t{os::process_number()} << 32) ^ (std::uint64_t{attempt} * 0x9E3779B97F4A7C15u);
+    std::string name = directory + ".tw";
+    for (int i = 0; i < 8; ++i) {
+        mix ^= mix >> 29;
+        mix *= 0xBF58476D1CE4E5B9u;
+        name.push_back(kDigits[mix % 36]);
+    }
+    return name + ".tmp";
+}
+
+// Outcome of trying a new output's name before the build.
+enum class NewName { can_be_made, is_a_device, refused };
+
+// Makes the name and removes it at once: what the final rename would refuse
+// (a name too long, reserved or with forbidden characters, an empty one)
+// fails here instead. A name that opens a device keeps `fd` open on it.
+NewName try_new_name(const std::string& name, int& fd)
+{
+    os::CleanupSignalsHeld held;
+    fd = os::create_exclusively(name);
+    if (fd < 0)
+        return os::creation_found_existing() ? NewName::can_be_made : NewName::refused;
+    if (!os::is_regular_descriptor(fd))
+        return NewName::is_a_device;
+    (void)os::close(fd);
+    fd = -1;
+    (void)os::remove_file(name);
+    return NewName::can_be_made;
+}
+}  // namespace
+
+OutputFile::~OutputFile() { discard(); }
+
+bool OutputFile::create(const std::string& name)
+{
+    discard();
+    failed_ = false;
+    used_ = 0;
+    const os::OutputTarget target = os::resolve_output(name);
+    if (target.open_descriptor >= 0) {
+        fd_ = os::duplicate(target.open_descriptor);
+        return fd_ >= 0;
+    }
+    if (target.names_other_process_file) {
+        fd_ = os::open_in_place(name);
+        return fd_ >= 0;
+    }
+    target_ = target.path;
+    const os::ExistingOutput existing = os::look_at_output(target_);
+    if (existing.replaceable && !existing.rename_refused) {
+        if (existing.exists && !os::can_write_existing(target_))
+            return false;  // a read-only file is not ours to replace
+        if (!existing.exists) {
+            const NewName tried = try_new_name(target_, fd_);
+            if (tried != NewName::can_be_made)
+                return tried == NewName::is_a_device;
+        }
+        if (create_beside(target_)) {
+            final_permissions_ = existing.exists ? existing.permissions : os::new_file_permissions();
+            return true;
+        }
+        // No inode, a quota, no memory: the old file stays, and nothing runs.
+        if (!os::creation_refused_by_permission())
+            return false;
+    }
+    // Not a regular file, or the directory takes no new file beside it.
+    fd_ = existing.exists ? os::open_existing_in_place(name) : os::open_in_place(name);
+    return fd_ >= 0;
+}
+
+bool OutputFile::create_beside(const std::string& target)
+{
+    const std::string directory = directory_of(target);
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        os::CleanupSignalsHeld held;
+        temporary_ = temporary_name(directory, attempt);
+        fd_ = os::create_exclusively(temporary_);
+        if (fd_ >= 0) {
+            os::arm_cleanup(temporary_.c_str());
+            return true;
+        }
+        temporary_.clear();
+        if (!os::creation_found_existing())
+            return false;
+    }
+    return false;
+}
+
+void OutputFile::use_standard_output()
+{
+    discard();
+    failed_ = false;
+    used_ = 0;
+    fd_ = 1;
+    owned_ = false;
+    os::set_binary_mode(1);
+}
+
+bool OutputFile::put(const std::uint8_t* bytes, std::size_t count)
+{
+    while (count > 0) {
+        const long put = os::write(fd_, bytes, count);
+        if (put <= 0)
+            return false;
+        bytes += put;
+        count -= static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+bool OutputFile::flush()
+{
+    const bool written = used_ == 0 || put(buffer_, used_);
+    used_ = 0;
+    failed_ = failed_ || !written;
+    return written;
+}
+
+void OutputFile::write(const std::uint8_t* bytes, std::size_t count)
+{
+    if (fd_ < 0 || failed_)
+        return;
+    if (count >= sizeof buffer_) {
+        if (flush() && !put(bytes, count))
+            failed_ = true;
+        return;
+    }
+    std::memcpy(space(count), bytes, count);
+}
+
+void OutputFile::write_zeros(std::size_t count)
+{
+    while (count > 0) {
+        const std::size_t piece = std::min(count, sizeof buffer_);
+        std::memset(space(piece), 0, piece);
+        count -= piece;
+    }
+}
+
+std::uint8_t* OutputFile::space(std::size_t count)
+{
+    if (used_ + count > sizeof buffer_ && fd_ >= 0 && !failed_)
+        flush();
+    if (used_ + count > sizeof buffer_)
+        used_ = 0;  // after a failure the bytes go nowhere
+    std::uint8_t* room = buffer_ + used_;
+    used_ += count;
+    return room;
+}
+
+bool OutputFile::commit()
+{
+    if (fd_ < 0)
+        return false;
+    bool written = flush() && !failed_;
+    if (!temporary_.empty() && written)
+        os::set_permissions(fd_, final_permissions_);  // only now can others read it
+    written = (!owned_ || os::close(fd_)) && written;
+    fd_ = -1;
+    owned_ = true;
+    if (temporary_.empty())
+        return written;
+    os::CleanupSignalsHeld held;
+    if (!(written && os::replace_file(temporary_, target_))) {
+        (void)os::remove_file(temporary_);
+        written = false;
+    }
+    os::disarm_cleanup();
+    temporary_.clear();
+    return written;
+}
+
+void OutputFile::discard()
+{
+    if (fd_ >= 0 && owned_)
+        (void)os::close(fd_);
+    fd_ = -1;
+    owned_ = true;
+    if (temporary_.empty())
+        return;
+    os::CleanupSignalsHeld held;
+    (void)os::remove_file(temporary_);
+    os::disarm_cleanup();
+    temporary_.clear();
+}

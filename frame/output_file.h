@@ -1,0 +1,63 @@
+// Writing the tools' outputs, so that a failed build never leaves a partial
+// file under the output's name: buffered, every write and close checked, and
+// a file replaced only when complete.
+//
+// A regular output with one link (or a new one) is written under a temporary
+// name beside it, readable by its owner alone, and renamed over the name only
+// once every byte is written, its final permission bits set and the file
+// closed; a failure, a file-size limit or SIGINT, SIGTERM, SIGHUP or SIGQUIT
+// remove the temporary file instead (only SIGKILL, or a hard kill on Windows,
+// can leave a .tw*.tmp file behind). These are written in place, as they
+// cannot be replaced without breaking what they are: devices, FIFOs, files
+// with several hard links, another user's file in a sticky directory, a name
+// of an open descriptor (/dev/fd/N, /dev/stdout; its open file is written at
+// its offset), and a file whose directory refuses a new file by permission.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+constexpr std::size_t kOutputBufferSize = 32 * 1024;
+
+// An output being written. Writes are buffered and large blocks go straight
+// through; a failure is remembered and told by commit.
+class OutputFile {
+public:
+    OutputFile() = default;
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+    ~OutputFile();  // discards what was not committed
+
+    // False when the output cannot be created: nothing was made or changed
+    // then. A new name is tried first, so that a name the final rename would
+    // refuse (too long, a reserved or forbidden one) fails here.
+    bool create(const std::string& name);
+    // Writes to standard output (raw bytes), in place.
+    void use_standard_output();
+
+    void write(const std::uint8_t* bytes, std::size_t count);
+    void write_zeros(std::size_t count);
+    // Room for `count` bytes (at most kOutputBufferSize) to pack directly.
+    std::uint8_t* space(std::size_t count);
+
+    // Flushes and closes, then puts the file in place under its name. False
+    // when anything failed: the old file is then as it was.
+    bool commit();
+    // Removes what was written (a file written in place keeps its bytes).
+    void discard();
+
+private:
+    bool flush();
+    bool put(const std::uint8_t* bytes, std::size_t count);
+    bool create_beside(const std::string& target);
+
+    int fd_ = -1;
+    bool owned_ = true;
+    bool failed_ = false;
+    std::string target_;     // the name, or the file a symbolic link leads to
+    std::string temporary_;  // empty when written in place
+    unsigned final_permissions_ = 0;
+    std::size_t used_ = 0;
+    std::uint8_t buffer_[kOutputBufferSize];
+};
