@@ -1,11 +1,18 @@
 #include "dumptool/dump_driver.h"
 
-#include "dumptool/dump_file.h"
-#include "frame/frame.h"
+#include "dumptool/dump_reader.h"
+#include "dumptool/json_printer.h"
+#include "dumptool/rebuild_command.h"
+#include "dumptool/source_printer.h"
+#include "dumptool/text_printer.h"
+#include "frame/input_file.h"
+#include "frame/output_file.h"
+#include "frame/paths.h"
 
 #include <cstdio>
 #include <cstring>
-#include <iterator>
+#include <memory>
+#include <new>
 #include <string>
 
 namespace {
@@ -36,16 +43,17 @@ struct Request {
     bool json = false;
     bool source = false;
     std::string output = "-";
+    bool output_given = false;
     std::string file;
     int files = 0;
 };
 
 void print_help()
 {
-    std::printf("Usage: tiledump [--json] FILE\n"
-                "       tiledump --source [-o OUT] FILE\n"
+    std::printf("Usage: tiledump [--json] [--] FILE\n"
+                "       tiledump --source [-o OUT] [--] FILE\n"
                 "Lists a CEL or BGD file, or writes the source that rebuilds it. FILE - is\n"
-                "standard input.\n\nOptions:\n");
+                "standard input; -- ends the options.\n\nOptions:\n");
     for (const DumpOption& option : kOptions) {
         std::string words = option.short_word ? std::string(option.short_word) + ", " : "    ";
         words += option.long_word;
@@ -55,6 +63,13 @@ void print_help()
     }
     std::printf("\nExit status: 0 for a consistent file, 1 for an inconsistent one (or one\n"
                 "that cannot be rebuilt), 2 for bad usage or a file that cannot be read.\n");
+}
+
+// An unreadable file: the status and its message.
+int report_unreadable(const Request& request, const DumpOutcome& outcome)
+{
+    std::fprintf(stderr, "tiledump: %s %s\n", request.file.c_str(), outcome.problem.c_str());
+    return static_cast<int>(DumpStatus::unreadable);
 }
 
 const DumpOption* find_option(const char* word)
@@ -69,10 +84,16 @@ const DumpOption* find_option(const char* word)
 // False after telling what is wrong.
 bool parse(int argc, const char* const* argv, Request& request)
 {
+    bool options_ended = false;
     for (int at = 1; at < argc; ++at) {
         const char* word = argv[at];
-        const DumpOption* option = word[0] == '-' && word[1] != '\0' ? find_option(word) : nullptr;
-        if (!option && word[0] == '-' && word[1] != '\0') {
+        const bool looks_like_option = !options_ended && word[0] == '-' && word[1] != '\0';
+        if (looks_like_option && std::strcmp(word, "--") == 0) {
+            options_ended = true;
+            continue;
+        }
+        const DumpOption* option = looks_like_option ? find_option(word) : nullptr;
+        if (looks_like_option && !option) {
             std::fprintf(stderr, "tiledump: unknown option %s\nTry 'tiledump --help'.\n", word);
             return false;
         }
@@ -90,7 +111,10 @@ bool parse(int argc, const char* const* argv, Request& request)
         case Action::version: request.version = true; break;
         case Action::json: request.json = true; break;
         case Action::source: request.source = true; break;
-        case Action::output: request.output = argv[++at]; break;
+        case Action::output:
+            request.output = argv[++at];
+            request.output_given = true;
+            break;
         }
     }
     if (request.help || request.version)
@@ -104,13 +128,97 @@ bool parse(int argc, const char* const* argv, Request& request)
         std::fprintf(stderr, "tiledump: --source and --json do not go together\n");
         return false;
     }
+    if (request.output_given && !request.source) {
+        std::fprintf(stderr, "tiledump: -o is where --source writes, and --source was not given\n");
+        return false;
+    }
     return true;
+}
+
+bool is_standard_stream(const std::string& name) { return name == "-"; }
+
+// The names the printed command uses: a stream has no name to give tilegen
+// or mapgen (which take "-" as a file name), so a placeholder stands for it.
+struct CommandNames {
+    std::string source;
+    std::string file;
+    std::string note;  // what the placeholders stand for, or empty
+};
+
+CommandNames command_names(const Request& request, DumpFormat format)
+{
+    CommandNames names{request.output, request.file, ""};
+    const bool cel = format == DumpFormat::cel;
+    if (is_standard_stream(request.output)) {
+        names.source = cel ? "source.txt" : "source.raw";
+        names.note = "save the source from standard output as " + names.source + " to run it";
+    }
+    if (is_standard_stream(request.file)) {
+        names.file = cel ? "rebuilt.cel" : "rebuilt.bgd";
+        names.note += std::string(names.note.empty() ? "" : "; ") + "it writes " + names.file +
+                      ", as the file came from standard input";
+    }
+    return names;
+}
+
+// Writes the source only once the whole file has been read and found to
+// round-trip: a refused file leaves no source at all.
+int write_source(const Request& request, ByteSource& input)
+{
+    std::string source;
+    const std::unique_ptr<DumpPrinter> printer = make_source_printer(source);
+    const DumpOutcome outcome = read_dump(input, *printer);
+    if (outcome.status == DumpStatus::unreadable)
+        return report_unreadable(request, outcome);
+    if (outcome.status == DumpStatus::inconsistent) {
+        std::fprintf(stderr, "tiledump: %s cannot be rebuilt: %s\n", request.file.c_str(),
+                     outcome.findings.front().c_str());
+        return static_cast<int>(DumpStatus::inconsistent);
+    }
+    OutputFile out;
+    if (is_standard_stream(request.output)) {
+        out.use_standard_output();
+    } else if (!out.create(request.output)) {
+        std::fprintf(stderr, "tiledump: cannot create %s\n", request.output.c_str());
+        return kStatusUsage;
+    }
+    out.write(reinterpret_cast<const std::uint8_t*>(source.data()), source.size());
+    if (!out.commit()) {
+        std::fprintf(stderr, "tiledump: cannot write %s\n", request.output.c_str());
+        return kStatusUsage;
+    }
+    const CommandNames names = command_names(request, outcome.header.format);
+    // Beside a source on standard output, on standard error.
+    std::FILE* told = is_standard_stream(request.output) ? stderr : stdout;
+    std::fprintf(told, "%s\n", rebuild_command(outcome.header, names.source, names.file).c_str());
+    if (!names.note.empty())
+        std::fprintf(stderr, "tiledump: %s\n", names.note.c_str());
+    return 0;
+}
+
+int list(const Request& request, ByteSource& input)
+{
+    TextOut out(stdout);
+    const std::unique_ptr<DumpPrinter> printer =
+        request.json ? make_json_printer(request.file, out) : make_text_printer(request.file, out);
+    const DumpOutcome outcome = read_dump(input, *printer);
+    out.flush();
+    if (outcome.status == DumpStatus::unreadable)
+        return report_unreadable(request, outcome);
+    return static_cast<int>(outcome.status);
 }
 
 int run_request(const Request& request)
 {
+    // Creating the output would empty the input before it is read.
+    if (request.source && !is_standard_stream(request.output) && !is_standard_stream(request.file) &&
+        same_existing_file(request.file, request.output)) {
+        std::fprintf(stderr, "tiledump: %s is %s itself: the source would replace it\n", request.output.c_str(),
+                     request.file.c_str());
+        return kStatusUsage;
+    }
     InputFile input;
-    if (request.file == "-")
+    if (is_standard_stream(request.file))
         input.use_standard_input();
     else if (!input.open(request.file)) {
         std::fprintf(stderr, "tiledump: cannot open %s\n", request.file.c_str());
@@ -118,36 +226,11 @@ int run_request(const Request& request)
     }
     FileSource source;
     start_file_source(source, input);
-    DumpOutcome outcome;
-    if (request.source) {
-        OutputFile out;
-        if (request.output == "-") {
-            out.use_standard_output();
-        } else if (!out.create(request.output)) {
-            std::fprintf(stderr, "tiledump: cannot create %s\n", request.output.c_str());
-            return kStatusUsage;
-        }
-        outcome = write_source(source.bytes, request.file, request.output, out);
-        if (outcome.status == DumpStatus::consistent && !out.commit()) {
-            std::fprintf(stderr, "tiledump: cannot write %s\n", request.output.c_str());
-            return kStatusUsage;
-        }
-        if (outcome.status == DumpStatus::consistent)  // beside a source on standard output, on standard error
-            std::fprintf(request.output == "-" ? stderr : stdout, "%s\n", outcome.command.c_str());
-    } else {
-        outcome = list_file(source.bytes, request.file, request.json ? ListingStyle::json : ListingStyle::text, stdout);
-    }
-    if (!outcome.problem.empty())
-        std::fprintf(stderr, "tiledump: %s %s\n", request.file.c_str(), outcome.problem.c_str());
-    return static_cast<int>(outcome.status);
+    return request.source ? write_source(request, source.bytes) : list(request, source.bytes);
 }
-}  // namespace
 
-int run_tiledump(int argc, const char* const* argv)
+int run_parsed(const Request& request)
 {
-    Request request;
-    if (!parse(argc, argv, request))
-        return kStatusUsage;
     if (request.help) {
         print_help();
         return 0;
@@ -156,7 +239,28 @@ int run_tiledump(int argc, const char* const* argv)
         std::printf("tiledump (Tilewright) %s\n", TILEWRIGHT_VERSION);
         return 0;
     }
-    const int status = run_request(request);
-    std::fflush(stdout);
-    return std::ferror(stdout) ? kStatusUsage : status;
+    return run_request(request);
+}
+}  // namespace
+
+int run_tiledump(int argc, const char* const* argv)
+{
+    int status = kStatusUsage;
+    try {
+        Request request;
+        if (!parse(argc, argv, request))
+            return kStatusUsage;
+        status = run_parsed(request);
+    } catch (const std::bad_alloc&) {
+        std::fputs("tiledump: out of memory\n", stderr);
+        return kStatusUsage;
+    } catch (const std::exception& error) {  // none is expected: told all the same, never an abort
+        std::fprintf(stderr, "tiledump: %s\n", error.what());
+        return kStatusUsage;
+    }
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fputs("tiledump: cannot write standard output\n", stderr);
+        return kStatusUsage;
+    }
+    return status;
 }

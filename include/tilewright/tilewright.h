@@ -78,6 +78,25 @@ struct tw_cell {
 
 static inline unsigned tw_le16(const uint8_t* bytes) { return (unsigned)bytes[0] | ((unsigned)bytes[1] << 8); }
 
+/* The flags word of either header: TW_FLAG_ATT, TW_FLAG_ATL, reserved bits. */
+static inline unsigned tw_flags(const uint8_t* header) { return tw_le16(header + 2); }
+
+/* A status's name, for messages. */
+static inline const char* tw_status_name(enum tw_status status)
+{
+    switch (status) {
+    case TW_OK: return "ok";
+    case TW_TRUNCATED_HEADER: return "truncated header";
+    case TW_WRONG_ID: return "wrong ID";
+    case TW_WRONG_VERSION: return "wrong version";
+    case TW_RESERVED_FLAGS: return "reserved flags set";
+    case TW_NO_CELLS: return "no cells";
+    case TW_TOO_SHORT: return "too short";
+    case TW_TOO_LONG: return "too long";
+    }
+    return "unknown status";
+}
+
 static inline unsigned tw_field(unsigned word, unsigned mask, int shift) { return (word & mask) >> shift; }
 
 static inline size_t tw_attr_entry_size(const uint8_t* header) { return (tw_le16(header + 2) & TW_FLAG_ATL) ? 2u : 1u; }
@@ -106,8 +125,10 @@ static inline enum tw_status tw_check(const uint8_t* bytes, size_t size, unsigne
     return size > expected ? TW_TOO_LONG : TW_OK;
 }
 
-/* CEL files. */
+/* CEL files: NumC at 4-5, CellH at 6, CellW at 7. */
 static inline unsigned tw_cel_count(const uint8_t* header) { return tw_le16(header + 4); }
+static inline unsigned tw_cel_cell_height(const uint8_t* header) { return header[6]; }
+static inline unsigned tw_cel_cell_width(const uint8_t* header) { return header[7]; }
 
 static inline size_t tw_cel_file_size(const uint8_t* header)
 {
@@ -144,6 +165,13 @@ static inline void tw_cel_decode(const uint8_t* record, struct tw_cell* cell)
     cell->bno = tw_field(page, TW_BNO_MASK, TW_BNO_SHIFT);
 }
 
+/* Non-zero when one of the record's reserved bits is set (the tools never
+ * set one). */
+static inline int tw_cel_reserved_bits(const uint8_t* record)
+{
+    return (tw_le16(record + 4) & TW_FLAG_WORD_RESERVED) || (tw_le16(record + 6) & TW_PAGE_WORD_RESERVED);
+}
+
 /* Record `index`: 1, or 0 when it is past NumC or past the buffer. */
 static inline int tw_cel_record(const uint8_t* bytes, size_t size, unsigned index, struct tw_cell* cell)
 {
@@ -175,9 +203,11 @@ static inline int tw_cel_attr(const uint8_t* bytes, size_t size, unsigned index,
                          value);
 }
 
-/* BGD files. */
+/* BGD files: MapW at 4, MapH at 5, CellW at 6, CellH at 7. */
 static inline unsigned tw_bgd_width(const uint8_t* header) { return header[4]; }
 static inline unsigned tw_bgd_height(const uint8_t* header) { return header[5]; }
+static inline unsigned tw_bgd_cell_width(const uint8_t* header) { return header[6]; }
+static inline unsigned tw_bgd_cell_height(const uint8_t* header) { return header[7]; }
 static inline size_t tw_bgd_positions(const uint8_t* header) { return (size_t)header[4] * header[5]; }
 
 static inline size_t tw_bgd_file_size(const uint8_t* header)
@@ -206,6 +236,9 @@ static inline int tw_bgd_entry(const uint8_t* bytes, size_t size, unsigned x, un
 }
 
 static inline int tw_bgd_is_blank(unsigned entry) { return entry == TW_BGD_BLANK; }
+
+/* An entry the tools write: a cell index below 255, or a blank. */
+static inline int tw_bgd_entry_valid(unsigned entry) { return entry < 255u || tw_bgd_is_blank(entry); }
 
 static inline int tw_bgd_attr(const uint8_t* bytes, size_t size, size_t index, unsigned* value)
 {

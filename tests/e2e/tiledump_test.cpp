@@ -4,10 +4,19 @@
 #include "support/run_program.h"
 #include "support/scratch.h"
 
+#include "frame/unicode.h"
+
 #include <gtest/gtest.h>
 
+#if defined(TILEWRIGHT_JSON_CHECK)
+#include <nlohmann/json.hpp>
+#endif
+
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,17 +32,62 @@ std::string bytes(std::initializer_list<int> values)
     return text;
 }
 
+#if defined(_WIN32)
+constexpr const char* kNullInput = "<NUL";
+#else
+constexpr const char* kNullInput = "</dev/null";
+#endif
+
 const std::string kCel = bytes({0x22, 3, 0, 0x40, 1, 0, 3, 4, 0x80, 0x40, 0x42, 0xF8, 1, 0, 0xC5, 0x26, 0});
 const std::string kBgd = bytes({0x23, 0, 0, 0, 2, 1, 32, 32, 5, 0, 0xFF, 0xFF});
 
+// The listing's first lines, for the files above and their kin.
+std::string cel_head(const std::string& name, unsigned flags, unsigned cells)
+{
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "%s: CEL file, 8-byte header\nID:  0x22\nVersion:  0x03\nflags:  0x%04X (att %u, atl %u)\nNumC:  "
+                  "%u\nCellW:  4\nCellH:  3\n",
+                  "%s", flags, (flags >> 14) & 1, flags >> 15, cells);
+    std::string head = text;
+    return head.replace(0, 2, name);
+}
+std::string bgd_head(unsigned flags, unsigned width, unsigned height)
+{
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "f: BGD file, 8-byte header\nID:  0x23\nVersion:  0x00\nflags:  0x%04X (att %u, atl %u)\nMapW:  "
+                  "%u\nMapH:  %u\nCellW:  32\nCellH:  32\nmap (%u x %u, .. blank):\n",
+                  flags, (flags >> 14) & 1, flags >> 15, width, height, width, height);
+    return text;
+}
+const std::string kCelRecordLine =
+    "record 0: u 128 v 64 clx 2 cly 481 abe 1 flag0 1 flag1 0 tpn 5 abr 2 tpf 1 csn 3 bno 1\n";
+const std::string kZeroRecordLine =
+    "record 0: u 0 v 0 clx 0 cly 0 abe 0 flag0 0 flag1 0 tpn 0 abr 0 tpf 0 csn 0 bno 0\n";
+const std::string kCelListing =
+    cel_head("f", 0x4000, 1) + kCelRecordLine + "ATTR:  1 entries of 8 bits, 0 not zero\nfindings:  none\n";
+const std::string kBgdListing = bgd_head(0, 2, 1) + "  05 ..\nfindings:  none\n";
+const std::string kBgdJson = "{\"file\": \"f\", \"format\": \"BGD\", \"header\": {\"ID\": 35, \"Version\": 0, "
+                             "\"flags\": 0, \"att\": 0, \"atl\": 0, \"MapW\": 2, \"MapH\": 1, \"CellW\": 32, "
+                             "\"CellH\": 32}, \"map\": [[5, null]], \"findings\": []}\n";
+// 601 characters that name f; past any fixed line buffer.
+const std::string kLongPath = [] {
+    std::string path;
+    for (int i = 0; i < 300; ++i)
+        path += "./";
+    return path + "f";
+}();
+
 struct DumpCase {
     const char* name;
-    std::string file;  // written as "f"; "none" makes none, "dir" a directory
+    std::string file;  // written as file_name; "none" makes none, "dir" a directory
     std::vector<std::string> args;
     int status;
-    std::string out_has;  // a part of standard output
+    std::string out;      // all of standard output
     std::string err_has;  // a part of standard error; empty: nothing there
     StandardInput input = StandardInput::null_device;
+    std::string file_name = "f";
 };
 
 class Tiledump : public testing::TestWithParam<DumpCase> {
@@ -43,65 +97,243 @@ protected:
     fs::path dir_;
 };
 
+std::set<std::string> list_dir(const fs::path& dir)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+bool is_json_listing(const DumpCase& row)
+{
+    return std::find(row.args.begin(), row.args.end(), "--json") != row.args.end();
+}
+
 TEST_P(Tiledump, SaysWhatTheFileIs)
 {
     const DumpCase& row = GetParam();
+#if defined(_WIN32)
+    std::u16string wide;
+    if (!utf16_from_wtf8(row.file_name, wide))
+        GTEST_SKIP() << "a name that is not UTF-8 cannot be typed on Windows";
+#endif
+    const fs::path file = dir_ / path_from_utf8(row.file_name);
     if (row.file == "dir")
-        fs::create_directory(dir_ / "f");
+        fs::create_directory(file);
     else if (row.file != "none")
-        std::ofstream(dir_ / "f", std::ios::binary) << row.file;
+        std::ofstream(file, std::ios::binary) << row.file;
     RunOptions options;
     options.input = row.input;
-    options.input_file = dir_ / "f";
+    options.input_file = file;
     const ProgramRun run = run_program(TILEDUMP_PATH, row.args, dir_, options);
 
     EXPECT_EQ(run.status, row.status) << run.out << run.err;
-    EXPECT_NE(run.out.find(row.out_has), std::string::npos) << run.out;
+    EXPECT_EQ(escaped(run.out), escaped(as_console_text(row.out)));
     if (row.err_has.empty())
         EXPECT_EQ(run.err, "");
     else
         EXPECT_NE(run.err.find(row.err_has), std::string::npos) << run.err;
+#if defined(TILEWRIGHT_JSON_CHECK)
+    if (is_json_listing(row) && !run.out.empty()) {
+        const nlohmann::json parsed = nlohmann::json::parse(run.out);  // throws, and fails, on no JSON
+        EXPECT_TRUE(parsed.contains("findings")) << run.out;
+    }
+#endif
 }
 
-// A table reads best as written, a case to a line or two.
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, Tiledump,
     testing::Values(
-        DumpCase{"consistent_cel", kCel, {"f"}, 0, "record 0: u 128 v 64 clx 2 cly 481 abe 1 flag0 1 flag1 0 tpn 5 abr 2 tpf 1 csn 3 bno 1", ""},
-        DumpCase{"consistent_bgd_grid", kBgd, {"f"}, 0, " 05 ..", ""},
-        DumpCase{"json", kBgd, {"--json", "f"}, 0, "\"map\": [[5, null]]", ""},
-        DumpCase{"standard_input", kCel, {"-"}, 0, "NumC:  1", "", StandardInput::file},
-        DumpCase{"empty_file", std::string(), {"f"}, 2, "", "is empty, not a CEL or BGD file"},
-        DumpCase{"truncated_header", kCel.substr(0, 5), {"f"}, 1, "a truncated header: 5 of 8 bytes", ""},
-        DumpCase{"wrong_id", bytes({0x24, 0, 0, 0, 1, 1, 1, 1}), {"f"}, 2, "", "has ID 0x24"},
-        DumpCase{"count_larger_than_the_file", kCel.substr(0, 8) + bytes({1, 2, 3, 4, 5, 6, 7, 8}) + kCel.substr(8, 8), {"f"}, 1, "the header calls for 17 bytes, the file has 24", ""},
-        DumpCase{"records_present_still_listed", bytes({0x22, 3, 0, 0, 3, 0, 3, 4, 9, 0, 0, 0, 0, 0, 0, 0}), {"f"}, 1, "record 0: u 9", ""},
-        DumpCase{"reserved_record_bits", bytes({0x22, 3, 0, 0, 1, 0, 3, 4, 0, 0, 0, 0, 4, 0, 0, 0}), {"f"}, 1, "reserved record bits set in 1 records, the first in record 0", ""},
-        DumpCase{"reserved_flags", bytes({0x23, 0, 1, 0, 0, 0, 32, 32}), {"f"}, 1, "reserved bits 0x0001 of the flags word set", ""},
-        DumpCase{"entry_0x00FF", bytes({0x23, 0, 0, 0, 1, 1, 32, 32, 0xFF, 0}), {"f"}, 1, "1 entries from 255 to 0xFFFE, the first at (0, 0)", ""},
-        DumpCase{"nonzero_attr", bytes({0x23, 0, 0, 0x40, 1, 1, 32, 32, 1, 0, 7}), {"f"}, 1, "1 ATTR entries not zero, the first is entry 0", ""},
-        DumpCase{"directory", "dir", {"f"}, 2, "", "cannot open f"},
-        DumpCase{"missing_file", "none", {"missing"}, 2, "", "cannot open missing"},
-        DumpCase{"help", "none", {"--help"}, 0, "Usage: tiledump", ""},
-        DumpCase{"version", "none", {"--version"}, 0, "tiledump (Tilewright) ", ""},
-        DumpCase{"unknown_option", "none", {"-x", "f"}, 2, "", "unknown option -x"},
-        DumpCase{"no_file", "none", {}, 2, "", "no FILE given"},
-        DumpCase{"source_refused", bytes({0x23, 0, 0, 0, 1, 1, 32, 32, 0xFF, 0}), {"--source", "-o", "s.raw", "f"}, 1, "", "cannot be rebuilt: 1 entries from 255 to 0xFFFE"},
-        DumpCase{"source_command", kBgd, {"--source", "-o", "s.raw", "f"}, 0, "mapgen -mw 2 -mh 1 -cw 32 -ch 32 -att off -atl 8 -map s.raw -o f", ""}),
+        DumpCase{"consistent_cel", kCel, {"f"}, 0, kCelListing, ""},
+        DumpCase{"consistent_bgd_grid", kBgd, {"f"}, 0, kBgdListing, ""},
+        DumpCase{"json", kBgd, {"--json", "f"}, 0, kBgdJson, ""},
+        DumpCase{"json_cel", kCel, {"--json", "f"}, 0,
+                 "{\"file\": \"f\", \"format\": \"CEL\", \"header\": {\"ID\": 34, \"Version\": 3, \"flags\": 16384, "
+                 "\"att\": 1, \"atl\": 0, \"NumC\": 1, \"CellH\": 3, \"CellW\": 4}, \"records\": [{\"u\": 128, "
+                 "\"v\": 64, \"clx\": 2, \"cly\": 481, \"abe\": 1, \"flag0\": 1, \"flag1\": 0, \"tpn\": 5, \"abr\": 2, "
+                 "\"tpf\": 1, \"csn\": 3, \"bno\": 1}], \"attr\": {\"entries\": 1, \"bits\": 8, \"nonzero\": 0}, "
+                 "\"findings\": []}\n", ""},
+        // A name that is no UTF-8 still gives JSON, each stray byte as its Latin-1 code point.
+        DumpCase{"json_name_not_utf8", kBgd, {"--json", "caf\xE9 \xC3\xA9\x7F\x01"}, 0,
+                 kBgdJson.substr(0, 10) + "caf\\u00e9 \xC3\xA9\\u007f\\u0001" + kBgdJson.substr(11), "",
+                 StandardInput::null_device, "caf\xE9 \xC3\xA9\x7F\x01"},
+        DumpCase{"json_truncated_header", kCel.substr(0, 5), {"--json", "f"}, 1,
+                 "{\"file\": \"f\", \"format\": \"CEL\", \"findings\": [\"a truncated header: 5 of 8 bytes\"]}\n", ""},
+        DumpCase{"standard_input", kCel, {"-"}, 0, cel_head("-", 0x4000, 1) + kCelRecordLine +
+                 "ATTR:  1 entries of 8 bits, 0 not zero\nfindings:  none\n", "", StandardInput::file},
+        DumpCase{"long_name_kept_whole", kCel, {kLongPath}, 0, cel_head(kLongPath, 0x4000, 1) + kCelRecordLine +
+                 "ATTR:  1 entries of 8 bits, 0 not zero\nfindings:  none\n", ""},
+        DumpCase{"long_name_truncated_header", kCel.substr(0, 5), {kLongPath}, 1,
+                 kLongPath + ": CEL file\nfindings:\n  a truncated header: 5 of 8 bytes\n", ""},
+        DumpCase{"double_dash_ends_the_options", kBgd, {"--", "-x"}, 0,
+                 "-x" + kBgdListing.substr(1), "", StandardInput::null_device, "-x"},
+        DumpCase{"empty_file", std::string(), {"f"}, 2, "", "tiledump: f is empty, not a CEL or BGD file"},
+        DumpCase{"truncated_header", kCel.substr(0, 5), {"f"}, 1,
+                 "f: CEL file\nfindings:\n  a truncated header: 5 of 8 bytes\n", ""},
+        DumpCase{"wrong_id", bytes({0x24, 0, 0, 0, 1, 1, 1, 1}), {"f"}, 2, "",
+                 "tiledump: f has ID 0x24: not a CEL (0x22) or BGD (0x23) file"},
+        DumpCase{"count_larger_than_the_file", kCel.substr(0, 8) + bytes({1, 2, 3, 4, 5, 6, 7, 8}) + kCel.substr(8, 8),
+                 {"f"}, 1, cel_head("f", 0x4000, 1) +
+                 "record 0: u 1 v 2 clx 3 cly 16 abe 0 flag0 1 flag1 0 tpn 7 abr 0 tpf 0 csn 4 bno 0\n"
+                 "ATTR:  1 entries of 8 bits, 1 not zero\nfindings:\n  the header calls for 17 bytes, the file has 24\n"
+                 "  reserved record bits set in 1 records, the first in record 0\n"
+                 "  1 ATTR entries not zero, the first is entry 0\n", ""},
+        DumpCase{"records_present_still_listed", bytes({0x22, 3, 0, 0, 3, 0, 3, 4, 9, 0, 0, 0, 0, 0, 0, 0}), {"f"}, 1,
+                 cel_head("f", 0, 3) +
+                 "record 0: u 9 v 0 clx 0 cly 0 abe 0 flag0 0 flag1 0 tpn 0 abr 0 tpf 0 csn 0 bno 0\n"
+                 "findings:\n  the header calls for 32 bytes, the file has 16\n", ""},
+        DumpCase{"reserved_record_bits", bytes({0x22, 3, 0, 0, 1, 0, 3, 4, 0, 0, 0, 0, 4, 0, 0, 0}), {"f"}, 1,
+                 cel_head("f", 0, 1) + kZeroRecordLine +
+                 "findings:\n  reserved record bits set in 1 records, the first in record 0\n", ""},
+        DumpCase{"reserved_flags", bytes({0x23, 0, 1, 0, 0, 0, 32, 32}), {"f"}, 1,
+                 bgd_head(1, 0, 0) + "findings:\n  reserved bits 0x0001 of the flags word set\n", ""},
+        DumpCase{"entry_0x00FF", bytes({0x23, 0, 0, 0, 1, 1, 32, 32, 0xFF, 0}), {"f"}, 1,
+                 bgd_head(0, 1, 1) + "  !00FF\nfindings:\n  1 entries from 255 to 0xFFFE, the first at (0, 0)\n", ""},
+        DumpCase{"nonzero_attr", bytes({0x23, 0, 0, 0x40, 1, 1, 32, 32, 1, 0, 7}), {"f"}, 1,
+                 bgd_head(0x4000, 1, 1) + "  01\nATTR:  1 entries of 8 bits, 1 not zero\n"
+                 "findings:\n  1 ATTR entries not zero, the first is entry 0\n", ""},
+        DumpCase{"directory", "dir", {"f"}, 2, "", "tiledump: cannot open f"},
+        DumpCase{"missing_file", "none", {"missing"}, 2, "", "tiledump: cannot open missing"},
+        DumpCase{"version", "none", {"--version"}, 0, std::string("tiledump (Tilewright) ") + TILEWRIGHT_VERSION + "\n", ""},
+        DumpCase{"unknown_option", "none", {"-x", "f"}, 2, "", "tiledump: unknown option -x\nTry 'tiledump --help'.\n"},
+        DumpCase{"no_file", "none", {}, 2, "", "tiledump: no FILE given"},
+        DumpCase{"two_files", kBgd, {"f", "f"}, 2, "", "tiledump: one FILE at a time"},
+        DumpCase{"output_needs_source", kBgd, {"-o", "s.raw", "f"}, 2, "",
+                 "tiledump: -o is where --source writes, and --source was not given\n"},
+        DumpCase{"source_and_json", kBgd, {"--source", "--json", "f"}, 2, "",
+                 "tiledump: --source and --json do not go together\n"},
+        DumpCase{"source_refused", bytes({0x23, 0, 0, 0, 1, 1, 32, 32, 0xFF, 0}), {"--source", "-o", "s.raw", "f"}, 1,
+                 "", "tiledump: f cannot be rebuilt: 1 entries from 255 to 0xFFFE"},
+        DumpCase{"source_command", kBgd, {"--source", "-o", "s.raw", "f"}, 0,
+                 "mapgen -mw 2 -mh 1 -cw 32 -ch 32 -att off -atl 8 -map s.raw -o f\n", ""},
+        DumpCase{"source_command_of_a_cel_needs_no_key", kCel, {"--source", "-o", "s.txt", "f"}, 0,
+                 std::string("tilegen -nc 1 -cw 4 -ch 3 -att on -atl 8 -cel s.txt -o f ") + kNullInput + "\n", ""},
+        // A stream has no name to give the tools: a placeholder, and a word on what it stands for.
+        DumpCase{"source_to_standard_output", kBgd, {"--source", "f"}, 0, "\x05\xFF",
+                 "mapgen -mw 2 -mh 1 -cw 32 -ch 32 -att off -atl 8 -map source.raw -o f\n"
+                 "tiledump: save the source from standard output as source.raw to run it\n"},
+        DumpCase{"source_from_standard_input", kCel, {"--source", "-o", "s.txt", "-"}, 0,
+                 std::string("tilegen -nc 1 -cw 4 -ch 3 -att on -atl 8 -cel s.txt -o rebuilt.cel ") + kNullInput + "\n",
+                 "tiledump: it writes rebuilt.cel, as the file came from standard input\n", StandardInput::file}),
     [](const testing::TestParamInfo<DumpCase>& info) { return std::string(info.param.name); });
 // clang-format on
 
-TEST(TiledumpSource, RefusedFileLeavesNoSource)
+// The help names every option of the table.
+TEST(TiledumpHelp, NamesEveryOption)
 {
-    const fs::path dir = fresh_test_dir("tiledump_refused");
-    std::ofstream(dir / "f", std::ios::binary) << bytes({0x22, 3, 0, 0, 0, 0, 3, 4});
-    const ProgramRun run = run_program(TILEDUMP_PATH, {"--source", "-o", "s.txt", "f"}, dir);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("NumC 0"), std::string::npos) << run.err;
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "only f stays";
+    const fs::path dir = fresh_test_dir("tiledump_help");
+    const ProgramRun run = run_program(TILEDUMP_PATH, {"--help"}, dir);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out.rfind("Usage: tiledump [--json] [--] FILE\n", 0), 0u) << run.out;
+    for (const char* option : {"--help", "--version", "--json", "--source", "-o, --output OUT"})
+        EXPECT_NE(run.out.find(option), std::string::npos) << option;
     fs::remove_all(dir);
 }
+
+// A file that cannot be rebuilt gets no source anywhere: not on standard
+// output, not over a file written in place (it has a second link), not as a
+// new file. The refusal comes after the whole file is read.
+TEST(TiledumpSource, RefusedFileLeavesNoSourceAnywhere)
+{
+    const fs::path dir = fresh_test_dir("tiledump_refused");
+    std::string cel = bytes({0x22, 3, 0, 0, 0xFF, 0x0F, 3, 4});
+    for (int i = 0; i < 0x0FFE; ++i)
+        cel += bytes({1, 2, 3, 4, 1, 0, 0, 0});
+    cel += bytes({1, 2, 3, 4, 4, 0, 0, 0});  // a reserved bit in the last record
+    std::ofstream(dir / "f", std::ios::binary) << cel;
+    std::ofstream(dir / "kept.txt", std::ios::binary) << "kept\n";
+    fs::create_hard_link(dir / "kept.txt", dir / "second-link.txt");
+    const std::string finding = "cannot be rebuilt: reserved record bits set in 1 records, the first in record 4094";
+
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--source", "f"}, {"--source", "-o", "kept.txt", "f"}, {"--source", "-o", "new.txt", "f"}}) {
+        const ProgramRun run = run_program(TILEDUMP_PATH, args, dir);
+        EXPECT_EQ(run.status, 1) << args.back();
+        EXPECT_EQ(run.out, "") << args[1];
+        EXPECT_NE(run.err.find(finding), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(read_whole_file(dir / "kept.txt"), "kept\n");
+    EXPECT_EQ(list_dir(dir), (std::set<std::string>{"f", "kept.txt", "second-link.txt"}));
+    fs::remove_all(dir);
+}
+
+// The output is the input, by any name: refused before anything is made.
+struct SameFileCase {
+    const char* name;
+    std::string output;
+    bool symlink = false;    // the output is a symbolic link to f
+    bool hard_link = false;  // the output is a hard link to f
+};
+
+class TiledumpSourceOverItsInput : public testing::TestWithParam<SameFileCase> {};
+
+TEST_P(TiledumpSourceOverItsInput, IsRefusedAndTheInputStays)
+{
+    const SameFileCase& row = GetParam();
+#if defined(_WIN32)
+    if (row.symlink)
+        GTEST_SKIP() << "making a symbolic link needs a privilege that a build user does not have";
+#endif
+    const fs::path dir = fresh_test_dir("tiledump_same_file");
+    std::ofstream(dir / "f", std::ios::binary) << kCel;
+    fs::create_directory(dir / "sub");
+    if (row.symlink)
+        fs::create_symlink("f", dir / row.output);
+    if (row.hard_link)
+        fs::create_hard_link(dir / "f", dir / row.output);
+    const std::set<std::string> before = list_dir(dir);
+
+    const ProgramRun run = run_program(TILEDUMP_PATH, {"--source", "-o", row.output, "f"}, dir);
+
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "tiledump: " + row.output + " is f itself: the source would replace it\n");
+    EXPECT_EQ(read_whole_file(dir / "f"), kCel);
+    EXPECT_EQ(list_dir(dir), before);
+    fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, TiledumpSourceOverItsInput,
+                         testing::Values(SameFileCase{"same_name", "f"}, SameFileCase{"other_path", "./sub/../f"},
+                                         SameFileCase{"symbolic_link", "link.cel", true},
+                                         SameFileCase{"hard_link", "hl.cel", false, true}),
+                         [](const testing::TestParamInfo<SameFileCase>& info) { return info.param.name; });
+
+#if !defined(_WIN32)
+// With the address space cut short, tiledump ends with a message and status
+// 2, never by a signal, whichever allocation fails first.
+TEST(TiledumpMemory, ExhaustionIsAMessageAndStatus2)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer needs far more address space than any limit here leaves";
+#else
+    if (std::getenv("TOOL_WRAPPER"))
+        GTEST_SKIP() << "a tool run under a wrapper (valgrind) cannot start under an address-space limit";
+    const fs::path dir = fresh_test_dir("tiledump_memory");
+    std::ofstream(dir / "f", std::ios::binary) << kCel;
+    int out_of_memory = 0;
+    for (long kib = 2048; kib <= 16384; kib += 128) {
+        RunOptions options;
+        options.address_space_limit = kib * 1024;
+        const ProgramRun run = run_program(TILEDUMP_PATH, {"f"}, dir, options);
+        if (run.status == 127 && run.out.empty())
+            continue;  // too little even to start it
+        ASSERT_TRUE(run.status == 0 || run.status == 2) << kib << " KiB: status " << run.status << ", " << run.err;
+        if (run.status == 2) {
+            EXPECT_EQ(run.err, "tiledump: out of memory\n") << kib << " KiB";
+            ++out_of_memory;
+        } else {
+            EXPECT_EQ(run.out, kCelListing);
+        }
+    }
+    EXPECT_GT(out_of_memory, 0) << "no limit made an allocation fail";
+    fs::remove_all(dir);
+#endif
+}
+#endif
 
 // The words of the printed command, with the tool's own path for its name.
 std::vector<std::string> command_words(const std::string& command)
@@ -138,6 +370,8 @@ TEST(TiledumpRoundTrip, RebuildsEveryGoldenOutputByteForByte)
         }
         ASSERT_EQ(dump.status, 0) << path << ": " << dump.err;
         std::vector<std::string> words = command_words(dump.out);
+        if (!words.empty() && words.back().rfind("<", 0) == 0)
+            words.pop_back();  // the shell's redirection of the key input
         ASSERT_GE(words.size(), 2u) << dump.out;
         const std::string tool = words[0] == "tilegen" ? TILEGEN_PATH : MAPGEN_PATH;
         for (std::string& word : words)

@@ -3,7 +3,9 @@
 // and the command; running that command gives the same bytes again.
 #include "celltool/cel_builder.h"
 #include "celltool/cel_driver.h"
-#include "dumptool/dump_file.h"
+#include "dumptool/dump_reader.h"
+#include "dumptool/rebuild_command.h"
+#include "dumptool/source_printer.h"
 #include "frame/key_wait.h"
 #include "fuzz_support.h"
 #include "maptool/bgd_builder.h"
@@ -32,18 +34,20 @@ int run_words(int (*tool)(int, const char* const*), const std::string& command)
     return tool(static_cast<int>(argv.size()), argv.data());
 }
 
-// tiledump --source on a built file, then its command.
+// tiledump --source on a built file, then its command (without the
+// redirection of its standard input, which a shell would take).
 void round_trip(const fs::path& built, const fs::path& source, const fs::path& rebuilt)
 {
     const std::string bytes = read_whole_file(built);
     ByteSource input = memory_source(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-    OutputFile out;
-    require(out.create(source.string()), "cannot create the source");
-    const DumpOutcome outcome = write_source(input, rebuilt.string(), source.string(), out);
+    std::string source_text;
+    const DumpOutcome outcome = read_dump(input, *make_source_printer(source_text));
     require(outcome.status == DumpStatus::consistent, "a built file is not consistent");
-    require(out.commit(), "cannot write the source");
-    const bool cel = outcome.command.rfind("tilegen ", 0) == 0;
-    run_words(cel ? run_tilegen : run_mapgen, outcome.command);
+    write_whole_file(source, reinterpret_cast<const std::uint8_t*>(source_text.data()), source_text.size());
+    std::string command = rebuild_command(outcome.header, source.string(), rebuilt.string());
+    const std::size_t redirection = command.find(" <");
+    command = command.substr(0, redirection);
+    run_words(outcome.header.format == DumpFormat::cel ? run_tilegen : run_mapgen, command);
     require(read_whole_file(rebuilt) == bytes, "the rebuilt file differs from the built one");
 }
 }  // namespace

@@ -114,6 +114,11 @@ int open_standard_input(const RunOptions& options, int pipe_read_end)
         const rlimit limit{static_cast<rlim_t>(options.file_size_limit), static_cast<rlim_t>(options.file_size_limit)};
         setrlimit(RLIMIT_FSIZE, &limit);
     }
+    if (options.address_space_limit >= 0) {
+        const rlimit limit{static_cast<rlim_t>(options.address_space_limit),
+                           static_cast<rlim_t>(options.address_space_limit)};
+        setrlimit(RLIMIT_AS, &limit);
+    }
     dup2(err_fd, 2);
     if (in_fd >= 0)
         dup2(in_fd, 0);

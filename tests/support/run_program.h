@@ -28,6 +28,7 @@ struct RunOptions {
     bool close_standard_output = false;  // fd 1 closed: nothing is captured
     bool output_reader_gone = false;     // standard output a pipe nobody reads
     long file_size_limit = -1;           // RLIMIT_FSIZE in bytes (POSIX), -1 for none
+    long address_space_limit = -1;       // RLIMIT_AS in bytes (POSIX), -1 for none
     std::chrono::seconds limit{120};
 };
 

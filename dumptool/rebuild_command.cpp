@@ -1,0 +1,51 @@
+// The rebuild command and the quoting of its names.
+#include "dumptool/rebuild_command.h"
+
+namespace {
+#if defined(_WIN32)
+const auto command_word = cmd_word;
+constexpr const char* kNoKeyInput = " <NUL";
+#else
+const auto command_word = shell_word;
+constexpr const char* kNoKeyInput = " </dev/null";
+#endif
+
+std::string attr_options(unsigned flags)
+{
+    return std::string(" -att ") + ((flags & TW_FLAG_ATT) ? "on" : "off") + " -atl " +
+           ((flags & TW_FLAG_ATL) ? "16" : "8");
+}
+}  // namespace
+
+std::string rebuild_command(const DumpHeader& header, const std::string& source_name, const std::string& file_name)
+{
+    const std::uint8_t* bytes = header.bytes;
+    const std::string names = " " + command_word(source_name) + " -o " + command_word(file_name);
+    if (header.format == DumpFormat::cel)
+        return formatted("tilegen -nc %u -cw %u -ch %u", tw_cel_count(bytes), tw_cel_cell_width(bytes),
+                         tw_cel_cell_height(bytes)) +
+               attr_options(tw_flags(bytes)) + " -cel" + names + kNoKeyInput;
+    return formatted("mapgen -mw %u -mh %u -cw %u -ch %u", tw_bgd_width(bytes), tw_bgd_height(bytes),
+                     tw_bgd_cell_width(bytes), tw_bgd_cell_height(bytes)) +
+           attr_options(tw_flags(bytes)) + " -map" + names;
+}
+
+std::string shell_word(const std::string& word)
+{
+    const std::string plain = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_./-+,=:@%";
+    if (!word.empty() && word.find_first_not_of(plain) == std::string::npos)
+        return word;
+    std::string quoted = "'";
+    for (char c : word)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::string cmd_word(const std::string& word)
+{
+    // No Windows name holds a double quote, so wrapping is all it takes.
+    const std::string special = " \t&()[]{}^=;!'+,`~<>|";
+    if (!word.empty() && word.find_first_of(special) == std::string::npos)
+        return word;
+    return "\"" + word + "\"";
+}
