@@ -1,5 +1,7 @@
 // tilegen at a real terminal: the key wait waits, does not echo the key, and
-// leaves the terminal as it found it, also when Ctrl-C ends the wait.
+// leaves the terminal as it found it, also when Ctrl-C ends the wait; under
+// an interactive shell's job control, a run brought to the foreground with
+// fg (after &, or after Ctrl-Z and bg) takes one key without echo.
 #if defined(_WIN32)
 #include <gtest/gtest.h>
 
@@ -15,6 +17,14 @@ TEST(KeyWaitAtTerminal, CtrlCRestoresTheTerminalAndBuildsNothing)
 TEST(KeyWaitAtTerminal, UnderTimeoutInTheBackgroundEndsByTheSignalAndLeavesTheTerminalAlone)
 {
     GTEST_SKIP() << "pseudo-terminals and process groups do not exist on Windows";
+}
+TEST(KeyWaitUnderJobControl, StartedInTheBackgroundThenFgTakesOneKeyWithoutEcho)
+{
+    GTEST_SKIP() << "pseudo-terminals and job control do not exist on Windows";
+}
+TEST(KeyWaitUnderJobControl, StoppedThenBgThenFgTakesOneKeyWithoutEcho)
+{
+    GTEST_SKIP() << "pseudo-terminals and job control do not exist on Windows";
 }
 #else
 #include <fcntl.h>
@@ -245,6 +255,77 @@ TEST_F(KeyWaitAtTerminal, UnderTimeoutInTheBackgroundEndsByTheSignalAndLeavesThe
     EXPECT_TRUE(same_settings(term_.initial, after));
     EXPECT_FALSE(fs::exists(dir_ / "o.cel"));
     EXPECT_EQ(standard_error(), "");
+}
+
+// An interactive shell at the terminal, with job control, running tilegen
+// as a user would type it.
+class KeyWaitUnderJobControl : public KeyWaitAtTerminal {
+protected:
+    void start_shell()
+    {
+        std::ofstream(dir_ / "a.cel", std::ios::binary) << std::string("\x22\x03\x00\x00\x02\x00\x03\x04", 8);
+        // The shell's prompt and echo go to its standard error: the terminal too.
+        term_ = start_in_terminal(dir_, {"sh", "-c", "exec 2>&1; PS1='READY> ' exec bash --norc --noprofile -i"},
+                                  fileno(err_file_));
+        ASSERT_GT(term_.child, 0);
+        expect_screen("READY> ");
+    }
+    void type(const std::string& keys)
+    {
+        ASSERT_EQ(write(term_.master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+    }
+    // Reads on until `text` has appeared after everything read so far.
+    void expect_screen(const std::string& text)
+    {
+        const std::size_t from = screen_.size();
+        screen_ = read_screen(term_.master, screen_, "", std::chrono::milliseconds(1));
+        const auto deadline = Clock::now() + std::chrono::seconds(20);
+        while (screen_.find(text, from) == std::string::npos && Clock::now() < deadline)
+            screen_ = read_screen(term_.master, screen_, "", std::chrono::milliseconds(50));
+        ASSERT_NE(screen_.find(text, from), std::string::npos) << "never showed " << text << ":\n" << screen_;
+    }
+    // One key ends the wait: the shell's next prompt follows, and the key
+    // never shows.
+    void expect_one_key_to_end_the_wait()
+    {
+        const std::size_t from = screen_.size();
+        type("Q");
+        expect_screen("READY> ");
+        EXPECT_EQ(screen_.find('Q', from), std::string::npos) << "the key was echoed:\n" << screen_.substr(from);
+        type("exit\n");
+        int status = 0;
+        EXPECT_TRUE(exited_within(term_.child, status, std::chrono::seconds(20)));
+    }
+    std::string tilegen_line() const { return std::string(TILEGEN_PATH) + " -view a.cel"; }
+};
+
+TEST_F(KeyWaitUnderJobControl, StartedInTheBackgroundThenFgTakesOneKeyWithoutEcho)
+{
+    start_shell();
+    type(tilegen_line() + " &\n");
+    expect_screen("Press any key...");
+    usleep(200000);  // its read from the terminal stops it, in the background
+    type("fg\n");
+    expect_screen(tilegen_line());
+    usleep(200000);
+    expect_one_key_to_end_the_wait();
+}
+
+TEST_F(KeyWaitUnderJobControl, StoppedThenBgThenFgTakesOneKeyWithoutEcho)
+{
+    start_shell();
+    type(tilegen_line() + "\n");
+    expect_screen("Press any key...");
+    ASSERT_TRUE(key_mode_within(std::chrono::seconds(20)));
+    type("\x1a");  // Ctrl-Z
+    expect_screen("READY> ");
+    type("bg\n");
+    expect_screen("READY> ");
+    usleep(200000);  // in the background its read stops it again
+    type("fg\n");
+    expect_screen(tilegen_line());
+    usleep(200000);
+    expect_one_key_to_end_the_wait();
 }
 }  // namespace
 #endif
