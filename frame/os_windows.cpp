@@ -146,14 +146,14 @@ bool same_file(const std::string& first, const std::string& second)
 }
 
 // A symbolic link (or a name through a junction) leads to the file that is
-// replaced; the link stays.
+// replaced; the link stays. The final path is asked of every existing name:
+// Wine shows a Unix link as a plain file, without the reparse attribute.
 OutputTarget resolve_output(const std::string& name)
 {
     OutputTarget target;
     target.path = name;
     const std::wstring wide = native_name(name);
-    const DWORD attributes = wide.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(wide.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+    if (wide.empty() || GetFileAttributesW(wide.c_str()) == INVALID_FILE_ATTRIBUTES)
         return target;
     const std::string resolved = final_path(wide);
     if (!resolved.empty())

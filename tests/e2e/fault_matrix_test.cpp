@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -532,6 +533,71 @@ TEST(WindowsWriteFailure, IsReportedByBothTools)
     EXPECT_EQ(bgd.status, 0);
     EXPECT_EQ(regular_files(dir).size(), 1u) << "only the description stays";
     fs::remove_all(dir);
+}
+
+// The Unix name Wine gives a Windows path, or empty.
+std::string unix_name_under_wine(const fs::path& path)
+{
+    using ToUnix = char*(__cdecl*)(const wchar_t*);
+    const HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+    const FARPROC found = kernel ? GetProcAddress(kernel, "wine_get_unix_file_name") : nullptr;
+    const auto to_unix = found ? reinterpret_cast<ToUnix>(reinterpret_cast<void*>(found)) : nullptr;
+    char* name = to_unix ? to_unix(path.wstring().c_str()) : nullptr;
+    const std::string unix_name = name ? name : "";
+    if (name)
+        HeapFree(GetProcessHeap(), 0, name);
+    return unix_name;
+}
+
+// One map array under names that differ in their drive (a \\?\ path, and
+// under Wine the Z: drive that is the Unix root): the files' identity tells
+// them the same, and the map stays.
+TEST(WindowsSameFile, AnotherNameOfTheMapArrayIsRefused)
+{
+    const fs::path dir = fresh_test_dir("windows_same_file");
+    std::ofstream(dir / "m.raw", std::ios::binary) << "\x01\x02";
+    fs::create_hard_link(dir / "m.raw", dir / "h.raw");
+    const std::string absolute = utf8_of(fs::absolute(dir / "m.raw"));
+    std::vector<std::string> names = {"\\\\?\\" + absolute, utf8_of(fs::absolute(dir / "h.raw"))};
+    if (running_under_wine()) {
+        std::string on_z = "Z:" + unix_name_under_wine(dir / "m.raw");
+        std::replace(on_z.begin(), on_z.end(), '/', '\\');
+        names.push_back(on_z);
+    }
+    for (const std::string& name : names) {
+        const ProgramRun run = run_program(MAPGEN_PATH, {"-mw", "2", "-mh", "1", "-map", absolute, "-o", name}, dir);
+        EXPECT_EQ(escaped(message_after_summary(run.out)),
+                  escaped(as_console_text("Error creating " + name + ".\nAborting!\n")));
+        EXPECT_EQ(run.status, 0) << name;
+        EXPECT_EQ(read_whole_file(dir / "m.raw"), "\x01\x02") << name;
+    }
+    EXPECT_EQ(regular_files(dir).size(), 2u);
+    fs::remove_all(dir);
+}
+
+// A symbolic link as the output: the file it leads to is replaced, and the
+// link stays (made here from the Unix side, as Wine shows such links).
+TEST(WindowsSymbolicLink, OutputLinkStaysAndItsTargetIsReplaced)
+{
+    if (!running_under_wine())
+        GTEST_SKIP() << "making a symbolic link needs a privilege that a build user does not have";
+    const fs::path dir = fresh_test_dir("windows_symlink");
+    std::ofstream(dir / "m.raw", std::ios::binary) << "\x07";
+    fs::create_directory(dir / "real");
+    std::ofstream(dir / "real" / "target.bgd", std::ios::binary) << "old";
+    const std::string link_command = "/bin/ln -s real/target.bgd " + unix_name_under_wine(dir) + "/o.bgd";
+    run_program("Z:\\bin\\sh", {"-c", link_command}, dir);
+    ASSERT_TRUE(fs::exists(dir / "o.bgd")) << "Wine started no Unix program to make the link";
+    const ProgramRun run = run_program(MAPGEN_PATH, {"-mw", "1", "-mh", "1", "-map", "m.raw", "-o", "o.bgd"}, dir);
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(read_whole_file(dir / "real" / "target.bgd"),
+              std::string("\x23\x00\x00\x00\x01\x01\x20\x20\x07\x00", 10));
+    // Wine passes on no status of a Unix program: what it says is read back.
+    const std::string unix_dir = unix_name_under_wine(dir);
+    run_program("Z:\\bin\\sh", {"-c", "readlink " + unix_dir + "/o.bgd >" + unix_dir + "/link.txt"}, dir);
+    EXPECT_EQ(read_whole_file(dir / "link.txt"), "real/target.bgd\n") << "o.bgd is no longer a link";
+    run_program("Z:\\bin\\sh", {"-c", "rm -r " + unix_dir}, dir);  // Wine removes no Unix link itself
 }
 }  // namespace
 #endif

@@ -6,6 +6,10 @@
 
 #include "frame/unicode.h"
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
 #include <gtest/gtest.h>
 
 #if defined(TILEWRIGHT_JSON_CHECK)
@@ -105,10 +109,12 @@ std::set<std::string> list_dir(const fs::path& dir)
     return names;
 }
 
+#if defined(TILEWRIGHT_JSON_CHECK)
 bool is_json_listing(const DumpCase& row)
 {
     return std::find(row.args.begin(), row.args.end(), "--json") != row.args.end();
 }
+#endif
 
 TEST_P(Tiledump, SaysWhatTheFileIs)
 {
@@ -133,7 +139,7 @@ TEST_P(Tiledump, SaysWhatTheFileIs)
     if (row.err_has.empty())
         EXPECT_EQ(run.err, "");
     else
-        EXPECT_NE(run.err.find(row.err_has), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(as_console_text(row.err_has)), std::string::npos) << run.err;
 #if defined(TILEWRIGHT_JSON_CHECK)
     if (is_json_listing(row) && !run.out.empty()) {
         const nlohmann::json parsed = nlohmann::json::parse(run.out);  // throws, and fails, on no JSON
@@ -227,7 +233,7 @@ TEST(TiledumpHelp, NamesEveryOption)
     const ProgramRun run = run_program(TILEDUMP_PATH, {"--help"}, dir);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out.rfind("Usage: tiledump [--json] [--] FILE\n", 0), 0u) << run.out;
+    EXPECT_EQ(run.out.rfind(as_console_text("Usage: tiledump [--json] [--] FILE\n"), 0), 0u) << run.out;
     for (const char* option : {"--help", "--version", "--json", "--source", "-o, --output OUT"})
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
     fs::remove_all(dir);
@@ -290,7 +296,7 @@ TEST_P(TiledumpSourceOverItsInput, IsRefusedAndTheInputStays)
 
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "tiledump: " + row.output + " is f itself: the source would replace it\n");
+    EXPECT_EQ(run.err, as_console_text("tiledump: " + row.output + " is f itself: the source would replace it\n"));
     EXPECT_EQ(read_whole_file(dir / "f"), kCel);
     EXPECT_EQ(list_dir(dir), before);
     fs::remove_all(dir);
@@ -390,4 +396,39 @@ TEST(TiledumpRoundTrip, RebuildsEveryGoldenOutputByteForByte)
     }
     EXPECT_GT(files, 20) << "the golden outputs were not found";
 }
+
+#if defined(_WIN32)
+std::string system_program(const wchar_t* name)
+{
+    wchar_t directory[MAX_PATH];
+    const UINT length = GetSystemDirectoryW(directory, MAX_PATH);
+    return utf8_of(fs::path(std::wstring(directory, length)) / name);
+}
+
+// The printed command, pasted into cmd.exe (here from a batch file), rebuilds
+// the file: names quoted as cmd.exe reads them, none for a plain one, and the
+// key read from NUL.
+TEST(TiledumpCommandInCmd, RebuildsTheFileAsPrinted)
+{
+    const fs::path dir = fresh_test_dir("tiledump_cmd");
+    fs::create_directory(dir / "sub dir");
+    fs::create_directory(dir / "sub");
+    std::ofstream(dir / "o (1).cel", std::ios::binary) << kCel;
+    const ProgramRun plain = run_program(TILEDUMP_PATH, {"--source", "-o", "sub\\src.txt", "o (1).cel"}, dir);
+    EXPECT_EQ(plain.out, as_console_text("tilegen -nc 1 -cw 4 -ch 3 -att on -atl 8 -cel sub\\src.txt -o \"o (1).cel\" "
+                                         "<NUL\n"));
+    const ProgramRun dump = run_program(TILEDUMP_PATH, {"--source", "-o", "sub dir\\src.txt", "o (1).cel"}, dir);
+    ASSERT_EQ(dump.status, 0) << dump.err;
+    const std::string command = dump.out.substr(0, dump.out.find('\r'));
+    ASSERT_EQ(command.rfind("tilegen ", 0), 0u) << command;
+    fs::remove(dir / "o (1).cel");
+    std::ofstream(dir / "run.bat", std::ios::binary)
+        << "@\"" << utf8_of(fs::absolute(TILEGEN_PATH)) << "\"" << command.substr(7) << "\r\n";
+
+    const ProgramRun run = run_program(system_program(L"cmd.exe"), {"/c", "run.bat"}, dir);
+    EXPECT_EQ(read_whole_file(dir / "o (1).cel"), kCel) << run.out;
+    EXPECT_EQ(run.out.find("Error"), std::string::npos) << run.out;
+    fs::remove_all(dir);
+}
+#endif
 }  // namespace
