@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Makes the Windows zip from build/windows, checks its listing against
-# windows-zip.txt, unpacks it and runs run-examples.bat under Wine: both
-# programs on the shipped examples, as a user would after unpacking.
+# windows-zip.txt and that its programs carry no debug information, unpacks
+# it and runs run-examples.bat under Wine: both programs on the shipped
+# examples, as a user would after unpacking, whose files must hold exactly
+# the bytes of examples-expected/.
 #   bash tests/package/check_windows_zip.sh   (after the windows workflow)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -25,6 +27,15 @@ folder=$(basename "$zip" .zip)
   exit 1
 }
 for made in example.cel example.bgd; do
-  [ -s "$unpacked/$folder/$made" ] || { echo "run-examples.bat made no $made" >&2; exit 1; }
+  cmp "$here/examples-expected/$made" "$unpacked/$folder/$made" || {
+    echo "run-examples.bat made a $made that differs from $here/examples-expected/$made" >&2
+    exit 1
+  }
+done
+for program in tilegen mapgen tiledump; do
+  if x86_64-w64-mingw32-objdump -h "$unpacked/$folder/$program.exe" | grep -q '\.debug_'; then
+    echo "$program.exe in the zip carries debug information" >&2
+    exit 1
+  fi
 done
 echo "windows zip: $(basename "$zip") holds $(wc -l < "$here/windows-zip.txt") entries; its examples ran"
