@@ -11,9 +11,3 @@ void store_cell_field(std::uint8_t* record, const CellField& field, std::int32_t
     const std::uint32_t kept = get_le16(word_bytes) & ~static_cast<std::uint32_t>(field.mask);
     put_le16(word_bytes, static_cast<std::uint16_t>(kept | bits));
 }
-
-std::size_t cel_file_size(const CelHeader& header)
-{
-    const std::size_t cells = cel_cell_count(header);
-    return kHeaderSize + cells * kCellRecordSize + attr_block_size(header, cells);
-}

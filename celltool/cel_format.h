@@ -58,7 +58,21 @@ constexpr std::array<CellField, kCellValueCount> kCellValueFields = {
     kFieldFlag1, kFieldTpn, kFieldAbr, kFieldTpf, kFieldCsn, kFieldBno,
 };
 
-static_assert(kCellValueFields.size() == kCellValueCount, "a description line holds one value per field");
+// Every value has bits of its own (a field left out of the table would have
+// none), and no two fields share a bit.
+constexpr bool fields_are_disjoint()
+{
+    for (std::size_t i = 0; i < kCellValueCount; ++i) {
+        if (kCellValueFields[i].mask == 0)
+            return false;
+        for (std::size_t j = i + 1; j < kCellValueCount; ++j)
+            if (kCellValueFields[i].word_offset == kCellValueFields[j].word_offset &&
+                (kCellValueFields[i].mask & kCellValueFields[j].mask) != 0)
+                return false;
+    }
+    return true;
+}
+static_assert(fields_are_disjoint(), "each bit of a record belongs to one field at most");
 
 std::uint16_t cel_cell_count(const CelHeader& header);
 
@@ -85,6 +99,3 @@ inline void pack_cell_record(std::uint8_t* record, const std::int32_t* values)
     for (std::size_t word = 0; word < kCellRecordSize / 2; ++word)
         put_le16(record + 2 * word, words[word]);
 }
-
-// Size of a complete file: header, records and ATTR block.
-std::size_t cel_file_size(const CelHeader& header);

@@ -1,5 +1,5 @@
 #include "dumptool/dump_driver.h"
-#include "frame/tool.h"
+#include "frame/process.h"
 
 #include <cstdio>
 #include <cstdlib>

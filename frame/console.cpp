@@ -1,15 +1,12 @@
+// The console buffer, its redirection for tests, and the banner.
 #include "frame/console.h"
+
+#include "frame/console_device.h"
 
 #include <algorithm>
 #include <cstdarg>
 #include <cstring>
 #include <string>
-
-#if defined(_WIN32)
-#include "frame/unicode.h"
-
-#include <windows.h>
-#endif
 
 namespace {
 std::FILE* redirected_stream = nullptr;
@@ -21,33 +18,13 @@ std::size_t pending_size = 0;
 
 std::FILE* console_stream() { return redirected_stream ? redirected_stream : stdout; }
 
-#if defined(_WIN32)
-// A console shows what WriteConsoleW is given, whatever its code page, so
-// names print as typed. Redirected output is UTF-8, CR LF by the text mode.
-bool write_to_windows_console(const char* text, std::size_t size)
-{
-    const HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
-    DWORD mode = 0;
-    if (redirected_stream || handle == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &mode))
-        return false;
-    std::u16string wide;
-    if (!utf16_from_wtf8(std::string_view(text, size), wide))
-        return false;
-    DWORD written = 0;
-    (void)WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
-    return true;
-}
-#else
-bool write_to_windows_console(const char*, std::size_t) { return false; }
-#endif
-
 void write_pending()
 {
     if (pending_size == 0)
         return;
     // Only a UTF-8 sequence cut by the buffer's end would print wrong, and
     // the tools' own texts are ASCII; names come whole within one line.
-    if (!write_to_windows_console(pending, pending_size))
+    if (redirected_stream || !write_to_console_device(pending, pending_size))
         (void)std::fwrite(pending, 1, pending_size, console_stream());
     pending_size = 0;
 }

@@ -1,3 +1,4 @@
+// The order of a run, from a ToolDefinition, and view mode.
 #include "frame/tool.h"
 
 #include "frame/console.h"
@@ -5,18 +6,6 @@
 #include "frame/key_wait.h"
 
 #include <algorithm>
-#include <vector>
-
-#if defined(_WIN32)
-#include "frame/unicode.h"
-
-#include <cwchar>
-#else
-#include <cerrno>
-#include <csignal>
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace {
 int run_scanned_tool(const ToolDefinition& tool, int argc, const char* const* argv)
@@ -43,27 +32,6 @@ int run_scanned_tool(const ToolDefinition& tool, int argc, const char* const* ar
     return tool.build(state.header, state.input_name, state.output_name);
 }
 
-#if !defined(_WIN32)
-// A closed standard stream would be the next file opened, and the console
-// text would land in the output: each gets the null device instead.
-void open_closed_standard_streams()
-{
-    for (int fd = 0; fd <= 2; ++fd) {
-        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF)
-            continue;
-        const int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
-        if (opened >= 0 && opened != fd)
-            (void)close(opened);  // fds below were closed too and are taken
-    }
-}
-
-void ready_process()
-{
-    open_closed_standard_streams();
-    (void)signal(SIGPIPE, SIG_IGN);
-    (void)signal(SIGXFSZ, SIG_IGN);
-}
-#endif
 }  // namespace
 
 int run_tool(const ToolDefinition& tool, int argc, const char* const* argv)
@@ -72,25 +40,6 @@ int run_tool(const ToolDefinition& tool, int argc, const char* const* argv)
     console_flush();
     return status;
 }
-
-#if defined(_WIN32)
-int run_tool_process(ToolRunner run, int argc, wchar_t** argv)
-{
-    std::vector<std::string> words;
-    for (int i = 0; i < argc; ++i)
-        words.push_back(wtf8_from_utf16(std::u16string(argv[i], argv[i] + std::wcslen(argv[i]))));
-    std::vector<const char*> pointers;
-    for (const std::string& word : words)
-        pointers.push_back(word.c_str());
-    return run(argc, pointers.data());
-}
-#else
-int run_tool_process(ToolRunner run, int argc, char** argv)
-{
-    ready_process();
-    return run(argc, argv);
-}
-#endif
 
 int view_header_file(const std::optional<std::string>& name, HeaderBytes& header, HeaderPrinter print_header,
                      bool wait_after)

@@ -1,6 +1,5 @@
 // One run of a tool, in the order both tools share: defaults, banner, option
-// scan, then view mode or summary and build; its exit statuses; and what
-// `main` does around it.
+// scan, then view mode or summary and build; and its exit statuses.
 #pragma once
 
 #include "frame/console.h"
@@ -53,15 +52,3 @@ struct ToolDefinition {
 // Runs the whole tool and returns the exit status as the system reports it
 // (0 to 255), so tests and fuzzers can run it in-process.
 int run_tool(const ToolDefinition& tool, int argc, const char* const* argv);
-
-using ToolRunner = int (*)(int argc, const char* const* argv);
-
-// What `main` does: readies the process (standard streams open, SIGPIPE and
-// SIGXFSZ ignored, so that a write fails instead of killing the run), then
-// runs the tool. On Windows the arguments come as UTF-16 and are passed on
-// as UTF-8.
-#if defined(_WIN32)
-int run_tool_process(ToolRunner run, int argc, wchar_t** argv);
-#else
-int run_tool_process(ToolRunner run, int argc, char** argv);
-#endif

@@ -2,11 +2,6 @@
 
 #include "frame/console.h"
 
-MapEntry map_entry_for(int input_byte)
-{
-    return input_byte == kBlankInput ? kBlankEntry : static_cast<MapEntry>(input_byte);
-}
-
 void convert_map_bytes(const std::uint8_t* map, std::size_t count, std::uint8_t* entries)
 {
     std::size_t blanks = 0;
@@ -23,10 +18,4 @@ void convert_map_bytes(const std::uint8_t* map, std::size_t count, std::uint8_t*
 std::size_t bgd_position_count(const BgdHeader& header)
 {
     return std::size_t{header[kBgdMapWidthOffset]} * header[kBgdMapHeightOffset];
-}
-
-std::size_t bgd_file_size(const BgdHeader& header)
-{
-    const std::size_t positions = bgd_position_count(header);
-    return kHeaderSize + positions * kMapEntrySize + attr_block_size(header, positions);
 }

@@ -27,14 +27,9 @@ using MapEntry = std::uint16_t;
 constexpr int kBlankInput = 255;
 constexpr MapEntry kBlankEntry = 0xFFFF;
 
-MapEntry map_entry_for(int input_byte);
-
 // The core of mapgen: `count` map bytes into as many little-endian entries
 // at `entries`, with "Blank..." printed for each blank byte.
 void convert_map_bytes(const std::uint8_t* map, std::size_t count, std::uint8_t* entries);
 
 // MapW × MapH.
 std::size_t bgd_position_count(const BgdHeader& header);
-
-// Size of a complete file: header, entries and ATTR block.
-std::size_t bgd_file_size(const BgdHeader& header);

@@ -1,3 +1,4 @@
+#include "frame/process.h"
 #include "maptool/bgd_driver.h"
 
 #if defined(_WIN32)

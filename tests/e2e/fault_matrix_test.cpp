@@ -196,7 +196,6 @@ TEST_P(FaultMatrix, MessageStatusAndFiles)
 
 const char* const kNoCell = "Error reading nothing.txt.\nAborting!\n";
 
-// A table reads best as written, a case to a line or two.
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Files, FaultMatrix,
@@ -337,7 +336,6 @@ RunOptions file_size_limit(long bytes)
 
 // The process around the tool: closed standard streams, a standard output
 // nobody reads, a file-size limit, an input that fails when read.
-// A table reads best as written, a case to a line or two.
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Process, FaultMatrix,
@@ -371,7 +369,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 #if defined(__linux__)
 // Reading /proc/self/mem from its start fails (EIO): an error, not the end.
-// A table reads best as written, a case to a line or two.
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
     ReadErrors, FaultMatrix,
@@ -395,7 +392,6 @@ const std::string kLastSixFull = bytes({0x00, 0x00, 0x00, 0x00, 0x02, 0x00, 0xFF
 const std::string kFirstSixOne = bytes({0x01, 0x01, 0x41, 0x80, 0x01, 0x00, 0x00, 0x00});
 const std::string kLastSixOne = bytes({0x00, 0x00, 0x00, 0x00, 0x02, 0x00, 0xA1, 0x22});
 
-// Rows are tables too.
 // clang-format off
 Row cel_row(const char* name, const std::string& description, int cells, const std::string& message,
             const std::string& records)
@@ -406,7 +402,6 @@ Row cel_row(const char* name, const std::string& description, int cells, const s
 }
 // clang-format on
 
-// A table reads best as written, a case to a line or two.
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Descriptions, FaultMatrix,
@@ -459,7 +454,6 @@ constexpr Limit kLimits[] = {
     {"2_to_32_plus_1", "4294967297", 1, 1},
 };
 
-// Rows are tables too.
 // clang-format off
 std::vector<Row> number_limit_rows()
 {
@@ -497,7 +491,6 @@ std::vector<Row> number_limit_rows()
 }
 // clang-format on
 
-// A table reads best as written, a case to a line or two.
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(NumberOptions, FaultMatrix, testing::ValuesIn(number_limit_rows()),
                          [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });

@@ -46,7 +46,6 @@ TEST_P(KeyWaitInput, GoesOnAfterOneByteOrAtTheEnd)
 }
 
 // The pipe stays open while the tool runs: only one byte may be awaited.
-// A table reads best as written, a case to a line or two.
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, KeyWaitInput,
                          testing::Values(InputCase{"pipe_with_one_byte", StandardInput::open_pipe, "Q"},

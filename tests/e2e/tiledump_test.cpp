@@ -310,7 +310,9 @@ INSTANTIATE_TEST_SUITE_P(Names, TiledumpSourceOverItsInput,
 
 #if !defined(_WIN32)
 // With the address space cut short, tiledump ends with a message and status
-// 2, never by a signal, whichever allocation fails first.
+// 2, never by a signal, whichever allocation fails first: from the least
+// space it starts in, up to where only the source of the largest CEL file
+// (over 3 MB of text) no longer fits.
 TEST(TiledumpMemory, ExhaustionIsAMessageAndStatus2)
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -319,23 +321,26 @@ TEST(TiledumpMemory, ExhaustionIsAMessageAndStatus2)
     if (std::getenv("TOOL_WRAPPER"))
         GTEST_SKIP() << "a tool run under a wrapper (valgrind) cannot start under an address-space limit";
     const fs::path dir = fresh_test_dir("tiledump_memory");
-    std::ofstream(dir / "f", std::ios::binary) << kCel;
-    int out_of_memory = 0;
-    for (long kib = 2048; kib <= 16384; kib += 128) {
+    std::string cel = bytes({0x22, 3, 0, 0, 0xFF, 0xFF, 3, 4});
+    for (int i = 0; i < 0xFFFF; ++i)
+        cel += bytes({0xFF, 0xFF, 0xFF, 0xFF, 3, 0, 0xFF, 0x2F});
+    std::ofstream(dir / "big.cel", std::ios::binary) << cel;
+    auto run_within = [&](long kib) {
         RunOptions options;
         options.address_space_limit = kib * 1024;
-        const ProgramRun run = run_program(TILEDUMP_PATH, {"f"}, dir, options);
-        if (run.status == 127 && run.out.empty())
-            continue;  // too little even to start it
-        ASSERT_TRUE(run.status == 0 || run.status == 2) << kib << " KiB: status " << run.status << ", " << run.err;
-        if (run.status == 2) {
-            EXPECT_EQ(run.err, "tiledump: out of memory\n") << kib << " KiB";
-            ++out_of_memory;
-        } else {
-            EXPECT_EQ(run.out, kCelListing);
-        }
+        return run_program(TILEDUMP_PATH, {"--source", "-o", "s.txt", "big.cel"}, dir, options);
+    };
+    long least = 1024;
+    while (least < 65536 && run_within(least).status == 127)  // the loader could not map the program
+        least += 64;
+    ASSERT_LT(least, 65536) << "tiledump never started";
+    for (long kib = least; kib <= least + 2048; kib += 64) {
+        const ProgramRun run = run_within(kib);
+        EXPECT_EQ(run.status, 2) << kib << " KiB: " << run.err;
+        EXPECT_EQ(run.err, "tiledump: out of memory\n") << kib << " KiB";
+        EXPECT_EQ(run.out, "");
     }
-    EXPECT_GT(out_of_memory, 0) << "no limit made an allocation fail";
+    EXPECT_FALSE(fs::exists(dir / "s.txt"));
     fs::remove_all(dir);
 #endif
 }

@@ -1,12 +1,14 @@
 // Both builders end to end on real files: arbitrary description or map bytes,
 // header fields from the first bytes, an old output in place. Only the named
-// output may appear or change, with the size its header gives; no temporary
-// file may stay behind.
+// output may appear or change, with the size the reader header gives for its
+// header (so the builders are held against the reader); no temporary file
+// may stay behind.
 #include "celltool/cel_builder.h"
 #include "celltool/cel_format.h"
 #include "fuzz_support.h"
 #include "maptool/bgd_builder.h"
 #include "maptool/bgd_format.h"
+#include "tilewright/tilewright.h"
 
 #include <cstring>
 
@@ -34,7 +36,7 @@ void check_cel(const std::uint8_t* data, std::size_t size)
         require(file == kOld, "NumC 0 touched the output");
         return;
     }
-    require(file.size() == cel_file_size(header), "the file size does not follow NumC, att and atl");
+    require(file.size() == tw_cel_file_size(header.data()), "the file size does not follow NumC, att and atl");
     require(std::memcmp(file.data(), header.data(), kHeaderSize) == 0, "the header was not written as given");
     require(read_whole_file(input_path) == std::string(reinterpret_cast<const char*>(data + 4), size - 4),
             "the description changed");
@@ -57,7 +59,7 @@ void check_bgd(const std::uint8_t* data, std::size_t size)
     const std::string file = read_whole_file(output_path);
     const bool no_room = has_attr_block(header) && bgd_position_count(header) == 0;
     require(result == (no_room ? kBgdFailed : kBgdBuilt), "the wrong result");
-    require(file.size() == (no_room ? kHeaderSize : bgd_file_size(header)), "the wrong file size");
+    require(file.size() == (no_room ? kHeaderSize : tw_bgd_file_size(header.data())), "the wrong file size");
     require(std::memcmp(file.data(), header.data(), kHeaderSize) == 0, "the header was not written as given");
 }
 }  // namespace

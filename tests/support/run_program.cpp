@@ -69,7 +69,7 @@ HANDLE inheritable_file(const std::wstring& name, DWORD access, DWORD dispositio
                        FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-// A pipe whose `kept` end the child inherits; the other end stays ours.
+// A pipe whose `theirs` end the child inherits; `ours` stays with the test.
 bool make_pipe(HANDLE& ours, HANDLE& theirs, bool theirs_reads)
 {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};

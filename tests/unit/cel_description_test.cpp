@@ -25,7 +25,6 @@ class ParseDescriptionText : public testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseDescriptionText, FindsTheTokensAndTheirNumbers) { EXPECT_EQ(parse(GetParam().text), GetParam().expected); }
 
-// A table reads best as written, a case to a line or two.
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, ParseDescriptionText,

@@ -37,7 +37,6 @@ TEST_P(SingleField, LandsInItsBitsOnly)
     EXPECT_EQ(record, GetParam().expected);
 }
 
-// A table reads best as written, a case to a line or two.
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, SingleField,
@@ -82,38 +81,6 @@ TEST(CellRecordPacking, StoringReplacesOnlyTheFieldsBits)
     const CellRecord expected = {0xFF, 0xFF, 0x3F, 0x80, 0xFF, 0xFF, 0xFF, 0xFF};
     EXPECT_EQ(record, expected);
 }
-
-struct FileSizeCase {
-    std::uint8_t flags_high_byte;
-    std::uint8_t count_low;
-    std::uint8_t count_high;
-    std::size_t expected;
-};
-
-class CelFileSize : public testing::TestWithParam<FileSizeCase> {};
-
-TEST_P(CelFileSize, FollowsCountAndFlags)
-{
-    CelHeader header = kDefaultCelHeader;
-    header[3] = GetParam().flags_high_byte;
-    header[kCelCountOffset] = GetParam().count_low;
-    header[kCelCountOffset + 1] = GetParam().count_high;
-    EXPECT_EQ(cel_file_size(header), GetParam().expected);
-}
-
-// A table reads best as written, a case to a line or two.
-// clang-format off
-INSTANTIATE_TEST_SUITE_P(Table, CelFileSize,
-                         testing::Values(FileSizeCase{0x00, 12, 0, 104}, FileSizeCase{0x40, 12, 0, 116},
-                                         FileSizeCase{0xC0, 12, 0, 128}, FileSizeCase{0x80, 12, 0, 104},
-                                         FileSizeCase{0xC0, 1, 0, 18},
-                                         FileSizeCase{0xC0, 0xFF, 0xFF, 655358}),
-                         [](const testing::TestParamInfo<FileSizeCase>& info) {
-                             const FileSizeCase& c = info.param;
-                             return "flags_" + std::to_string(c.flags_high_byte) + "_cells_" +
-                                    std::to_string(c.count_low + 256 * c.count_high);
-                         });
-// clang-format on
 
 TEST(CelHeaderDefaults, AreTheDocumentedBytes)
 {

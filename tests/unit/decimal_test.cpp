@@ -18,7 +18,6 @@ TEST_P(ParseDecimal, ReadsLikeTheTools)
     EXPECT_EQ(parse_decimal(GetParam().text), GetParam().expected) << "text: \"" << GetParam().text << "\"";
 }
 
-// A table reads best as written, a case to a line or two.
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, ParseDecimal,
                          testing::Values(DecimalCase{"12", 12}, DecimalCase{"  12  ", 12},

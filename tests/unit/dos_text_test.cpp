@@ -41,7 +41,6 @@ std::string repeated(const std::string& text, int times)
 const std::string k99(99, 'x');
 const std::string k98(98, 'y');
 
-// A table reads best as written, a case to a line or two.
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, DosLineReader,

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -77,5 +78,68 @@ TEST(ReaderHeader, EntriesAndAttrAreBoundsChecked)
     EXPECT_FALSE(tw_bgd_attr(bgd.data(), bgd.size(), 2, &attr));
     tw_cell cell;
     EXPECT_FALSE(tw_cel_record(bgd.data(), 4, 0, &cell));
+}
+
+// The sizes that NumC (or MapW by MapH), att and atl call for.
+struct SizeCase {
+    std::vector<std::uint8_t> header;
+    std::size_t expected;
+};
+
+TEST(ReaderHeader, FileSizesFollowTheCountAndTheFlags)
+{
+    const SizeCase cel_cases[] = {
+        {{0x22, 3, 0, 0x00, 12, 0, 3, 4}, 104}, {{0x22, 3, 0, 0x40, 12, 0, 3, 4}, 116},
+        {{0x22, 3, 0, 0xC0, 12, 0, 3, 4}, 128}, {{0x22, 3, 0, 0x80, 12, 0, 3, 4}, 104},
+        {{0x22, 3, 0, 0xC0, 1, 0, 3, 4}, 18},   {{0x22, 3, 0, 0xC0, 0xFF, 0xFF, 3, 4}, 655358},
+    };
+    for (const SizeCase& c : cel_cases)
+        EXPECT_EQ(tw_cel_file_size(c.header.data()), c.expected) << c.expected;
+    const SizeCase bgd_cases[] = {
+        {{0x23, 0, 0, 0x00, 10, 8, 32, 32}, 168},       {{0x23, 0, 0, 0x40, 10, 8, 32, 32}, 248},
+        {{0x23, 0, 0, 0xC0, 10, 8, 32, 32}, 328},       {{0x23, 0, 0, 0x80, 10, 8, 32, 32}, 168},
+        {{0x23, 0, 0, 0xC0, 0, 8, 32, 32}, 8},          {{0x23, 0, 0, 0x40, 7, 0, 32, 32}, 8},
+        {{0x23, 0, 0, 0xC0, 255, 255, 32, 32}, 260108},
+    };
+    for (const SizeCase& c : bgd_cases)
+        EXPECT_EQ(tw_bgd_file_size(c.header.data()), c.expected) << c.expected;
+}
+
+TEST(ReaderHeader, AccessorsReadTheirBytes)
+{
+    const std::uint8_t cel[] = {0x22, 3, 0x34, 0xC0, 5, 1, 7, 9};
+    EXPECT_EQ(tw_flags(cel), 0xC034u);
+    EXPECT_EQ(tw_cel_count(cel), 261u);
+    EXPECT_EQ(tw_cel_cell_height(cel), 7u);
+    EXPECT_EQ(tw_cel_cell_width(cel), 9u);
+    const std::uint8_t bgd[] = {0x23, 0, 0, 0, 6, 4, 16, 8};
+    EXPECT_EQ(tw_bgd_width(bgd), 6u);
+    EXPECT_EQ(tw_bgd_height(bgd), 4u);
+    EXPECT_EQ(tw_bgd_cell_width(bgd), 16u);
+    EXPECT_EQ(tw_bgd_cell_height(bgd), 8u);
+    EXPECT_TRUE(tw_bgd_entry_valid(254));
+    EXPECT_FALSE(tw_bgd_entry_valid(255));
+    EXPECT_FALSE(tw_bgd_entry_valid(0xFFFE));
+    EXPECT_TRUE(tw_bgd_entry_valid(0xFFFF));
+    const std::uint8_t reserved_flag[] = {0, 0, 0, 0, 4, 0, 0, 0};
+    const std::uint8_t reserved_page[] = {0, 0, 0, 0, 0, 0, 0, 0x10};
+    const std::uint8_t all_fields[] = {0xFF, 0xFF, 0xFF, 0xFF, 3, 0, 0xFF, 0x2F};
+    EXPECT_TRUE(tw_cel_reserved_bits(reserved_flag));
+    EXPECT_TRUE(tw_cel_reserved_bits(reserved_page));
+    EXPECT_FALSE(tw_cel_reserved_bits(all_fields));
+}
+
+TEST(ReaderHeader, EveryStatusHasItsOwnName)
+{
+    const tw_status statuses[] = {TW_OK,       TW_TRUNCATED_HEADER, TW_WRONG_ID, TW_WRONG_VERSION, TW_RESERVED_FLAGS,
+                                  TW_NO_CELLS, TW_TOO_SHORT,        TW_TOO_LONG};
+    std::vector<std::string> names;
+    for (tw_status status : statuses) {
+        const std::string name = tw_status_name(status);
+        EXPECT_NE(name, "unknown status");
+        EXPECT_EQ(std::count(names.begin(), names.end(), name), 0) << name;
+        names.push_back(name);
+    }
+    EXPECT_STREQ(tw_status_name(TW_TOO_SHORT), "too short");
 }
 }  // namespace

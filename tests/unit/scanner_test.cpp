@@ -59,7 +59,6 @@ TEST_P(ScanHeader, SetsTheHeaderBytes)
     EXPECT_FALSE(scanned.outcome.view_requested);
 }
 
-// A table reads best as written, a case to a line or two.
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, ScanHeader,

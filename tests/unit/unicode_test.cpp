@@ -21,7 +21,6 @@ TEST_P(WideNames, ConvertBothWaysWithoutLoss)
     EXPECT_EQ(back, GetParam().wide);
 }
 
-// A table reads best as written, a case to a line or two.
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, WideNames,
