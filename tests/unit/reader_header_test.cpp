@@ -81,29 +81,56 @@ TEST(ReaderHeader, EntriesAndAttrAreBoundsChecked)
 }
 
 // The sizes that NumC (or MapW by MapH), att and atl call for.
-struct SizeCase {
-    std::vector<std::uint8_t> header;
+struct FileSizeCase {
+    std::uint8_t flags_high_byte;
+    std::uint8_t count_low;   // NumC's low byte, or MapW
+    std::uint8_t count_high;  // NumC's high byte, or MapH
     std::size_t expected;
 };
 
-TEST(ReaderHeader, FileSizesFollowTheCountAndTheFlags)
+class CelFileSize : public testing::TestWithParam<FileSizeCase> {};
+
+TEST_P(CelFileSize, FollowsCountAndFlags)
 {
-    const SizeCase cel_cases[] = {
-        {{0x22, 3, 0, 0x00, 12, 0, 3, 4}, 104}, {{0x22, 3, 0, 0x40, 12, 0, 3, 4}, 116},
-        {{0x22, 3, 0, 0xC0, 12, 0, 3, 4}, 128}, {{0x22, 3, 0, 0x80, 12, 0, 3, 4}, 104},
-        {{0x22, 3, 0, 0xC0, 1, 0, 3, 4}, 18},   {{0x22, 3, 0, 0xC0, 0xFF, 0xFF, 3, 4}, 655358},
-    };
-    for (const SizeCase& c : cel_cases)
-        EXPECT_EQ(tw_cel_file_size(c.header.data()), c.expected) << c.expected;
-    const SizeCase bgd_cases[] = {
-        {{0x23, 0, 0, 0x00, 10, 8, 32, 32}, 168},       {{0x23, 0, 0, 0x40, 10, 8, 32, 32}, 248},
-        {{0x23, 0, 0, 0xC0, 10, 8, 32, 32}, 328},       {{0x23, 0, 0, 0x80, 10, 8, 32, 32}, 168},
-        {{0x23, 0, 0, 0xC0, 0, 8, 32, 32}, 8},          {{0x23, 0, 0, 0x40, 7, 0, 32, 32}, 8},
-        {{0x23, 0, 0, 0xC0, 255, 255, 32, 32}, 260108},
-    };
-    for (const SizeCase& c : bgd_cases)
-        EXPECT_EQ(tw_bgd_file_size(c.header.data()), c.expected) << c.expected;
+    const FileSizeCase& c = GetParam();
+    const std::uint8_t header[] = {0x22, 3, 0, c.flags_high_byte, c.count_low, c.count_high, 3, 4};
+    EXPECT_EQ(tw_cel_file_size(header), c.expected);
 }
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, CelFileSize,
+                         testing::Values(FileSizeCase{0x00, 12, 0, 104}, FileSizeCase{0x40, 12, 0, 116},
+                                         FileSizeCase{0xC0, 12, 0, 128}, FileSizeCase{0x80, 12, 0, 104},
+                                         FileSizeCase{0xC0, 1, 0, 18},
+                                         FileSizeCase{0xC0, 0xFF, 0xFF, 655358}),
+                         [](const testing::TestParamInfo<FileSizeCase>& info) {
+                             const FileSizeCase& c = info.param;
+                             return "flags_" + std::to_string(c.flags_high_byte) + "_cells_" +
+                                    std::to_string(c.count_low + 256 * c.count_high);
+                         });
+// clang-format on
+
+class BgdFileSize : public testing::TestWithParam<FileSizeCase> {};
+
+TEST_P(BgdFileSize, FollowsPositionsAndFlags)
+{
+    const FileSizeCase& c = GetParam();
+    const std::uint8_t header[] = {0x23, 0, 0, c.flags_high_byte, c.count_low, c.count_high, 32, 32};
+    EXPECT_EQ(tw_bgd_file_size(header), c.expected);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, BgdFileSize,
+                         testing::Values(FileSizeCase{0x00, 10, 8, 168}, FileSizeCase{0x40, 10, 8, 248},
+                                         FileSizeCase{0xC0, 10, 8, 328}, FileSizeCase{0x80, 10, 8, 168},
+                                         FileSizeCase{0xC0, 0, 8, 8}, FileSizeCase{0x40, 7, 0, 8},
+                                         FileSizeCase{0xC0, 255, 255, 260108}),
+                         [](const testing::TestParamInfo<FileSizeCase>& info) {
+                             const FileSizeCase& c = info.param;
+                             return "flags_" + std::to_string(c.flags_high_byte) + "_map_" + std::to_string(c.count_low) +
+                                    "_by_" + std::to_string(c.count_high);
+                         });
+// clang-format on
 
 TEST(ReaderHeader, AccessorsReadTheirBytes)
 {
