@@ -4,19 +4,22 @@
 // A case directory holds:
 //   args     one argument per line (absent: no argument at all)
 //   stdin    bytes for standard input (absent: empty input)
-//   links    lines "symlink TARGET NAME" or "hardlink TARGET NAME", made in
-//            the working directory after in/ is copied
 //   in/      the files the run starts with
 //   stdout   the expected standard output; the build date of the banner is
-//            written as DATE
+//            written as DATE and the version in its second line as VERSION
 //   status   the expected exit status
 //   out/     every file the working directory must hold afterwards
-//   windows  present when the case cannot exist on Windows: why, in a line
 // Standard error must stay empty in every case. On Windows the expected
 // standard output is taken with CR LF line ends, as the console prints it.
+//
+// With GOLDEN_UPDATE=1 in the environment the run writes the case's stdout,
+// status and out/ from what the tool did instead of comparing, so that a new
+// case is its args and in/, one run, and a read of the diff:
+//   GOLDEN_UPDATE=1 ctest --preset default -L golden -R CASE
 #include "support/differences.h"
 #include "support/run_program.h"
 #include "support/scratch.h"
+#include "support/test_text.h"
 
 #include <cctype>
 #include <cstdio>
@@ -31,23 +34,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-// What CTest takes for a skipped test.
-constexpr int kSkipped = 77;
-
-std::vector<std::string> split_lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
-
 bool looks_like_build_date(const std::string& text)
 {
     // "Mmm dd yyyy", the day padded with a blank
@@ -107,19 +93,6 @@ std::map<std::string, std::string> snapshot(const fs::path& root)
     return entries;
 }
 
-void make_links(const fs::path& links_file, const fs::path& work)
-{
-    for (const std::string& line : split_lines(read_whole_file(links_file))) {
-        std::istringstream words(line);
-        std::string kind, target, name;
-        words >> kind >> target >> name;
-        if (kind == "symlink")
-            fs::create_symlink(path_from_utf8(target), work / path_from_utf8(name));
-        else if (kind == "hardlink")
-            fs::create_hard_link(work / path_from_utf8(target), work / path_from_utf8(name));
-    }
-}
-
 bool compare_trees(const fs::path& expected_root, const fs::path& work)
 {
     const auto expected = snapshot(expected_root);
@@ -150,6 +123,47 @@ bool compare_trees(const fs::path& expected_root, const fs::path& work)
     }
     return same;
 }
+std::string console_text_as_stored(const std::string& out)
+{
+    std::string text = mask_version(mask_build_date(out));
+#if defined(_WIN32)
+    std::string stored;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+            stored += text[i];
+    text = stored;
+#endif
+    return text;
+}
+
+bool write_file(const fs::path& path, const std::string& bytes)
+{
+    std::FILE* file = std::fopen(utf8_of(path).c_str(), "wb");
+    if (!file)
+        return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && written;
+}
+
+// Takes what the run did as the case's expectation.
+int update_case(const fs::path& case_dir, const fs::path& work, const ProgramRun& result)
+{
+    if (result.timed_out || !result.err.empty()) {
+        std::printf("not updated: the run %s\n", result.timed_out ? "did not end" : "wrote to standard error");
+        return 1;
+    }
+    if (!write_file(case_dir / "stdout", console_text_as_stored(result.out)) ||
+        !write_file(case_dir / "status", std::to_string(result.status) + "\n")) {
+        std::printf("not updated: cannot write in %s\n", utf8_of(case_dir).c_str());
+        return 2;
+    }
+    fs::remove_all(case_dir / "out");
+    fs::create_directories(case_dir / "out");
+    fs::copy(work, case_dir / "out", fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    fs::remove_all(work);
+    std::printf("updated %s\n", utf8_of(case_dir).c_str());
+    return 0;
+}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -161,22 +175,17 @@ int main(int argc, char** argv)
     const std::string tool = fs::absolute(argv[1]).string();
     const fs::path case_dir = argv[2];
 
-#if defined(_WIN32)
-    if (fs::exists(case_dir / "windows")) {
-        std::printf("skipped on Windows: %s\n", read_whole_file(case_dir / "windows").c_str());
-        return kSkipped;
-    }
-#endif
     const fs::path work = fresh_test_dir("golden");
     if (fs::exists(case_dir / "in"))
         fs::copy(case_dir / "in", work, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
-    if (fs::exists(case_dir / "links"))
-        make_links(case_dir / "links", work);
 
     const std::vector<std::string> args =
         fs::exists(case_dir / "args") ? split_lines(read_whole_file(case_dir / "args")) : std::vector<std::string>{};
     const fs::path stdin_path = fs::exists(case_dir / "stdin") ? fs::absolute(case_dir / "stdin") : fs::path();
     const ProgramRun result = run_program(tool, args, work, stdin_path);
+
+    if (const char* update = std::getenv("GOLDEN_UPDATE"); update && std::strcmp(update, "1") == 0)
+        return update_case(case_dir, work, result);
 
     bool passed = true;
     if (result.timed_out) {

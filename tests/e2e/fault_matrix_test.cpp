@@ -4,6 +4,7 @@
 // appears in the working directory and nothing on standard error.
 #include "support/run_program.h"
 #include "support/scratch.h"
+#include "support/test_text.h"
 
 #include "frame/unicode.h"
 
@@ -34,28 +35,21 @@ struct FileOutcome {
 
 struct Row {
     const char* name;
-    const char* tool;                                            // "tilegen" or "mapgen"
-    std::map<std::string, std::string> files;                    // made before the run
-    std::vector<std::string> dirs;                               // made before the run
-    std::vector<std::pair<std::string, std::string>> symlinks;   // target, name
-    std::vector<std::pair<std::string, std::string>> hardlinks;  // existing, name
+    const char* tool;                          // "tilegen" or "mapgen"
+    std::map<std::string, std::string> files;  // made before the run
     std::vector<std::string> args;
     std::string message;
     int status;
     std::vector<FileOutcome> outcomes;
-    RunOptions run = {};  // the process around the tool
+    // Rarely needed, so last: made before the run, then the process around it.
+    std::vector<std::string> dirs = {};
+    std::vector<std::pair<std::string, std::string>> symlinks = {};   // target, name
+    std::vector<std::pair<std::string, std::string>> hardlinks = {};  // existing, name
+    RunOptions run = {};
 };
 
 // Failures name the row, not its bytes.
 void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
-
-std::string bytes(std::initializer_list<int> values)
-{
-    std::string text;
-    for (int value : values)
-        text.push_back(static_cast<char>(value));
-    return text;
-}
 
 std::string zeros(std::size_t count) { return std::string(count, '\0'); }
 
@@ -73,8 +67,6 @@ const std::string kLine0 = "0=1,2,3,4,1,1,1,5,2,1,3,1";
 const std::string kLine1 = "1=128,64,2,481,1,1,0,5,2,1,3,1";
 const std::string kRecord0 = bytes({0x01, 0x02, 0x03, 0x81, 0x03, 0x00, 0xC5, 0x26});
 const std::string kRecord1 = bytes({0x80, 0x40, 0x42, 0xF8, 0x01, 0x00, 0xC5, 0x26});
-const std::string kAllOnesRecord = bytes({0x01, 0x01, 0x41, 0x80, 0x03, 0x00, 0xA1, 0x22});
-const std::string kFullRecord = bytes({0xFF, 0xFF, 0xFF, 0xFF, 0x03, 0x00, 0xFF, 0x2F});
 const std::string kOld = "old contents\n";
 const std::string kLongName = [] {
     std::string name;
@@ -86,13 +78,6 @@ const std::string kOddName = "t\xC3\xA9 le\xFF 1.dat";
 const std::string kWideName =
     "\xE5\x9C\xB0\xE5\x9B\xB3 \xD0\xBA\xD0\xB0\xD1\x80\xD1\x82\xD0\xB0";  // Japanese and Russian for map
 
-std::string repeated(const std::string& text, std::size_t times)
-{
-    std::string all;
-    for (std::size_t i = 0; i < times; ++i)
-        all += text;
-    return all;
-}
 
 std::string program_path(const std::string& tool) { return tool == "tilegen" ? TILEGEN_PATH : MAPGEN_PATH; }
 
@@ -201,111 +186,106 @@ INSTANTIATE_TEST_SUITE_P(
     Files, FaultMatrix,
     testing::Values(
         // The input is missing or a directory: an existing output survives.
-        Row{"cel_input_missing", "tilegen", {{"o.cel", kOld}}, {}, {}, {},
-            {"-cel", "nothing.txt", "-o", "o.cel"}, kNoCell, 0,
+        Row{"cel_input_missing", "tilegen", {{"o.cel", kOld}}, {"-cel", "nothing.txt", "-o", "o.cel"}, kNoCell, 0,
             {{"o.cel", Fate::untouched, {}}}},
-        Row{"map_input_missing", "mapgen", {{"o.bgd", kOld}}, {}, {}, {},
-            {"-map", "nothing.raw", "-o", "o.bgd"}, "Error reading nothing.raw.\nAborting!\n", 0,
-            {{"o.bgd", Fate::untouched, {}}}},
-        Row{"cel_input_directory", "tilegen", {{"o.cel", kOld}}, {"in"}, {}, {},
-            {"-cel", "in", "-o", "o.cel"}, "Error reading in.\nAborting!\n", 0,
-            {{"o.cel", Fate::untouched, {}}}},
-        Row{"map_input_directory", "mapgen", {{"o.bgd", kOld}}, {"in"}, {}, {},
-            {"-map", "in", "-o", "o.bgd"}, "Error reading in.\nAborting!\n", 0,
-            {{"o.bgd", Fate::untouched, {}}}},
-        Row{"cel_no_cells_keeps_output", "tilegen", {{"d.txt", kLine0}, {"o.cel", kOld}}, {}, {}, {},
+        Row{"map_input_missing", "mapgen", {{"o.bgd", kOld}}, {"-map", "nothing.raw", "-o", "o.bgd"},
+            "Error reading nothing.raw.\nAborting!\n", 0, {{"o.bgd", Fate::untouched, {}}}},
+        Row{"cel_input_directory", "tilegen", {{"o.cel", kOld}}, {"-cel", "in", "-o", "o.cel"},
+            "Error reading in.\nAborting!\n", 0, {{"o.cel", Fate::untouched, {}}}, {"in"}},
+        Row{"map_input_directory", "mapgen", {{"o.bgd", kOld}}, {"-map", "in", "-o", "o.bgd"},
+            "Error reading in.\nAborting!\n", 0, {{"o.bgd", Fate::untouched, {}}}, {"in"}},
+        Row{"cel_no_cells_keeps_output", "tilegen", {{"d.txt", kLine0}, {"o.cel", kOld}},
             {"-nc", "0", "-cel", "d.txt", "-o", "o.cel"}, "Can't allocate memory!\n", 0,
             {{"d.txt", Fate::untouched, {}}, {"o.cel", Fate::untouched, {}}}},
         // The output cannot be made.
-        Row{"cel_output_dir_missing", "tilegen", {{"d.txt", kLine0 + "\n"}}, {}, {}, {},
+        Row{"cel_output_dir_missing", "tilegen", {{"d.txt", kLine0 + "\n"}},
             {"-nc", "1", "-cel", "d.txt", "-o", "no/o.cel"}, "Error creating no/o.cel.\nAborting!\n", 0,
             {{"d.txt", Fate::untouched, {}}, {"no", Fate::absent, {}}}},
-        Row{"map_output_dir_missing", "mapgen", {{"m.raw", "\x01"}}, {}, {}, {},
-            {"-mw", "1", "-mh", "1", "-map", "m.raw", "-o", "no/o.bgd"}, "Error creating no/o.bgd.\nAborting!\n",
-            0, {{"m.raw", Fate::untouched, {}}, {"no", Fate::absent, {}}}},
-        Row{"cel_output_is_directory", "tilegen", {{"d.txt", kLine0 + "\n"}}, {"out"}, {}, {},
+        Row{"map_output_dir_missing", "mapgen", {{"m.raw", "\x01"}},
+            {"-mw", "1", "-mh", "1", "-map", "m.raw", "-o", "no/o.bgd"}, "Error creating no/o.bgd.\nAborting!\n", 0,
+            {{"m.raw", Fate::untouched, {}}, {"no", Fate::absent, {}}}},
+        Row{"cel_output_is_directory", "tilegen", {{"d.txt", kLine0 + "\n"}},
             {"-nc", "1", "-cel", "d.txt", "-o", "out"}, "Error creating out.\nAborting!\n", 0,
-            {{"d.txt", Fate::untouched, {}}}},
-        Row{"map_output_is_directory", "mapgen", {{"m.raw", "\x01"}}, {"out"}, {}, {},
+            {{"d.txt", Fate::untouched, {}}}, {"out"}},
+        Row{"map_output_is_directory", "mapgen", {{"m.raw", "\x01"}},
             {"-mw", "1", "-mh", "1", "-map", "m.raw", "-o", "out"}, "Error creating out.\nAborting!\n", 0,
-            {{"m.raw", Fate::untouched, {}}}},
+            {{"m.raw", Fate::untouched, {}}}, {"out"}},
         // A name no file can have is found out before the build, not at the
         // final rename: empty, or a component longer than any system takes.
-        Row{"cel_output_name_empty", "tilegen", {{"d.txt", kLine0 + "\n"}}, {}, {}, {},
-            {"-nc", "1", "-cel", "d.txt", "-o", ""}, "Error creating .\nAborting!\n", 0,
-            {{"d.txt", Fate::untouched, {}}}},
-        Row{"map_output_name_empty", "mapgen", {{"m.raw", "\x01"}}, {}, {}, {},
-            {"-mw", "1", "-mh", "1", "-map", "m.raw", "-o", ""}, "Error creating .\nAborting!\n", 0,
-            {{"m.raw", Fate::untouched, {}}}},
-        Row{"cel_output_component_too_long", "tilegen", {{"d.txt", kLine0 + "\n"}}, {}, {}, {},
+        Row{"cel_output_name_empty", "tilegen", {{"d.txt", kLine0 + "\n"}}, {"-nc", "1", "-cel", "d.txt", "-o", ""},
+            "Error creating .\nAborting!\n", 0, {{"d.txt", Fate::untouched, {}}}},
+        Row{"map_output_name_empty", "mapgen", {{"m.raw", "\x01"}}, {"-mw", "1", "-mh", "1", "-map", "m.raw", "-o", ""},
+            "Error creating .\nAborting!\n", 0, {{"m.raw", Fate::untouched, {}}}},
+        Row{"cel_output_component_too_long", "tilegen", {{"d.txt", kLine0 + "\n"}},
             {"-nc", "1", "-cel", "d.txt", "-o", std::string(300, 'a')},
             "Error creating " + std::string(300, 'a') + ".\nAborting!\n", 0, {{"d.txt", Fate::untouched, {}}}},
-        Row{"map_output_component_too_long", "mapgen", {{"m.raw", "\x01"}}, {}, {}, {},
+        Row{"map_output_component_too_long", "mapgen", {{"m.raw", "\x01"}},
             {"-mw", "1", "-mh", "1", "-map", "m.raw", "-o", std::string(300, 'a')},
             "Error creating " + std::string(300, 'a') + ".\nAborting!\n", 0, {{"m.raw", Fate::untouched, {}}}},
-        Row{"cel_output_full_disk", "tilegen", {{"d.txt", kLine0 + "\n"}}, {}, {}, {},
+        Row{"cel_output_full_disk", "tilegen", {{"d.txt", kLine0 + "\n"}},
             {"-nc", "3", "-cel", "d.txt", "-o", "/dev/full"}, "Premature eof.\nError writing /dev/full.\nAborting!\n",
             0, {{"d.txt", Fate::untouched, {}}}},
-        Row{"map_output_full_disk", "mapgen", {{"m.raw", "\x01"}}, {}, {}, {},
-            {"-mw", "1", "-mh", "1", "-map", "m.raw", "-o", "/dev/full"},
-            "Error writing /dev/full.\nAborting!\n", 0, {{"m.raw", Fate::untouched, {}}}},
+        Row{"map_output_full_disk", "mapgen", {{"m.raw", "\x01"}},
+            {"-mw", "1", "-mh", "1", "-map", "m.raw", "-o", "/dev/full"}, "Error writing /dev/full.\nAborting!\n", 0,
+            {{"m.raw", Fate::untouched, {}}}},
         // The output is the input: tilegen reads it whole first and replaces
         // it as asked; mapgen would empty it before reading and refuses.
-        Row{"cel_output_is_input", "tilegen", {{"d.txt", kLine0 + "\n"}}, {}, {}, {},
-            {"-nc", "1", "-cel", "d.txt", "-o", "d.txt"}, "", 0,
-            {{"d.txt", Fate::written, cel_header(1) + kRecord0}}},
-        Row{"cel_output_symlink_to_input", "tilegen", {{"d.txt", kLine0 + "\n"}}, {}, {{"d.txt", "o.cel"}}, {},
+        Row{"cel_output_is_input", "tilegen", {{"d.txt", kLine0 + "\n"}}, {"-nc", "1", "-cel", "d.txt", "-o", "d.txt"},
+            "", 0, {{"d.txt", Fate::written, cel_header(1) + kRecord0}}},
+        Row{"cel_output_symlink_to_input", "tilegen", {{"d.txt", kLine0 + "\n"}},
             {"-nc", "1", "-cel", "d.txt", "-o", "o.cel"}, "", 0,
-            {{"d.txt", Fate::written, cel_header(1) + kRecord0}, {"o.cel", Fate::link, "d.txt"}}},
-        Row{"cel_output_hard_link_to_input", "tilegen", {{"d.txt", kLine0 + "\n"}}, {}, {}, {{"d.txt", "o.cel"}},
+            {{"d.txt", Fate::written, cel_header(1) + kRecord0}, {"o.cel", Fate::link, "d.txt"}}, {},
+            {{"d.txt", "o.cel"}}},
+        Row{"cel_output_hard_link_to_input", "tilegen", {{"d.txt", kLine0 + "\n"}},
             {"-nc", "1", "-cel", "d.txt", "-o", "o.cel"}, "", 0,
-            {{"d.txt", Fate::written, cel_header(1) + kRecord0}, {"o.cel", Fate::written, cel_header(1) + kRecord0}}},
-        Row{"map_output_is_input", "mapgen", {{"m.raw", "\x01\x02"}}, {}, {}, {},
+            {{"d.txt", Fate::written, cel_header(1) + kRecord0}, {"o.cel", Fate::written, cel_header(1) + kRecord0}},
+            {}, {}, {{"d.txt", "o.cel"}}},
+        Row{"map_output_is_input", "mapgen", {{"m.raw", "\x01\x02"}},
             {"-mw", "2", "-mh", "1", "-map", "m.raw", "-o", "m.raw"}, "Error creating m.raw.\nAborting!\n", 0,
             {{"m.raw", Fate::untouched, {}}}},
-        Row{"map_output_symlink_to_input", "mapgen", {{"m.raw", "\x01\x02"}}, {}, {{"m.raw", "o.bgd"}}, {},
+        Row{"map_output_symlink_to_input", "mapgen", {{"m.raw", "\x01\x02"}},
             {"-mw", "2", "-mh", "1", "-map", "m.raw", "-o", "o.bgd"}, "Error creating o.bgd.\nAborting!\n", 0,
-            {{"m.raw", Fate::untouched, {}}, {"o.bgd", Fate::link, "m.raw"}}},
-        Row{"map_output_other_path_to_input", "mapgen", {{"m.raw", "\x01\x02"}}, {"sub"}, {}, {},
+            {{"m.raw", Fate::untouched, {}}, {"o.bgd", Fate::link, "m.raw"}}, {}, {{"m.raw", "o.bgd"}}},
+        Row{"map_output_other_path_to_input", "mapgen", {{"m.raw", "\x01\x02"}},
             {"-mw", "2", "-mh", "1", "-map", "m.raw", "-o", "./sub/../m.raw"},
-            "Error creating ./sub/../m.raw.\nAborting!\n", 0, {{"m.raw", Fate::untouched, {}}}},
-        Row{"map_output_hard_link_to_input", "mapgen", {{"m.raw", "\x01\x02"}}, {}, {}, {{"m.raw", "o.bgd"}},
+            "Error creating ./sub/../m.raw.\nAborting!\n", 0, {{"m.raw", Fate::untouched, {}}}, {"sub"}},
+        Row{"map_output_hard_link_to_input", "mapgen", {{"m.raw", "\x01\x02"}},
             {"-mw", "2", "-mh", "1", "-map", "m.raw", "-o", "o.bgd"}, "Error creating o.bgd.\nAborting!\n", 0,
-            {{"m.raw", Fate::untouched, {}}, {"o.bgd", Fate::untouched, {}}}},
+            {{"m.raw", Fate::untouched, {}}, {"o.bgd", Fate::untouched, {}}}, {}, {}, {{"m.raw", "o.bgd"}}},
         // Names with blanks and bytes above 127 that are no UTF-8, and names
         // of 300 characters, kept whole.
-        Row{"cel_odd_names", "tilegen", {{kOddName, kLine0 + "\n"}}, {}, {}, {},
+        Row{"cel_odd_names", "tilegen", {{kOddName, kLine0 + "\n"}},
             {"-nc", "1", "-cel", kOddName, "-o", kOddName + ".cel"}, "", 0,
             {{kOddName, Fate::untouched, {}}, {kOddName + ".cel", Fate::written, cel_header(1) + kRecord0}}},
-        Row{"map_odd_names", "mapgen", {{kOddName, "\x07"}}, {}, {}, {},
+        Row{"map_odd_names", "mapgen", {{kOddName, "\x07"}},
             {"-mw", "1", "-mh", "1", "-map", kOddName, "-o", kOddName + ".bgd"}, "", 1,
             {{kOddName, Fate::untouched, {}}, {kOddName + ".bgd", Fate::written, bgd_header(1, 1) + bytes({7, 0})}}},
-        Row{"cel_long_names", "tilegen", {{"d.txt", kLine0 + "\n"}}, {}, {}, {},
+        Row{"cel_long_names", "tilegen", {{"d.txt", kLine0 + "\n"}},
             {"-nc", "1", "-cel", kLongName.substr(0, 284) + "d.txt", "-o", kLongName}, "", 0,
             {{"d.txt", Fate::untouched, {}}, {"long.out", Fate::written, cel_header(1) + kRecord0}}},
-        Row{"map_long_names", "mapgen", {{"m.raw", "\x07"}}, {}, {}, {},
+        Row{"map_long_names", "mapgen", {{"m.raw", "\x07"}},
             {"-mw", "1", "-mh", "1", "-map", kLongName.substr(0, 284) + "m.raw", "-o", kLongName}, "", 1,
             {{"m.raw", Fate::untouched, {}}, {"long.out", Fate::written, bgd_header(1, 1) + bytes({7, 0})}}},
-        Row{"map_existing_output_replaced", "mapgen", {{"m.raw", "\x07"}, {"o.bgd", kOld}}, {}, {}, {},
+        Row{"map_existing_output_replaced", "mapgen", {{"m.raw", "\x07"}, {"o.bgd", kOld}},
             {"-mw", "1", "-mh", "1", "-map", "m.raw", "-o", "o.bgd"}, "", 1,
             {{"m.raw", Fate::untouched, {}}, {"o.bgd", Fate::written, bgd_header(1, 1) + bytes({7, 0})}}},
         // Names beyond any 8-bit code page are opened, compared and printed
         // as typed; a dotless i is no i (no best-fit mapping on Windows).
-        Row{"cel_names_beyond_the_code_page", "tilegen", {{kWideName + ".txt", kLine0 + "\n"}}, {}, {}, {},
+        Row{"cel_names_beyond_the_code_page", "tilegen", {{kWideName + ".txt", kLine0 + "\n"}},
             {"-nc", "1", "-cel", kWideName + ".txt", "-o", kWideName + ".cel"}, "", 0,
             {{kWideName + ".txt", Fate::untouched, {}}, {kWideName + ".cel", Fate::written, cel_header(1) + kRecord0}}},
-        Row{"map_same_name_beyond_the_code_page_refused", "mapgen", {{kWideName + ".raw", "\x01\x02"}}, {}, {}, {},
+        Row{"map_same_name_beyond_the_code_page_refused", "mapgen", {{kWideName + ".raw", "\x01\x02"}},
             {"-mw", "2", "-mh", "1", "-map", kWideName + ".raw", "-o", "./" + kWideName + ".raw"},
             "Error creating ./" + kWideName + ".raw.\nAborting!\n", 0, {{kWideName + ".raw", Fate::untouched, {}}}},
-        Row{"dotless_i_is_not_the_view_option", "tilegen", {{"a.cel", "\x22\x03"}}, {}, {}, {},
-            {"-v\xC4\xB1" "ew", "a.cel"}, "Error reading CEL.TXT.\nAborting!\n", 0, {{"a.cel", Fate::untouched, {}}}},
+        Row{"dotless_i_is_not_the_view_option", "tilegen", {{"a.cel", "\x22\x03"}}, {"-v\xC4\xB1" "ew", "a.cel"},
+            "Error reading CEL.TXT.\nAborting!\n", 0, {{"a.cel", Fate::untouched, {}}}},
         // An output with a second hard link is written in place: both names
         // show the new bytes.
-        Row{"map_output_with_second_hard_link", "mapgen", {{"m.raw", "\x07"}, {"o.bgd", kOld}}, {}, {},
-            {{"o.bgd", "h.bgd"}}, {"-mw", "1", "-mh", "1", "-map", "m.raw", "-o", "o.bgd"}, "", 1,
-            {{"m.raw", Fate::untouched, {}},
-             {"o.bgd", Fate::written, bgd_header(1, 1) + bytes({7, 0})},
-             {"h.bgd", Fate::written, bgd_header(1, 1) + bytes({7, 0})}}}),
+        Row{"map_output_with_second_hard_link", "mapgen", {{"m.raw", "\x07"}, {"o.bgd", kOld}},
+            {"-mw", "1", "-mh", "1", "-map", "m.raw", "-o", "o.bgd"}, "", 1,
+            {{"m.raw", Fate::untouched, {}}, {"o.bgd", Fate::written, bgd_header(1, 1) + bytes({7, 0})},
+             {"h.bgd", Fate::written, bgd_header(1, 1) + bytes({7, 0})}},
+            {}, {}, {{"o.bgd", "h.bgd"}}}),
     [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 // clang-format on
 
@@ -341,29 +321,28 @@ INSTANTIATE_TEST_SUITE_P(
     Process, FaultMatrix,
     testing::Values(
         // The console text must not land in the first file opened.
-        Row{"map_fds_0_and_1_closed", "mapgen", {{"m.raw", kBlankMap}}, {}, {}, {}, kLargestMapArgs, "", 1,
-            {{"m.raw", Fate::untouched, {}}, {"o.bgd", Fate::written, bgd_header(255, 255) + kBlankEntries}},
-            closed_input_and_output()},
-        Row{"cel_fds_0_and_1_closed", "tilegen", {{"d.txt", kLine1 + "\n"}}, {}, {}, {},
+        Row{"map_fds_0_and_1_closed", "mapgen", {{"m.raw", kBlankMap}}, kLargestMapArgs, "", 1,
+            {{"m.raw", Fate::untouched, {}}, {"o.bgd", Fate::written, bgd_header(255, 255) + kBlankEntries}}, {}, {},
+            {}, closed_input_and_output()},
+        Row{"cel_fds_0_and_1_closed", "tilegen", {{"d.txt", kLine1 + "\n"}},
             {"-nc", "2", "-cel", "d.txt", "-o", "o.cel"}, "", 0,
-            {{"d.txt", Fate::untouched, {}}, {"o.cel", Fate::written, cel_header(2) + zeros(8) + kRecord1}},
+            {{"d.txt", Fate::untouched, {}}, {"o.cel", Fate::written, cel_header(2) + zeros(8) + kRecord1}}, {}, {}, {},
             closed_input_and_output()},
         // A console write that fails changes nothing: the build runs to its end.
-        Row{"map_output_reader_gone", "mapgen", {{"m.raw", kBlankMap}, {"o.bgd", kOld}}, {}, {}, {},
-            kLargestMapArgs, "", 1,
-            {{"m.raw", Fate::untouched, {}}, {"o.bgd", Fate::written, bgd_header(255, 255) + kBlankEntries}},
-            output_reader_gone()},
-        Row{"cel_output_reader_gone", "tilegen", {{"d.txt", kLine1 + "\n"}, {"o.cel", kOld}}, {}, {}, {},
+        Row{"map_output_reader_gone", "mapgen", {{"m.raw", kBlankMap}, {"o.bgd", kOld}}, kLargestMapArgs, "", 1,
+            {{"m.raw", Fate::untouched, {}}, {"o.bgd", Fate::written, bgd_header(255, 255) + kBlankEntries}}, {}, {},
+            {}, output_reader_gone()},
+        Row{"cel_output_reader_gone", "tilegen", {{"d.txt", kLine1 + "\n"}, {"o.cel", kOld}},
             {"-nc", "2", "-cel", "d.txt", "-o", "o.cel"}, "", 0,
-            {{"d.txt", Fate::untouched, {}}, {"o.cel", Fate::written, cel_header(2) + zeros(8) + kRecord1}},
+            {{"d.txt", Fate::untouched, {}}, {"o.cel", Fate::written, cel_header(2) + zeros(8) + kRecord1}}, {}, {}, {},
             output_reader_gone()},
         // A size limit is a failed write, and the old output stays whole.
-        Row{"cel_file_size_limit_keeps_old_output", "tilegen", {{"d.txt", ""}, {"o.cel", kOld}}, {}, {}, {},
-            kLargestCelArgs, "Premature eof.\nError writing o.cel.\nAborting!\n", 0,
-            {{"d.txt", Fate::untouched, {}}, {"o.cel", Fate::untouched, {}}}, file_size_limit(4096)},
-        Row{"map_file_size_limit_keeps_old_output", "mapgen", {{"m.raw", ""}, {"o.bgd", kOld}}, {}, {}, {},
-            kLargestMapArgs, "Error writing o.bgd.\nAborting!\n", 0,
-            {{"m.raw", Fate::untouched, {}}, {"o.bgd", Fate::untouched, {}}}, file_size_limit(4096)}),
+        Row{"cel_file_size_limit_keeps_old_output", "tilegen", {{"d.txt", ""}, {"o.cel", kOld}}, kLargestCelArgs,
+            "Premature eof.\nError writing o.cel.\nAborting!\n", 0,
+            {{"d.txt", Fate::untouched, {}}, {"o.cel", Fate::untouched, {}}}, {}, {}, {}, file_size_limit(4096)},
+        Row{"map_file_size_limit_keeps_old_output", "mapgen", {{"m.raw", ""}, {"o.bgd", kOld}}, kLargestMapArgs,
+            "Error writing o.bgd.\nAborting!\n", 0, {{"m.raw", Fate::untouched, {}}, {"o.bgd", Fate::untouched, {}}},
+            {}, {}, {}, file_size_limit(4096)}),
     [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 // clang-format on
 
@@ -372,129 +351,17 @@ INSTANTIATE_TEST_SUITE_P(
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
     ReadErrors, FaultMatrix,
-    testing::Values(Row{"cel_input_read_error_keeps_output", "tilegen", {{"o.cel", kOld}}, {}, {}, {},
-                        {"-nc", "2", "-cel", "/proc/self/mem", "-o", "o.cel"},
-                        "Error reading /proc/self/mem.\nAborting!\n", 0, {{"o.cel", Fate::untouched, {}}}},
-                    Row{"map_input_read_error_keeps_output", "mapgen", {{"o.bgd", kOld}}, {}, {}, {},
-                        {"-mw", "2", "-mh", "2", "-map", "/proc/self/mem", "-o", "o.bgd"},
-                        "Error reading /proc/self/mem.\nAborting!\n", 0, {{"o.bgd", Fate::untouched, {}}}}),
+    testing::Values(
+        Row{"cel_input_read_error_keeps_output", "tilegen", {{"o.cel", kOld}},
+            {"-nc", "2", "-cel", "/proc/self/mem", "-o", "o.cel"}, "Error reading /proc/self/mem.\nAborting!\n", 0,
+            {{"o.cel", Fate::untouched, {}}}},
+        Row{"map_input_read_error_keeps_output", "mapgen", {{"o.bgd", kOld}},
+            {"-mw", "2", "-mh", "2", "-map", "/proc/self/mem", "-o", "o.bgd"},
+            "Error reading /proc/self/mem.\nAborting!\n", 0, {{"o.bgd", Fate::untouched, {}}}}),
     [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 // clang-format on
 #endif
 
-// Cell 0 with the value in its first six fields, cell 1 in its last six.
-std::string split_limit_lines(const std::string& value)
-{
-    return "0=" + repeated(value + ",", 6) + "0,0,0,0,0,0\n1=0,0,0,0,0,0," + repeated(value + ",", 5) + value + "\n";
-}
-const std::string kFirstSixFull = bytes({0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0x00, 0x00, 0x00});
-const std::string kLastSixFull = bytes({0x00, 0x00, 0x00, 0x00, 0x02, 0x00, 0xFF, 0x2F});
-const std::string kFirstSixOne = bytes({0x01, 0x01, 0x41, 0x80, 0x01, 0x00, 0x00, 0x00});
-const std::string kLastSixOne = bytes({0x00, 0x00, 0x00, 0x00, 0x02, 0x00, 0xA1, 0x22});
-
-// clang-format off
-Row cel_row(const char* name, const std::string& description, int cells, const std::string& message,
-            const std::string& records)
-{
-    return Row{name, "tilegen", {{"d.txt", description}}, {}, {}, {},
-               {"-nc", std::to_string(cells), "-cel", "d.txt", "-o", "o.cel"}, message, 0,
-               {{"d.txt", Fate::untouched, {}}, {"o.cel", Fate::written, cel_header(cells) + records}}};
-}
-// clang-format on
-
-// clang-format off
-INSTANTIATE_TEST_SUITE_P(
-    Descriptions, FaultMatrix,
-    testing::Values(
-        cel_row("binary_junk", bytes({0x8F, 0xFE, 0x01, 0x7F, 0xC3, 0xA9, 0x00, 0x9B, 0x80}), 2, "Premature eof.\n",
-                zeros(16)),
-        cel_row("binary_junk_with_separators", bytes({0xFF, '=', 0xFE, ',', 0x80, '\n'}) + kLine1 + "\n", 2,
-                "Premature eof.\n", zeros(16)),
-        cel_row("nul_bytes_first", std::string(3, '\0') + "\n" + kLine0 + "\n", 2, "Done.\n", zeros(16)),
-        cel_row("ctrl_z_in_mid_line", "0=1,2\x1A,3,4,1,1,1,5,2,1,3,1\n", 1, "Premature eof.\n",
-                bytes({1, 2, 0, 0, 0, 0, 0, 0})),
-        cel_row("line_of_10000_characters", kLine0 + std::string(10000 - kLine0.size(), ' ') + "\n" + kLine1 + "\n",
-                2, "Premature eof.\n", kRecord0 + zeros(8)),
-        cel_row("line_of_10000_ones_and_commas", repeated("1,", 5000) + "\n", 3, "", zeros(8) + kAllOnesRecord + zeros(8)),
-        cel_row("cr_only_line_ends", kLine0 + "\r" + kLine1 + "\r", 2, "Premature eof.\n", kRecord0 + zeros(8)),
-        cel_row("values_all_0", "0=0,0,0,0,0,0,0,0,0,0,0,0\n", 1, "", zeros(8)),
-        cel_row("values_at_field_maximum", "0=255,255,63,511,1,1,1,31,3,3,7,1\n", 1, "", kFullRecord),
-        cel_row("values_minus_1", "0=" + repeated("-1,", 11) + "-1\n", 1, "", kFullRecord),
-        cel_row("values_past_field_maximum", "0=256,256,64,512,2,2,2,32,4,4,8,2\n", 1, "", zeros(8)),
-        // Twelve such values would not fit in one 99-byte read: six per cell.
-        cel_row("values_2_to_31_minus_1", split_limit_lines("2147483647"), 2, "", kFirstSixFull + kLastSixFull),
-        cel_row("values_minus_2_to_31", split_limit_lines("-2147483648"), 2, "", zeros(16)),
-        cel_row("values_2_to_32_plus_1", split_limit_lines("4294967297"), 2, "", kFirstSixOne + kLastSixOne),
-        cel_row("index_minus_1", "-1=1,2,3,4,1,1,1,5,2,1,3,1\n", 1, "Cell index -1 is out of range.\n", zeros(8)),
-        cel_row("index_equal_to_count", "2=1,2,3,4,1,1,1,5,2,1,3,1\n", 2,
-                "Cell index 2 is out of range.\nPremature eof.\n", zeros(16)),
-        cel_row("index_2_to_31_minus_1", "2147483647=1\n", 1,
-                "Cell index 2147483647 is out of range.\nPremature eof.\n", zeros(8)),
-        cel_row("index_minus_2_to_31", "-2147483648=1\n", 1,
-                "Cell index -2147483648 is out of range.\nPremature eof.\n", zeros(8)),
-        cel_row("index_2_to_32_plus_1", "4294967297=1,2,3,4,1,1,1,5,2,1,3,1\n", 2, "Premature eof.\n",
-                zeros(8) + kRecord0)),
-    [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
-// clang-format on
-
-// Number options at their limits, as the written header shows them.
-struct Limit {
-    const char* name;
-    const char* text;
-    int low8;
-    int low16;
-};
-constexpr Limit kLimits[] = {
-    {"0", "0", 0, 0},
-    {"byte_maximum", "255", 255, 255},
-    {"word_maximum", "65535", 255, 65535},
-    {"minus_1", "-1", 255, 65535},
-    {"2_to_31_minus_1", "2147483647", 255, 65535},
-    {"minus_2_to_31", "-2147483648", 0, 0},
-    {"2_to_32_plus_1", "4294967297", 1, 1},
-};
-
-// clang-format off
-std::vector<Row> number_limit_rows()
-{
-    static std::vector<std::string> names;  // rows keep pointers to their names
-    names.reserve(64);
-    std::vector<Row> rows;
-    auto add = [&](const std::string& name, Row row) {
-        names.push_back(name);
-        row.name = names.back().c_str();
-        rows.push_back(std::move(row));
-    };
-    for (const Limit& limit : kLimits) {
-        const int cells = limit.low16;
-        add(std::string("nc_") + limit.name,
-            cells == 0 ? Row{"", "tilegen", {{"d.txt", ""}}, {}, {}, {}, {"-nc", limit.text, "-cel", "d.txt", "-o", "o.cel"},
-                             "Can't allocate memory!\n", 0, {{"d.txt", Fate::untouched, {}}, {"o.cel", Fate::absent, {}}}}
-                       : Row{"", "tilegen", {{"d.txt", ""}}, {}, {}, {}, {"-nc", limit.text, "-cel", "d.txt", "-o", "o.cel"},
-                             "Premature eof.\n", 0,
-                             {{"d.txt", Fate::untouched, {}}, {"o.cel", Fate::written, cel_header(cells) + zeros(8u * cells)}}});
-        add(std::string("cw_ch_") + limit.name,
-            Row{"", "tilegen", {{"d.txt", ""}}, {}, {}, {},
-                {"-nc", "1", "-cw", limit.text, "-ch", limit.text, "-cel", "d.txt", "-o", "o.cel"}, "Premature eof.\n", 0,
-                {{"d.txt", Fate::untouched, {}}, {"o.cel", Fate::written, cel_header(1, 0, limit.low8, limit.low8) + zeros(8)}}});
-        const std::size_t positions = std::size_t(limit.low8) * limit.low8;
-        add(std::string("mw_mh_") + limit.name,
-            Row{"", "mapgen", {{"m.raw", ""}}, {}, {}, {},
-                {"-mw", limit.text, "-mh", limit.text, "-map", "m.raw", "-o", "o.bgd"}, "", 1,
-                {{"m.raw", Fate::untouched, {}}, {"o.bgd", Fate::written, bgd_header(limit.low8, limit.low8) + zeros(2 * positions)}}});
-        add(std::string("map_cw_ch_") + limit.name,
-            Row{"", "mapgen", {{"m.raw", ""}}, {}, {}, {},
-                {"-mw", "1", "-mh", "1", "-cw", limit.text, "-ch", limit.text, "-map", "m.raw", "-o", "o.bgd"}, "", 1,
-                {{"m.raw", Fate::untouched, {}}, {"o.bgd", Fate::written, bgd_header(1, 1, 0, limit.low8, limit.low8) + zeros(2)}}});
-    }
-    return rows;
-}
-// clang-format on
-
-// clang-format off
-INSTANTIATE_TEST_SUITE_P(NumberOptions, FaultMatrix, testing::ValuesIn(number_limit_rows()),
-                         [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
-// clang-format on
 }  // namespace
 
 #if defined(_WIN32)

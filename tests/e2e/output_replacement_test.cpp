@@ -5,6 +5,7 @@
 // by a signal leaves the old output and no temporary file.
 #include "support/run_program.h"
 #include "support/scratch.h"
+#include "support/test_text.h"
 
 #include <gtest/gtest.h>
 
@@ -43,13 +44,7 @@ protected:
     {
         std::ofstream(dir_ / name, std::ios::binary) << bytes;
     }
-    std::set<std::string> entries() const
-    {
-        std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir_))
-            names.insert(entry.path().filename().string());
-        return names;
-    }
+    std::set<std::string> entries() const { return directory_entries(dir_); }
     fs::path dir_;
 };
 
@@ -92,10 +87,7 @@ TEST_F(OutputReplacement, SymbolicLinkStaysAndItsTargetIsReplaced)
     EXPECT_EQ(fs::read_symlink(dir_ / "o.bgd"), "real/target.bgd");
     EXPECT_EQ(read_whole_file(dir_ / "real/target.bgd"), std::string("\x23\x00\x00\x00\x01\x01\x20\x20\x07\x00", 10));
     EXPECT_EQ(entries(), (std::set<std::string>{"m.raw", "o.bgd", "real"}));
-    std::set<std::string> in_real;
-    for (const auto& entry : fs::directory_iterator(dir_ / "real"))
-        in_real.insert(entry.path().filename().string());
-    EXPECT_EQ(in_real, std::set<std::string>{"target.bgd"});
+    EXPECT_EQ(directory_entries(dir_ / "real"), std::set<std::string>{"target.bgd"});
 }
 
 std::string bgd_of(const std::string& map_bytes, int width, int height)
@@ -157,9 +149,7 @@ TEST_F(OutputReplacement, NoFreeInodeKeepsTheOldOutputAndBuildsNothing)
     const ProgramRun run =
         run_program(MAPGEN_PATH, {"-mw", "255", "-mh", "255", "-map", "m.raw", "-o", "small/o.bgd"}, dir_);
     const std::string old = read_whole_file(small / "o.bgd");
-    std::set<std::string> in_small;
-    for (const auto& entry : fs::directory_iterator(small))
-        in_small.insert(entry.path().filename().string());
+    const std::set<std::string> in_small = directory_entries(small);
     umount(small.c_str());
 
     EXPECT_EQ(run.status, 0);
@@ -206,10 +196,7 @@ TEST_F(OutputReplacement, AnotherUsersFileInAStickyDirectoryIsWrittenInPlace)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
     EXPECT_EQ(read_whole_file(dir_ / "sticky/o.bgd"), bgd_of("\x07", 1, 1));
     EXPECT_EQ(after.st_uid, kOwner);
-    std::set<std::string> in_sticky;
-    for (const auto& entry : fs::directory_iterator(dir_ / "sticky"))
-        in_sticky.insert(entry.path().filename().string());
-    EXPECT_EQ(in_sticky, std::set<std::string>{"o.bgd"});
+    EXPECT_EQ(directory_entries(dir_ / "sticky"), std::set<std::string>{"o.bgd"});
 }
 
 // mapgen reads its map from a FIFO that is fed a little, then stops; the

@@ -3,6 +3,7 @@
 // through --source and the command it prints.
 #include "support/run_program.h"
 #include "support/scratch.h"
+#include "support/test_text.h"
 
 #include "frame/unicode.h"
 
@@ -28,13 +29,6 @@
 namespace {
 namespace fs = std::filesystem;
 
-std::string bytes(std::initializer_list<int> values)
-{
-    std::string text;
-    for (int value : values)
-        text.push_back(static_cast<char>(value));
-    return text;
-}
 
 #if defined(_WIN32)
 constexpr const char* kNullInput = "<NUL";
@@ -101,13 +95,6 @@ protected:
     fs::path dir_;
 };
 
-std::set<std::string> list_dir(const fs::path& dir)
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir))
-        names.insert(entry.path().filename().string());
-    return names;
-}
 
 #if defined(TILEWRIGHT_JSON_CHECK)
 bool is_json_listing(const DumpCase& row)
@@ -202,7 +189,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "findings:\n  1 ATTR entries not zero, the first is entry 0\n", ""},
         DumpCase{"directory", "dir", {"f"}, 2, "", "tiledump: cannot open f"},
         DumpCase{"missing_file", "none", {"missing"}, 2, "", "tiledump: cannot open missing"},
-        DumpCase{"version", "none", {"--version"}, 0, std::string("tiledump (Tilewright) ") + TILEWRIGHT_VERSION + "\n", ""},
+        DumpCase{"version", "none", {"--version"}, 0,
+                 std::string("tiledump (Tilewright) ") + TILEWRIGHT_VERSION + "\n", ""},
         DumpCase{"unknown_option", "none", {"-x", "f"}, 2, "", "tiledump: unknown option -x\nTry 'tiledump --help'.\n"},
         DumpCase{"no_file", "none", {}, 2, "", "tiledump: no FILE given"},
         DumpCase{"two_files", kBgd, {"f", "f"}, 2, "", "tiledump: one FILE at a time"},
@@ -262,7 +250,7 @@ TEST(TiledumpSource, RefusedFileLeavesNoSourceAnywhere)
         EXPECT_NE(run.err.find(finding), std::string::npos) << run.err;
     }
     EXPECT_EQ(read_whole_file(dir / "kept.txt"), "kept\n");
-    EXPECT_EQ(list_dir(dir), (std::set<std::string>{"f", "kept.txt", "second-link.txt"}));
+    EXPECT_EQ(directory_entries(dir), (std::set<std::string>{"f", "kept.txt", "second-link.txt"}));
     fs::remove_all(dir);
 }
 
@@ -290,7 +278,7 @@ TEST_P(TiledumpSourceOverItsInput, IsRefusedAndTheInputStays)
         fs::create_symlink("f", dir / row.output);
     if (row.hard_link)
         fs::create_hard_link(dir / "f", dir / row.output);
-    const std::set<std::string> before = list_dir(dir);
+    const std::set<std::string> before = directory_entries(dir);
 
     const ProgramRun run = run_program(TILEDUMP_PATH, {"--source", "-o", row.output, "f"}, dir);
 
@@ -298,7 +286,7 @@ TEST_P(TiledumpSourceOverItsInput, IsRefusedAndTheInputStays)
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, as_console_text("tiledump: " + row.output + " is f itself: the source would replace it\n"));
     EXPECT_EQ(read_whole_file(dir / "f"), kCel);
-    EXPECT_EQ(list_dir(dir), before);
+    EXPECT_EQ(directory_entries(dir), before);
     fs::remove_all(dir);
 }
 

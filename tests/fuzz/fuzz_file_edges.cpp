@@ -30,7 +30,7 @@ void check_cel(const std::uint8_t* data, std::size_t size)
         ConsoleCapture console;  // the messages are the core target's matter
         require(build_cel_file(header, input_path.string(), output_path.string()) == 0, "the result is not 0");
     }
-    require(entries_of(work_dir) == std::set<std::string>{"in", "out"}, "a file other than the output");
+    require(directory_entries(work_dir) == std::set<std::string>{"in", "out"}, "a file other than the output");
     const std::string file = read_whole_file(output_path);
     if (cel_cell_count(header) == 0) {
         require(file == kOld, "NumC 0 touched the output");
@@ -53,7 +53,7 @@ void check_bgd(const std::uint8_t* data, std::size_t size)
         ConsoleCapture console;
         result = build_bgd_file(header, input_path.string(), output_path.string());
     }
-    require(entries_of(work_dir) == std::set<std::string>{"in", "out"}, "a file other than the output");
+    require(directory_entries(work_dir) == std::set<std::string>{"in", "out"}, "a file other than the output");
     require(read_whole_file(input_path) == std::string(reinterpret_cast<const char*>(data + 4), size - 4),
             "the map array changed");
     const std::string file = read_whole_file(output_path);

@@ -12,14 +12,6 @@ void write_whole_file(const fs::path& path, const std::uint8_t* data, std::size_
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
-std::set<std::string> entries_of(const fs::path& dir)
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
 void require(bool property, const char* reason)
 {
     if (property)

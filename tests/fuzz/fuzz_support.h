@@ -1,11 +1,11 @@
 // What the fuzz targets share beyond the tests' own support: a file written
-// whole, the names in a directory, and a check that stops the run with its
-// reason.
+// whole, and a check that stops the run with its reason.
 #pragma once
 
 #include "support/console_capture.h"
 #include "support/run_program.h"
 #include "support/scratch.h"
+#include "support/test_text.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,9 +14,6 @@
 #include <string>
 
 void write_whole_file(const std::filesystem::path& path, const std::uint8_t* data, std::size_t size);
-
-// The names of the entries directly in `dir`.
-std::set<std::string> entries_of(const std::filesystem::path& dir);
 
 // Aborts with the reason when the property does not hold; libFuzzer keeps
 // the input that did it.

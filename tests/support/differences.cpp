@@ -1,25 +1,13 @@
 #include "support/differences.h"
 
 #include "support/run_program.h"
+#include "support/test_text.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 namespace {
-std::vector<std::string> lines_of(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find('\n', start);
-        const std::size_t next = end == std::string::npos ? text.size() : end + 1;
-        lines.push_back(text.substr(start, next - start));
-        start = next;
-    }
-    return lines;
-}
-
 std::string shown(const std::string& line)
 {
     std::string text = escaped(line);
@@ -71,8 +59,8 @@ std::string hex_window(const std::string& bytes, std::size_t at)
 
 std::string unified_line_diff(const std::string& expected, const std::string& actual)
 {
-    const std::vector<std::string> a = lines_of(expected);
-    const std::vector<std::string> b = lines_of(actual);
+    const std::vector<std::string> a = split_lines(expected, true);
+    const std::vector<std::string> b = split_lines(actual, true);
     const std::vector<Edit> edits = edit_script(a, b);
     constexpr std::size_t kContext = 3;
     std::string text = "--- expected\n+++ actual\n";

@@ -41,7 +41,10 @@ INSTANTIATE_TEST_SUITE_P(Table, ParseDecimal,
                                  if (std::isalnum(c))
                                      name += static_cast<char>(c);
                                  else
-                                     name += c == '+' ? "plus" : c == '-' ? "minus" : c == ' ' ? "_" : "x" + std::to_string(c);
+                                     name += c == '+'   ? "plus"
+                                             : c == '-' ? "minus"
+                                             : c == ' ' ? "_"
+                                                        : "x" + std::to_string(c);
                              }
                              return info.param.text.empty() ? name + "empty" : name;
                          });

@@ -1,4 +1,5 @@
 #include "frame/dos_text.h"
+#include "support/test_text.h"
 
 #include <gtest/gtest.h>
 
@@ -29,14 +30,6 @@ struct ReaderCase {
 class DosLineReader : public testing::TestWithParam<ReaderCase> {};
 
 TEST_P(DosLineReader, SplitsIntoPieces) { EXPECT_EQ(read_all_pieces(GetParam().bytes), GetParam().expected); }
-
-std::string repeated(const std::string& text, int times)
-{
-    std::string all;
-    for (int i = 0; i < times; ++i)
-        all += text;
-    return all;
-}
 
 const std::string k99(99, 'x');
 const std::string k98(98, 'y');

@@ -127,8 +127,8 @@ INSTANTIATE_TEST_SUITE_P(Table, BgdFileSize,
                                          FileSizeCase{0xC0, 255, 255, 260108}),
                          [](const testing::TestParamInfo<FileSizeCase>& info) {
                              const FileSizeCase& c = info.param;
-                             return "flags_" + std::to_string(c.flags_high_byte) + "_map_" + std::to_string(c.count_low) +
-                                    "_by_" + std::to_string(c.count_high);
+                             return "flags_" + std::to_string(c.flags_high_byte) + "_map_" +
+                                    std::to_string(c.count_low) + "_by_" + std::to_string(c.count_high);
                          });
 // clang-format on
 
