@@ -78,7 +78,6 @@ const std::string kOddName = "t\xC3\xA9 le\xFF 1.dat";
 const std::string kWideName =
     "\xE5\x9C\xB0\xE5\x9B\xB3 \xD0\xBA\xD0\xB0\xD1\x80\xD1\x82\xD0\xB0";  // Japanese and Russian for map
 
-
 std::string program_path(const std::string& tool) { return tool == "tilegen" ? TILEGEN_PATH : MAPGEN_PATH; }
 
 // What the run printed after its settings summary (and the key prompt).

@@ -29,7 +29,6 @@
 namespace {
 namespace fs = std::filesystem;
 
-
 #if defined(_WIN32)
 constexpr const char* kNullInput = "<NUL";
 #else
@@ -94,7 +93,6 @@ protected:
     void TearDown() override { fs::remove_all(dir_); }
     fs::path dir_;
 };
-
 
 #if defined(TILEWRIGHT_JSON_CHECK)
 bool is_json_listing(const DumpCase& row)
