@@ -1,27 +1,37 @@
 #!/usr/bin/env bash
-# Every test must be nameable with ctest -R, the same on every build: lists
-# the tests, rebuilds the test programs, lists them again, and fails on any
-# difference or on a name that holds raw object bytes.
+# Every test must be nameable with ctest -R, the same on every run: lists
+# each test program's tests twice (addresses differ from run to run, so a
+# name made of an object's bytes shows up as a difference), and fails on any
+# difference, on a name that holds raw object bytes, or on a list that is
+# not the one CTest knows. Nothing is rebuilt.
 #   bash tests/check_test_names.sh   (after the default workflow)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-list_tests() { ctest --preset default -N | sed -n 's/^ *Test *#[0-9]*: //p'; }
-before=$(mktemp)
-after=$(mktemp)
-trap 'rm -f "$before" "$after"' EXIT
-
-list_tests > "$before"
-touch tests/unit/*.cpp tests/e2e/*.cpp tests/terminal/*.cpp
-cmake --build --preset default >/dev/null
-list_tests > "$after"
-
-if ! diff -u "$before" "$after"; then
-  echo "test names changed across a rebuild" >&2
-  exit 1
+tests=build/default/tests
+status=0
+total=0
+# The names alone, without the parameter values that follow a '#'.
+names_of() { "$tests/$1" --gtest_list_tests | sed 's/ *#.*//'; }
+for program in unit_tests integration_tests e2e_tests terminal_tests; do
+  first=$(names_of "$program")
+  second=$(names_of "$program")
+  if [ "$first" != "$second" ]; then
+    echo "$program: test names changed from one run to the next:" >&2
+    diff <(echo "$first") <(echo "$second") >&2 || true
+    status=1
+  fi
+  if grep -- '-byte object' <<<"$first"; then
+    echo "$program: test names hold raw object bytes: give the suite a name generator" >&2
+    status=1
+  fi
+  total=$((total + $(grep -c '^  ' <<<"$first")))
+done
+known=$(ctest --preset default -N | grep -c 'Test *#' || true)
+listed=$((total + $(ctest --preset default -N -L '^golden$' | grep -c 'Test *#') + 1))  # and the C99 program
+if [ "$listed" -ne "$known" ]; then
+  echo "CTest knows $known tests, the programs list $listed: rebuild, or a test was lost" >&2
+  status=1
 fi
-if grep -- '-byte object' "$before"; then
-  echo "test names hold raw object bytes: give the suite a name generator" >&2
-  exit 1
-fi
-echo "test names: $(wc -l < "$before"), the same across a rebuild"
+[ "$status" -eq 0 ] && echo "test names: $total in the test programs, the same from run to run"
+exit "$status"

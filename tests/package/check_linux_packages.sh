@@ -5,11 +5,12 @@
 # tools on the installed examples, reads the installed manual pages with
 # man -l (no warning allowed), and builds the consumer project, a game
 # project's use of find_package(Tilewright), against an install prefix.
-#   bash tests/package/check_linux_packages.sh   (after the default workflow)
+#   bash tests/package/check_linux_packages.sh [BUILD_DIR]   (default build/default)
+# CTest runs it as package.linux_packages: cmake --workflow --preset package
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 here=$PWD/tests/package
-build=$PWD/build/default
+build=$(cd "${1:-build/default}" && pwd)
 
 (cd "$build" && cpack >/dev/null)
 deb=$(ls "$build"/tilewright_*_amd64.deb)
@@ -32,8 +33,10 @@ examples=$root/usr/share/doc/tilewright/examples
 (cd "$scratch" &&
   "$root/usr/bin/tilegen" -nc 4 -att on -cel "$examples/cells.txt" -o example.cel </dev/null >tilegen.log &&
   { "$root/usr/bin/mapgen" -mw 6 -mh 4 -att on -map "$examples/level.raw" -o example.bgd >mapgen.log || [ $? -eq 1 ]; })
-[ "$(wc -c < "$scratch/example.cel")" -eq 44 ] || { echo "the installed tilegen built no 44-byte CEL" >&2; exit 1; }
-[ "$(wc -c < "$scratch/example.bgd")" -eq 80 ] || { echo "the installed mapgen built no 80-byte BGD" >&2; exit 1; }
+for made in example.cel example.bgd; do
+  cmp "$here/examples-expected/$made" "$scratch/$made" ||
+    { echo "the installed tools built a $made that differs from examples-expected/" >&2; exit 1; }
+done
 
 # The installed manual, read as man reads it.
 for page in "$root"/usr/share/man/man1/*.1 "$root"/usr/share/man/man5/*.5; do

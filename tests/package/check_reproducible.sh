@@ -2,6 +2,7 @@
 # Two builds of the same commit with the same SOURCE_DATE_EPOCH, in two
 # different build directories, must give identical programs and packages.
 #   bash tests/package/check_reproducible.sh
+# CTest runs it as package.reproducible: cmake --workflow --preset package
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
@@ -10,7 +11,7 @@ export SOURCE_DATE_EPOCH
 builds=$(mktemp -d)
 trap 'rm -rf "$builds"' EXIT
 for build in first second-build-elsewhere; do
-  cmake -S . -B "$builds/$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTILETOOLS_TESTS=OFF >/dev/null
+  cmake -S . -B "$builds/$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTILEWRIGHT_TESTS=OFF >/dev/null
   cmake --build "$builds/$build" -j 4 >/dev/null
   (cd "$builds/$build" && cpack >/dev/null)
 done

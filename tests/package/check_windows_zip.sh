@@ -4,14 +4,16 @@
 # it and runs run-examples.bat under Wine: both programs on the shipped
 # examples, as a user would after unpacking, whose files must hold exactly
 # the bytes of examples-expected/.
-#   bash tests/package/check_windows_zip.sh   (after the windows workflow)
+#   bash tests/package/check_windows_zip.sh [BUILD_DIR]   (default build/windows)
+# CTest runs it as package.windows_zip in the windows workflow.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-here=tests/package
+here=$PWD/tests/package
 wine=$PWD/cmake/wine.sh
+build=$(cd "${1:-build/windows}" && pwd)
 
-(cd build/windows && cpack -G ZIP >/dev/null)
-zip=$(ls build/windows/tilewright-*-win64.zip)
+(cd "$build" && cpack -G ZIP >/dev/null)
+zip=$(ls "$build"/tilewright-*-win64.zip)
 if ! diff -u "$here/windows-zip.txt" <(cmake -E tar tf "$zip" | sort); then
   echo "the zip's listing differs from $here/windows-zip.txt" >&2
   exit 1
@@ -19,7 +21,7 @@ fi
 
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
-(cd "$unpacked" && cmake -E tar xf "$OLDPWD/$zip")
+(cd "$unpacked" && cmake -E tar xf "$zip")
 folder=$(basename "$zip" .zip)
 (cd "$unpacked/$folder" && sh "$wine" cmd /c run-examples.bat </dev/null >examples.log 2>&1) || {
   echo "run-examples.bat failed:" >&2

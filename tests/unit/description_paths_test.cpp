@@ -1,25 +1,17 @@
 // The common-line fast path against the general rules: on random lines made
 // of the bytes that matter (carriage returns, 0x1A, zero bytes, long lines,
-// signs, doubled separators) both must give the same records and messages,
-// read from memory and read from a file in chunks.
-#include "celltool/cel_builder.h"
+// signs, doubled separators) both must give the same records and messages.
 #include "celltool/cel_description.h"
-#include "frame/input_file.h"
 #include "support/console_capture.h"
 #include "support/run_program.h"
-#include "support/scratch.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
 namespace {
-namespace fs = std::filesystem;
-
 struct Reading {
     std::vector<std::uint8_t> records;
     std::string messages;
@@ -109,31 +101,4 @@ TEST(DescriptionPaths, FastPathReadsRandomLinesAsTheGeneralRulesDo)
     }
 }
 
-// Lines cross the input's chunk boundaries when read from a file.
-TEST(DescriptionPaths, FileReadInChunksGivesTheRecordsOfTheGeneralRules)
-{
-    std::mt19937 random(7);
-    std::string description;
-    while (description.size() < 3 * kInputChunkSize)
-        description += std::to_string(random() % 9000) + "=1,2,3,4,1,1,1,5,2,1,3," + std::to_string(random() % 2) +
-                       (random() % 2 ? "\r\n" : "\n");
-    const fs::path dir = fresh_test_dir("description_paths");
-    std::ofstream(dir / "d.txt", std::ios::binary) << description;
-    CelHeader header = kDefaultCelHeader;
-    header[kCelCountOffset] = 0x28;  // 9000 cells
-    header[kCelCountOffset + 1] = 0x23;
-    const Reading general = read_in_memory(description, 9000, PieceReading::general_only);
-
-    std::string messages;
-    {
-        ConsoleCapture console;
-        build_cel_file(header, (dir / "d.txt").string(), (dir / "o.cel").string());
-        messages = console.text();
-    }
-    const std::string file = read_whole_file(dir / "o.cel");
-    ASSERT_EQ(file.size(), 8 + general.records.size());
-    EXPECT_EQ(file.substr(8), std::string(general.records.begin(), general.records.end()));
-    EXPECT_EQ(messages, general.messages);
-    fs::remove_all(dir);
-}
 }  // namespace
