@@ -83,6 +83,14 @@ std::size_t InputFile::read(std::uint8_t* into, std::size_t count)
     return done;
 }
 
+bool read_rest(InputFile& file, std::string& bytes)
+{
+    std::uint8_t chunk[kInputChunkSize];
+    for (std::size_t got; (got = file.read_some(chunk, sizeof chunk)) > 0;)
+        bytes.append(reinterpret_cast<const char*>(chunk), got);
+    return !file.failed();
+}
+
 void start_file_source(FileSource& source, InputFile& file, std::uint64_t limit, std::size_t read_size)
 {
     source.file = &file;

@@ -35,6 +35,9 @@ private:
     bool failed_ = false;
 };
 
+// The rest of the file into `bytes`; false after a read error.
+bool read_rest(InputFile& file, std::string& bytes);
+
 constexpr std::size_t kInputChunkSize = 64 * 1024;
 
 // A file read chunk by chunk; at most `limit` bytes are ever read from it,

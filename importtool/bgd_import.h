@@ -1,0 +1,43 @@
+// The core of mapimport: a Tiled map (tiled/) into the bytes of a BGD file,
+// and the raw map array mapgen would read, or the reason the map does not
+// fit a BGD file, with the first position it applies to. No file is touched.
+#pragma once
+
+#include "tiled/tiled_map.h"
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+struct ImportOptions {
+    std::string layer;          // the cells' tile layer; empty: the first one
+    std::string attr_layer;     // a layer whose local ids are the ATTR entries
+    std::string attr_property;  // or an integer property of the cells' tiles
+    int atl = 0;                // 8 or 16; 0 when not given
+};
+
+struct ImportedMap {
+    std::vector<std::uint8_t> bgd;
+    std::vector<std::uint8_t> raw;  // a byte a position, 255 for a blank
+    unsigned width = 0;
+    unsigned height = 0;
+    unsigned cell_width = 0;
+    unsigned cell_height = 0;
+    std::size_t blanks = 0;
+    bool att = false;
+    bool wide_attr = false;
+    std::string layer;  // the name of the cells' layer
+};
+
+// A map that is well formed but does not fit a BGD file (status 1).
+struct MapRefused : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Throws MapRefused with the reason.
+ImportedMap import_bgd(const TiledMap& map, const ImportOptions& options);
+
+// Every cell index below `cell_count` (a CEL file's NumC); throws MapRefused
+// naming the first position that is not.
+void check_cell_indexes(const ImportedMap& imported, unsigned cell_count, const std::string& cel_name);

@@ -1,0 +1,29 @@
+// The tile data of a layer, as Tiled writes it: CSV text, or base64 bytes,
+// uncompressed or in a zlib, gzip or zstd stream, of little-endian 32-bit
+// gids. Every function takes exactly `count` gids or throws TiledError.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Where the data stands, for messages.
+struct DataPlace {
+    std::string file;
+    long line = 0;
+};
+
+std::vector<std::uint32_t> gids_from_csv(std::string_view text, std::size_t count, const DataPlace& place);
+
+// `compression` is "", "zlib", "gzip" or "zstd".
+std::vector<std::uint32_t> gids_from_base64(std::string_view text, const std::string& compression, std::size_t count,
+                                            const DataPlace& place);
+
+// A gid written as decimal text (a TMX <tile gid="...">, a JSON number as
+// text): only digits, below 2^32.
+std::uint32_t gid_from_text(std::string_view text, const DataPlace& place);
+
+// Base64 as RFC 4648 spells it, white space between the characters allowed;
+// false on any other character or a wrong padding.
+bool decode_base64(std::string_view text, std::vector<std::uint8_t>& bytes);

@@ -1,0 +1,44 @@
+// Which reader a map's bytes go to.
+#include "tiled/map_reader.h"
+
+#include "tiled/csv_reader.h"
+#include "tiled/tmj_reader.h"
+#include "tiled/tmx_reader.h"
+
+namespace {
+char first_visible(std::string_view bytes)
+{
+    std::size_t at = 0;
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+        at = 3;  // a UTF-8 byte-order mark
+    while (at < bytes.size() && (bytes[at] == ' ' || bytes[at] == '\t' || bytes[at] == '\r' || bytes[at] == '\n'))
+        ++at;
+    return at < bytes.size() ? bytes[at] : '\0';
+}
+}  // namespace
+
+long line_at(std::string_view bytes, std::size_t offset)
+{
+    long line = 1;
+    for (std::size_t i = 0; i < offset && i < bytes.size(); ++i)
+        line += bytes[i] == '\n';
+    return line;
+}
+
+TiledMap read_tiled_map(std::string_view bytes, const std::string& file_name, const TilesetLoader& load_tileset)
+{
+    switch (first_visible(bytes)) {
+    case '<': return read_tmx_map(bytes, file_name, load_tileset);
+    case '{': return read_tmj_map(bytes, file_name, load_tileset);
+    default: return read_csv_map(bytes, file_name);
+    }
+}
+
+TiledTileset read_tiled_tileset(std::string_view bytes, const std::string& file_name)
+{
+    switch (first_visible(bytes)) {
+    case '<': return read_tsx_tileset(bytes, file_name);
+    case '{': return read_tsj_tileset(bytes, file_name);
+    default: throw TiledError(file_name, 0, "is neither a TSX (XML) nor a TSJ (JSON) tileset");
+    }
+}

@@ -1,0 +1,59 @@
+// A Tiled map as the bridge needs it, whatever file it came from: the map's
+// size and grid, its properties, its tilesets (first gid, tile count, the
+// tiles' properties) and its tile layers in document order, groups
+// flattened. Gids are kept as written, flip bits included.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// The bits of a gid that flip or rotate its tile; the rest is the gid.
+constexpr std::uint32_t kGidFlipBits = 0xF0000000u;
+
+struct TiledTileset {
+    std::uint32_t first_gid = 1;
+    std::uint32_t tile_count = 0;
+    std::string name;
+    std::string source;  // the external file as written, or empty when embedded
+    // The tiles' properties by local id, each property's value as text.
+    std::map<std::uint32_t, std::map<std::string, std::string>> tile_properties;
+};
+
+struct TiledLayer {
+    std::string name;
+    long width = 0;
+    long height = 0;
+    std::vector<std::uint32_t> gids;  // row by row; 0 is no tile
+    long line = 0;                    // where it starts in its file, 0 when unknown
+};
+
+enum class MapFormat { tmx, tmj, csv };
+
+struct TiledMap {
+    MapFormat format = MapFormat::tmx;
+    std::string orientation = "orthogonal";
+    bool infinite = false;
+    long width = 0;
+    long height = 0;
+    long tile_width = 0;
+    long tile_height = 0;
+    std::map<std::string, std::string> properties;  // the map's own, values as text
+    std::vector<TiledTileset> tilesets;             // by first gid, as written
+    std::vector<TiledLayer> layers;                 // tile layers only
+};
+
+// A file that cannot be read or parsed: what, where (`line` 0 when unknown).
+struct TiledError : std::runtime_error {
+    TiledError(std::string file_name, long line_number, const std::string& what)
+        : std::runtime_error(what), file(std::move(file_name)), line(line_number)
+    {
+    }
+    std::string file;
+    long line;
+};
+
+// The tileset that holds `gid` (flip bits cleared), or null.
+const TiledTileset* tileset_of(const TiledMap& map, std::uint32_t gid);

@@ -1,0 +1,199 @@
+// TMJ and TSJ, key by key.
+#include "tiled/tmj_reader.h"
+
+#include "tiled/layer_data.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+using nlohmann::json;
+
+[[noreturn]] void fail(const std::string& file, const std::string& what) { throw TiledError(file, 0, what); }
+
+json parsed(std::string_view bytes, const std::string& file_name)
+{
+    try {
+        return json::parse(bytes.begin(), bytes.end());
+    } catch (const json::parse_error& error) {
+        const std::size_t at = error.byte > 0 ? error.byte - 1 : 0;
+        throw TiledError(file_name, line_at(bytes, at), "not well-formed JSON: " + std::string(error.what()));
+    }
+}
+
+// A whole number member; `fallback` when it is absent.
+long number_member(const json& object, const char* key, long fallback, const std::string& file)
+{
+    const auto found = object.find(key);
+    if (found == object.end())
+        return fallback;
+    if (found->is_boolean())
+        return found->get<bool>() ? 1 : 0;
+    if (!found->is_number_integer())
+        fail(file, std::string("\"") + key + "\" is not a whole number");
+    return found->get<long>();
+}
+
+std::string text_member(const json& object, const char* key, const std::string& file)
+{
+    const auto found = object.find(key);
+    if (found == object.end())
+        return std::string();
+    if (!found->is_string())
+        fail(file, std::string("\"") + key + "\" is not a string");
+    return found->get<std::string>();
+}
+
+// A property's value as text, as TMX would hold it.
+std::string value_text(const json& value)
+{
+    if (value.is_string())
+        return value.get<std::string>();
+    if (value.is_boolean())
+        return value.get<bool>() ? "true" : "false";
+    return value.dump();
+}
+
+std::map<std::string, std::string> properties_of(const json& object, const std::string& file)
+{
+    std::map<std::string, std::string> properties;
+    const auto found = object.find("properties");
+    if (found == object.end())
+        return properties;
+    if (!found->is_array())
+        fail(file, "\"properties\" is not an array");
+    for (const json& property : *found) {
+        if (!property.is_object() || !property.contains("name") || !property.contains("value"))
+            fail(file, "a property without a name or a value");
+        properties[value_text(property["name"])] = value_text(property["value"]);
+    }
+    return properties;
+}
+
+TiledTileset tileset_from(const json& object, const std::string& file)
+{
+    if (!object.is_object())
+        fail(file, "a tileset that is not an object");
+    TiledTileset tileset;
+    tileset.name = text_member(object, "name", file);
+    const long count = number_member(object, "tilecount", 0, file);
+    if (count < 0)
+        fail(file, "a negative tilecount");
+    tileset.tile_count = static_cast<std::uint32_t>(count);
+    const auto tiles = object.find("tiles");
+    if (tiles != object.end() && tiles->is_array()) {
+        for (const json& tile : *tiles) {
+            if (!tile.is_object())
+                fail(file, "a tile that is not an object");
+            const long id = number_member(tile, "id", -1, file);
+            if (id < 0)
+                fail(file, "a tile without a valid id");
+            auto properties = properties_of(tile, file);
+            if (!properties.empty())
+                tileset.tile_properties[static_cast<std::uint32_t>(id)] = std::move(properties);
+        }
+    }
+    return tileset;
+}
+
+void read_tileset_reference(const json& object, const std::string& file, const TilesetLoader& load, TiledMap& map)
+{
+    if (!object.is_object())
+        fail(file, "a tileset that is not an object");
+    const long first_gid = number_member(object, "firstgid", -1, file);
+    if (first_gid < 1 || first_gid >= static_cast<long>(kGidFlipBits >> 4))
+        fail(file, "a tileset without a valid firstgid");
+    TiledTileset tileset;
+    const std::string source = text_member(object, "source", file);
+    if (!source.empty()) {
+        std::string bytes;
+        if (!load(source, bytes))
+            fail(file, "the tileset \"" + source + "\" cannot be read");
+        tileset = read_tiled_tileset(bytes, source);
+        tileset.source = source;
+    } else {
+        tileset = tileset_from(object, file);
+    }
+    tileset.first_gid = static_cast<std::uint32_t>(first_gid);
+    map.tilesets.push_back(std::move(tileset));
+}
+
+std::vector<std::uint32_t> gids_of(const json& data, const json& layer, std::size_t count, const std::string& file)
+{
+    const DataPlace place{file, 0};
+    if (data.is_string())
+        return gids_from_base64(data.get<std::string>(), text_member(layer, "compression", file), count, place);
+    if (!data.is_array())
+        fail(file, "layer data that is neither an array nor a base64 string");
+    if (data.size() != count)
+        fail(file, "the layer data holds " + std::to_string(data.size()) + " tiles where the layer has " +
+                       std::to_string(count));
+    std::vector<std::uint32_t> gids;
+    gids.reserve(count);
+    for (const json& gid : data) {
+        if (gid.is_number_unsigned() && gid.get<std::uint64_t>() <= 0xFFFFFFFFu)
+            gids.push_back(static_cast<std::uint32_t>(gid.get<std::uint64_t>()));
+        else
+            fail(file, "a gid that is not a number from 0 to 4294967295: " + gid.dump());
+    }
+    return gids;
+}
+
+void read_layer(const json& object, const std::string& file, TiledMap& map)
+{
+    TiledLayer layer;
+    layer.name = text_member(object, "name", file);
+    layer.width = number_member(object, "width", map.width, file);
+    layer.height = number_member(object, "height", map.height, file);
+    if (layer.width < 0 || layer.height < 0 || layer.width > 65536 || layer.height > 65536)
+        fail(file, "a layer of " + std::to_string(layer.width) + " by " + std::to_string(layer.height) + " tiles");
+    const auto data = object.find("data");
+    if (data != object.end() && !map.infinite)
+        layer.gids = gids_of(*data, object, static_cast<std::size_t>(layer.width) * layer.height, file);
+    map.layers.push_back(std::move(layer));
+}
+
+void read_layers(const json& layers, const std::string& file, TiledMap& map)
+{
+    if (!layers.is_array())
+        fail(file, "\"layers\" is not an array");
+    for (const json& layer : layers) {
+        if (!layer.is_object())
+            fail(file, "a layer that is not an object");
+        const std::string type = text_member(layer, "type", file);
+        if (type == "tilelayer")
+            read_layer(layer, file, map);
+        else if (type == "group" && layer.contains("layers"))
+            read_layers(layer["layers"], file, map);
+    }
+}
+}  // namespace
+
+TiledMap read_tmj_map(std::string_view bytes, const std::string& file_name, const TilesetLoader& load_tileset)
+{
+    const json root = parsed(bytes, file_name);
+    if (!root.is_object() || text_member(root, "type", file_name) != "map")
+        fail(file_name, "a JSON file that is not a map (no \"type\": \"map\")");
+    TiledMap map;
+    map.format = MapFormat::tmj;
+    map.orientation = root.contains("orientation") ? text_member(root, "orientation", file_name) : "orthogonal";
+    map.infinite = number_member(root, "infinite", 0, file_name) != 0;
+    map.width = number_member(root, "width", 0, file_name);
+    map.height = number_member(root, "height", 0, file_name);
+    map.tile_width = number_member(root, "tilewidth", 0, file_name);
+    map.tile_height = number_member(root, "tileheight", 0, file_name);
+    map.properties = properties_of(root, file_name);
+    if (root.contains("tilesets")) {
+        if (!root["tilesets"].is_array())
+            fail(file_name, "\"tilesets\" is not an array");
+        for (const json& tileset : root["tilesets"])
+            read_tileset_reference(tileset, file_name, load_tileset, map);
+    }
+    if (root.contains("layers"))
+        read_layers(root["layers"], file_name, map);
+    return map;
+}
+
+TiledTileset read_tsj_tileset(std::string_view bytes, const std::string& file_name)
+{
+    return tileset_from(parsed(bytes, file_name), file_name);
+}

@@ -1,0 +1,179 @@
+// TMX and TSX, element by element.
+#include "tiled/tmx_reader.h"
+
+#include "tiled/layer_data.h"
+
+#include <pugixml.hpp>
+
+#include <cstring>
+#include <limits>
+
+namespace {
+struct XmlFile {
+    std::string_view bytes;
+    const std::string& name;
+    long line_of(const pugi::xml_node& node) const
+    {
+        const std::ptrdiff_t offset = node.offset_debug();
+        return offset < 0 ? 0 : line_at(bytes, static_cast<std::size_t>(offset));
+    }
+    [[noreturn]] void fail(const pugi::xml_node& node, const std::string& what) const
+    {
+        throw TiledError(name, line_of(node), what);
+    }
+};
+
+pugi::xml_document parsed(std::string_view bytes, const std::string& file_name)
+{
+    pugi::xml_document document;
+    const pugi::xml_parse_result result =
+        document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_auto);
+    if (!result)
+        throw TiledError(file_name, line_at(bytes, static_cast<std::size_t>(result.offset)),
+                         std::string("not well-formed XML: ") + result.description());
+    return document;
+}
+
+// A whole number attribute; `fallback` when it is absent.
+long number_attribute(const XmlFile& file, const pugi::xml_node& node, const char* name, long fallback)
+{
+    const pugi::xml_attribute attribute = node.attribute(name);
+    if (!attribute)
+        return fallback;
+    const char* text = attribute.value();
+    char* end = nullptr;
+    const long long value = std::strtoll(text, &end, 10);
+    if (*text == '\0' || *end != '\0' || value < std::numeric_limits<long>::min() ||
+        value > std::numeric_limits<long>::max())
+        file.fail(node, std::string("the ") + node.name() + " attribute " + name + " is not a whole number: \"" + text +
+                            "\"");
+    return static_cast<long>(value);
+}
+
+std::map<std::string, std::string> properties_of(const pugi::xml_node& node)
+{
+    std::map<std::string, std::string> properties;
+    for (const pugi::xml_node& property : node.child("properties").children("property")) {
+        const pugi::xml_attribute value = property.attribute("value");
+        properties[property.attribute("name").value()] = value ? value.value() : property.text().get();
+    }
+    return properties;
+}
+
+void read_tile_properties(const pugi::xml_node& tileset_node, const XmlFile& file, TiledTileset& tileset)
+{
+    for (const pugi::xml_node& tile : tileset_node.children("tile")) {
+        const long id = number_attribute(file, tile, "id", -1);
+        if (id < 0)
+            file.fail(tile, "a tile without a valid id");
+        auto properties = properties_of(tile);
+        if (!properties.empty())
+            tileset.tile_properties[static_cast<std::uint32_t>(id)] = std::move(properties);
+    }
+}
+
+TiledTileset tileset_from(const pugi::xml_node& node, const XmlFile& file)
+{
+    TiledTileset tileset;
+    tileset.name = node.attribute("name").value();
+    const long count = number_attribute(file, node, "tilecount", 0);
+    if (count < 0)
+        file.fail(node, "a negative tilecount");
+    tileset.tile_count = static_cast<std::uint32_t>(count);
+    read_tile_properties(node, file, tileset);
+    return tileset;
+}
+
+void read_tileset_reference(const pugi::xml_node& node, const XmlFile& file, const TilesetLoader& load, TiledMap& map)
+{
+    const long first_gid = number_attribute(file, node, "firstgid", -1);
+    if (first_gid < 1 || first_gid >= static_cast<long>(kGidFlipBits >> 4))
+        file.fail(node, "a tileset without a valid firstgid");
+    TiledTileset tileset;
+    const char* source = node.attribute("source").value();
+    if (*source) {
+        std::string bytes;
+        if (!load(source, bytes))
+            file.fail(node, std::string("the tileset \"") + source + "\" cannot be read");
+        tileset = read_tiled_tileset(bytes, source);
+        tileset.source = source;
+    } else {
+        tileset = tileset_from(node, file);
+    }
+    tileset.first_gid = static_cast<std::uint32_t>(first_gid);
+    map.tilesets.push_back(std::move(tileset));
+}
+
+void read_layer(const pugi::xml_node& node, const XmlFile& file, TiledMap& map)
+{
+    TiledLayer layer;
+    layer.name = node.attribute("name").value();
+    layer.width = number_attribute(file, node, "width", map.width);
+    layer.height = number_attribute(file, node, "height", map.height);
+    layer.line = file.line_of(node);
+    if (layer.width < 0 || layer.height < 0 || layer.width > 65536 || layer.height > 65536)
+        file.fail(node, "a layer of " + std::to_string(layer.width) + " by " + std::to_string(layer.height) + " tiles");
+    const std::size_t count = static_cast<std::size_t>(layer.width) * static_cast<std::size_t>(layer.height);
+    const pugi::xml_node data = node.child("data");
+    if (data && !map.infinite) {
+        const DataPlace place{file.name, file.line_of(data)};
+        const std::string encoding = data.attribute("encoding").value();
+        if (encoding == "csv")
+            layer.gids = gids_from_csv(data.text().get(), count, place);
+        else if (encoding == "base64")
+            layer.gids = gids_from_base64(data.text().get(), data.attribute("compression").value(), count, place);
+        else if (encoding.empty())
+            for (const pugi::xml_node& tile : data.children("tile"))
+                layer.gids.push_back(gid_from_text(tile.attribute("gid") ? tile.attribute("gid").value() : "0",
+                                                   DataPlace{file.name, file.line_of(tile)}));
+        else
+            file.fail(data, "an unknown data encoding \"" + encoding + "\"");
+        if (layer.gids.size() != count)
+            file.fail(data, "the layer data holds " + std::to_string(layer.gids.size()) +
+                                " tiles where the layer has " + std::to_string(count));
+    }
+    map.layers.push_back(std::move(layer));
+}
+
+// Tile layers in document order, those in groups where the group stands.
+void read_layers(const pugi::xml_node& parent, const XmlFile& file, TiledMap& map)
+{
+    for (const pugi::xml_node& child : parent.children()) {
+        if (std::strcmp(child.name(), "layer") == 0)
+            read_layer(child, file, map);
+        else if (std::strcmp(child.name(), "group") == 0)
+            read_layers(child, file, map);
+    }
+}
+}  // namespace
+
+TiledMap read_tmx_map(std::string_view bytes, const std::string& file_name, const TilesetLoader& load_tileset)
+{
+    const pugi::xml_document document = parsed(bytes, file_name);
+    const XmlFile file{bytes, file_name};
+    const pugi::xml_node root = document.child("map");
+    if (!root)
+        throw TiledError(file_name, 1, "an XML file without a <map> element: no TMX map");
+    TiledMap map;
+    map.format = MapFormat::tmx;
+    map.orientation = root.attribute("orientation").as_string("orthogonal");
+    map.infinite = number_attribute(file, root, "infinite", 0) != 0;
+    map.width = number_attribute(file, root, "width", 0);
+    map.height = number_attribute(file, root, "height", 0);
+    map.tile_width = number_attribute(file, root, "tilewidth", 0);
+    map.tile_height = number_attribute(file, root, "tileheight", 0);
+    map.properties = properties_of(root);
+    for (const pugi::xml_node& tileset : root.children("tileset"))
+        read_tileset_reference(tileset, file, load_tileset, map);
+    read_layers(root, file, map);
+    return map;
+}
+
+TiledTileset read_tsx_tileset(std::string_view bytes, const std::string& file_name)
+{
+    const pugi::xml_document document = parsed(bytes, file_name);
+    const pugi::xml_node root = document.child("tileset");
+    if (!root)
+        throw TiledError(file_name, 1, "an XML file without a <tileset> element: no TSX tileset");
+    return tileset_from(root, XmlFile{bytes, file_name});
+}

@@ -1,0 +1,7 @@
+// TMX maps and TSX tilesets, through pugixml.
+#pragma once
+
+#include "tiled/map_reader.h"
+
+TiledMap read_tmx_map(std::string_view bytes, const std::string& file_name, const TilesetLoader& load_tileset);
+TiledTileset read_tsx_tileset(std::string_view bytes, const std::string& file_name);
