@@ -5,6 +5,7 @@
 #include "dumptool/rebuild_command.h"
 #include "dumptool/source_printer.h"
 #include "dumptool/text_printer.h"
+#include "dumptool/tiled_export.h"
 #include "frame/input_file.h"
 #include "frame/output_file.h"
 #include "frame/paths.h"
@@ -18,7 +19,7 @@
 namespace {
 constexpr int kStatusUsage = 2;
 
-enum class Action { help, version, json, source, output };
+enum class Action { help, version, json, source, tiled, output, tileset, attr_tileset };
 
 struct DumpOption {
     const char* short_word;  // or null
@@ -34,7 +35,13 @@ constexpr DumpOption kOptions[] = {
     {nullptr, "--json", Action::json, nullptr, "print the listing as JSON"},
     {nullptr, "--source", Action::source, nullptr,
      "write the source that rebuilds FILE and print the tilegen or mapgen command that does it"},
-    {"-o", "--output", Action::output, "OUT", "where --source writes (default -, standard output)"},
+    {nullptr, "--tiled", Action::tiled, nullptr,
+     "write a BGD file as a Tiled map (OUT ends in .tmx, or .tmj or .json) that mapimport brings back"},
+    {"-o", "--output", Action::output, "OUT",
+     "where --source writes (default -, standard output), or --tiled (needed)"},
+    {nullptr, "--tileset", Action::tileset, "TSX", "--tiled: the Tiled tileset of the cells"},
+    {nullptr, "--attr-tileset", Action::attr_tileset, "TSX",
+     "--tiled: the tileset of the ATTR entries (needed when one is not zero)"},
 };
 
 struct Request {
@@ -42,6 +49,9 @@ struct Request {
     bool version = false;
     bool json = false;
     bool source = false;
+    bool tiled = false;
+    std::string tileset;
+    std::string attr_tileset;
     std::string output = "-";
     bool output_given = false;
     std::string file;
@@ -52,6 +62,7 @@ void print_help()
 {
     std::printf("Usage: tiledump [--json] [--] FILE\n"
                 "       tiledump --source [-o OUT] [--] FILE\n"
+                "       tiledump --tiled -o OUT --tileset TSX [--attr-tileset TSX] [--] FILE.bgd\n"
                 "Lists a CEL or BGD file, or writes the source that rebuilds it. FILE - is\n"
                 "standard input; -- ends the options.\n\nOptions:\n");
     for (const DumpOption& option : kOptions) {
@@ -111,6 +122,9 @@ bool parse(int argc, const char* const* argv, Request& request)
         case Action::version: request.version = true; break;
         case Action::json: request.json = true; break;
         case Action::source: request.source = true; break;
+        case Action::tiled: request.tiled = true; break;
+        case Action::tileset: request.tileset = argv[++at]; break;
+        case Action::attr_tileset: request.attr_tileset = argv[++at]; break;
         case Action::output:
             request.output = argv[++at];
             request.output_given = true;
@@ -124,12 +138,22 @@ bool parse(int argc, const char* const* argv, Request& request)
                      request.files == 0 ? "no FILE given" : "one FILE at a time");
         return false;
     }
-    if (request.source && request.json) {
-        std::fprintf(stderr, "tiledump: --source and --json do not go together\n");
+    if ((request.source && request.json) || (request.tiled && (request.source || request.json))) {
+        std::fprintf(stderr, "tiledump: %s do not go together\n",
+                     request.tiled ? (request.source ? "--tiled and --source" : "--tiled and --json")
+                                   : "--source and --json");
         return false;
     }
-    if (request.output_given && !request.source) {
+    if (request.output_given && !request.source && !request.tiled) {
         std::fprintf(stderr, "tiledump: -o is where --source writes, and --source was not given\n");
+        return false;
+    }
+    if ((!request.tileset.empty() || !request.attr_tileset.empty()) && !request.tiled) {
+        std::fprintf(stderr, "tiledump: --tileset and --attr-tileset go with --tiled\n");
+        return false;
+    }
+    if (request.tiled && (!request.output_given || request.tileset.empty())) {
+        std::fprintf(stderr, "tiledump: --tiled needs -o OUT and --tileset TSX\n");
         return false;
     }
     return true;
@@ -211,7 +235,7 @@ int list(const Request& request, ByteSource& input)
 int run_request(const Request& request)
 {
     // Creating the output would empty the input before it is read.
-    if (request.source && !is_standard_stream(request.output) && !is_standard_stream(request.file) &&
+    if ((request.source || request.tiled) && !is_standard_stream(request.output) && !is_standard_stream(request.file) &&
         same_existing_file(request.file, request.output)) {
         std::fprintf(stderr, "tiledump: %s is %s itself: the source would replace it\n", request.output.c_str(),
                      request.file.c_str());
@@ -226,6 +250,9 @@ int run_request(const Request& request)
     }
     FileSource source;
     start_file_source(source, input);
+    if (request.tiled)
+        return export_tiled(TiledRequest{request.file, request.output, request.tileset, request.attr_tileset},
+                            source.bytes);
     return request.source ? write_source(request, source.bytes) : list(request, source.bytes);
 }
 

@@ -132,8 +132,10 @@ void Pass::read_attr(std::size_t entries)
     std::size_t present = 0;
     for (std::uint8_t bytes[2]; present < entries && take(input_, bytes, width); ++present) {
         bytes_read_ += width;
-        if (bytes[0] != 0 || (width == 2 && bytes[1] != 0))
+        const unsigned value = width == 2 ? tw_le16(bytes) : bytes[0];
+        if (value != 0)
             nonzero_attr_.add(formatted("entry %zu", present));
+        printer_.attr_entry(present, value);
     }
     printer_.attr(present, 8 * width, nonzero_attr_.count);
 }

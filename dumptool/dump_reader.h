@@ -42,6 +42,8 @@ public:
     virtual void entry(unsigned x, unsigned y, unsigned entry) = 0;
     virtual void row_ends(unsigned y) = 0;
     virtual void attr(std::size_t present, std::size_t bits, std::uint64_t nonzero) = 0;
+    // Each ATTR entry, before the summary; most outputs need only the summary.
+    virtual void attr_entry(std::size_t, unsigned) {}
     virtual void findings(const std::vector<std::string>& findings) = 0;
 };
 

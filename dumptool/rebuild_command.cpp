@@ -30,6 +30,11 @@ std::string rebuild_command(const DumpHeader& header, const std::string& source_
            attr_options(tw_flags(bytes)) + " -map" + names;
 }
 
+std::string import_command(const std::string& map_name, const std::string& file_name)
+{
+    return "mapimport -o " + command_word(file_name) + " " + command_word(map_name);
+}
+
 std::string shell_word(const std::string& word)
 {
     const std::string plain = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_./-+,=:@%";

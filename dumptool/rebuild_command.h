@@ -10,6 +10,10 @@
 // command does not stop at the key wait.
 std::string rebuild_command(const DumpHeader& header, const std::string& source_name, const std::string& file_name);
 
+// The mapimport command that turns a map tiledump --tiled wrote back into
+// the BGD file.
+std::string import_command(const std::string& map_name, const std::string& file_name);
+
 // A word as a POSIX shell takes it back unchanged.
 std::string shell_word(const std::string& word);
 // A word as cmd.exe passes it on unchanged: double quotes where it needs

@@ -173,9 +173,16 @@ ImportedMap import_bgd(const TiledMap& map, const ImportOptions& options)
         cell_locals[at] = index;
     }
 
+    // The map property attr_layer names the ATTR layer where no option does
+    // (tiledump --tiled writes it).
+    std::string attr_layer = options.attr_layer;
+    const auto named = map.properties.find("attr_layer");
+    if (attr_layer.empty() && options.attr_property.empty() && named != map.properties.end())
+        attr_layer = named->second;
     std::vector<std::uint32_t> attr(positions, 0);
-    if (!options.attr_layer.empty()) {
-        attr = attr_from_layer(map, find_layer(map, options.attr_layer, "ATTR entries"));
+    if (!attr_layer.empty()) {
+        imported.att = true;
+        attr = attr_from_layer(map, find_layer(map, attr_layer, "ATTR entries"));
     } else if (!options.attr_property.empty()) {
         for (std::size_t at = 0; at < positions; ++at) {
             if (cells.gids[at] == 0)

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+// The map's properties att (bool), atl (int) and attr_layer (string) stand
+// in for the options that are not given, so that a map tiledump exported
+// comes back byte for byte.
 struct ImportOptions {
     std::string layer;          // the cells' tile layer; empty: the first one
     std::string attr_layer;     // a layer whose local ids are the ATTR entries

@@ -311,17 +311,19 @@ TEST(TiledumpMemory, ExhaustionIsAMessageAndStatus2)
     for (int i = 0; i < 0xFFFF; ++i)
         cel += bytes({0xFF, 0xFF, 0xFF, 0xFF, 3, 0, 0xFF, 0x2F});
     std::ofstream(dir / "big.cel", std::ios::binary) << cel;
-    auto run_within = [&](long kib) {
+    auto run_within = [&](long kib, const std::vector<std::string>& args) {
         RunOptions options;
         options.address_space_limit = kib * 1024;
-        return run_program(TILEDUMP_PATH, {"--source", "-o", "s.txt", "big.cel"}, dir, options);
+        return run_program(TILEDUMP_PATH, args, dir, options);
     };
+    // The least space in which the program starts and runs at all (below it
+    // the loader, or the kernel, gives up before main).
     long least = 1024;
-    while (least < 65536 && run_within(least).status == 127)  // the loader could not map the program
+    while (least < 65536 && run_within(least, {"--version"}).status != 0)
         least += 64;
     ASSERT_LT(least, 65536) << "tiledump never started";
     for (long kib = least; kib <= least + 2048; kib += 64) {
-        const ProgramRun run = run_within(kib);
+        const ProgramRun run = run_within(kib, {"--source", "-o", "s.txt", "big.cel"});
         EXPECT_EQ(run.status, 2) << kib << " KiB: " << run.err;
         EXPECT_EQ(run.err, "tiledump: out of memory\n") << kib << " KiB";
         EXPECT_EQ(run.out, "");

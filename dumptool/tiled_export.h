@@ -1,0 +1,18 @@
+// tiledump --tiled: a BGD file's bytes into a Tiled map file, written only
+// when the whole map can be shown; messages on standard error, the status
+// returned (0 written, 1 the file cannot be shown, 2 a file that cannot be
+// read or written).
+#pragma once
+
+#include "frame/byte_source.h"
+
+#include <string>
+
+struct TiledRequest {
+    std::string file;          // the BGD file, for messages
+    std::string output;        // .tmx, or .tmj or .json
+    std::string tileset;       // the cells' tileset file
+    std::string attr_tileset;  // the ATTR entries' tileset file, or empty
+};
+
+int export_tiled(const TiledRequest& request, ByteSource& input);

@@ -1,0 +1,23 @@
+// A BGD file as a Tiled map: one tile layer "cells" over the cell tileset
+// (gid = cell index + its first gid, 0 for a blank) and, when an ATTR entry
+// is not zero, a layer "attr" over the ATTR tileset; att, atl and the ATTR
+// layer's name as map properties, so that mapimport gives back the same
+// bytes. What cannot be shown (an index past the tileset) is a finding.
+#pragma once
+
+#include "dumptool/dump_reader.h"
+#include "tiled/tiled_map.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct TiledExport {
+    TiledTileset cells;                 // source (relative to the map) and tile count
+    TiledTileset attr;                  // source empty when none was given
+    TiledMap map;                       // filled by the printer
+    std::vector<std::string> problems;  // what the map cannot show, first first
+    bool needs_attr_tileset = false;
+};
+
+std::unique_ptr<DumpPrinter> make_tiled_printer(TiledExport& into);

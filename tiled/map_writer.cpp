@@ -1,0 +1,138 @@
+// TMX through pugixml, TMJ through nlohmann-json.
+#include "tiled/map_writer.h"
+
+#include <nlohmann/json.hpp>
+#include <pugixml.hpp>
+
+#include <sstream>
+
+namespace {
+// The version of the format written, as Tiled 1.8 writes it.
+constexpr const char* kFormatVersion = "1.8";
+
+const char* property_type(const std::string& value)
+{
+    if (value == "true" || value == "false")
+        return "bool";
+    if (!value.empty() && value.find_first_not_of("0123456789") == std::string::npos && value.size() < 10)
+        return "int";
+    return "string";
+}
+
+std::string csv_rows(const TiledLayer& layer)
+{
+    std::string text = "\n";
+    for (long y = 0; y < layer.height; ++y) {
+        for (long x = 0; x < layer.width; ++x) {
+            text += std::to_string(layer.gids[static_cast<std::size_t>(y * layer.width + x)]);
+            if (x + 1 < layer.width || y + 1 < layer.height)
+                text += ',';
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+void set_map_attributes(pugi::xml_node root, const TiledMap& map)
+{
+    root.append_attribute("version") = kFormatVersion;
+    root.append_attribute("orientation") = "orthogonal";
+    root.append_attribute("renderorder") = "right-down";
+    root.append_attribute("width") = map.width;
+    root.append_attribute("height") = map.height;
+    root.append_attribute("tilewidth") = map.tile_width;
+    root.append_attribute("tileheight") = map.tile_height;
+    root.append_attribute("infinite") = 0;
+    root.append_attribute("nextlayerid") = static_cast<long>(map.layers.size() + 1);
+    root.append_attribute("nextobjectid") = 1;
+}
+}  // namespace
+
+std::string write_tmx_map(const TiledMap& map)
+{
+    pugi::xml_document document;
+    pugi::xml_node declaration = document.append_child(pugi::node_declaration);
+    declaration.append_attribute("version") = "1.0";
+    declaration.append_attribute("encoding") = "UTF-8";
+    pugi::xml_node root = document.append_child("map");
+    set_map_attributes(root, map);
+    if (!map.properties.empty()) {
+        pugi::xml_node properties = root.append_child("properties");
+        for (const auto& [name, value] : map.properties) {
+            pugi::xml_node property = properties.append_child("property");
+            property.append_attribute("name") = name.c_str();
+            property.append_attribute("type") = property_type(value);
+            property.append_attribute("value") = value.c_str();
+        }
+    }
+    for (const TiledTileset& tileset : map.tilesets) {
+        pugi::xml_node node = root.append_child("tileset");
+        node.append_attribute("firstgid") = static_cast<unsigned long>(tileset.first_gid);
+        node.append_attribute("source") = tileset.source.c_str();
+    }
+    long id = 1;
+    for (const TiledLayer& layer : map.layers) {
+        pugi::xml_node node = root.append_child("layer");
+        node.append_attribute("id") = id++;
+        node.append_attribute("name") = layer.name.c_str();
+        node.append_attribute("width") = layer.width;
+        node.append_attribute("height") = layer.height;
+        pugi::xml_node data = node.append_child("data");
+        data.append_attribute("encoding") = "csv";
+        data.append_child(pugi::node_pcdata).set_value(csv_rows(layer).c_str());
+    }
+    std::ostringstream out;
+    document.save(out, " ", pugi::format_indent);
+    return out.str();
+}
+
+std::string write_tmj_map(const TiledMap& map)
+{
+    using nlohmann::ordered_json;
+    ordered_json root;
+    root["type"] = "map";
+    root["version"] = kFormatVersion;
+    root["orientation"] = "orthogonal";
+    root["renderorder"] = "right-down";
+    root["width"] = map.width;
+    root["height"] = map.height;
+    root["tilewidth"] = map.tile_width;
+    root["tileheight"] = map.tile_height;
+    root["infinite"] = false;
+    root["nextlayerid"] = map.layers.size() + 1;
+    root["nextobjectid"] = 1;
+    if (!map.properties.empty()) {
+        ordered_json properties = ordered_json::array();
+        for (const auto& [name, value] : map.properties) {
+            const std::string type = property_type(value);
+            ordered_json property = {{"name", name}, {"type", type}};
+            if (type == "bool")
+                property["value"] = value == "true";
+            else if (type == "int")
+                property["value"] = std::stol(value);
+            else
+                property["value"] = value;
+            properties.push_back(property);
+        }
+        root["properties"] = properties;
+    }
+    ordered_json tilesets = ordered_json::array();
+    for (const TiledTileset& tileset : map.tilesets)
+        tilesets.push_back({{"firstgid", tileset.first_gid}, {"source", tileset.source}});
+    root["tilesets"] = tilesets;
+    ordered_json layers = ordered_json::array();
+    long id = 1;
+    for (const TiledLayer& layer : map.layers)
+        layers.push_back({{"id", id++},
+                          {"name", layer.name},
+                          {"type", "tilelayer"},
+                          {"x", 0},
+                          {"y", 0},
+                          {"width", layer.width},
+                          {"height", layer.height},
+                          {"opacity", 1},
+                          {"visible", true},
+                          {"data", layer.gids}});
+    root["layers"] = layers;
+    return root.dump(1) + "\n";
+}

@@ -1,0 +1,12 @@
+// Writing a Tiled map for the editor to open: orthogonal, its tile layers in
+// CSV encoding (TMX) or as arrays (TMJ), its tilesets referenced by their
+// `source` (relative to the map), its properties typed as bool, int or
+// string by their text.
+#pragma once
+
+#include "tiled/tiled_map.h"
+
+#include <string>
+
+std::string write_tmx_map(const TiledMap& map);
+std::string write_tmj_map(const TiledMap& map);
