@@ -51,6 +51,9 @@ struct DumpOutcome {
     DumpStatus status = DumpStatus::consistent;
     std::string problem;                // why a file is unreadable
     std::vector<std::string> findings;  // what makes it inconsistent
+    // ATTR entries that are not zero: the last finding when there are any.
+    // The tools write none, but a map imported from Tiled may well hold them.
+    std::uint64_t nonzero_attr_entries = 0;
     DumpHeader header;
 };
 

@@ -71,7 +71,9 @@ int export_tiled(const TiledRequest& request, ByteSource& input)
         return fail(request.file + " " + outcome.problem, kStatusFailed);
     if (outcome.header.format != DumpFormat::bgd)
         return fail(request.file + " is a CEL file: --tiled shows BGD maps", kStatusFailed);
-    if (outcome.status == DumpStatus::inconsistent)
+    // ATTR entries that are not zero are what the ATTR layer shows.
+    const std::size_t other_findings = outcome.findings.size() - (outcome.nonzero_attr_entries ? 1 : 0);
+    if (other_findings > 0)
         return fail(request.file + " cannot be shown: " + outcome.findings.front(), kStatusUnshown);
     if (!made.problems.empty())
         return fail(request.file + " cannot be shown: " + made.problems.front(), kStatusUnshown);

@@ -91,6 +91,32 @@ std::vector<std::uint8_t> zstd_decompressed(const std::vector<std::uint8_t>& pac
 }
 }  // namespace
 
+bool is_gzip(std::string_view bytes) { return bytes.size() >= 2 && bytes[0] == '\x1F' && bytes[1] == '\x8B'; }
+
+std::string gunzipped(std::string_view bytes, const std::string& file_name)
+{
+    z_stream stream{};
+    if (inflateInit2(&stream, 15 + 16) != Z_OK)
+        throw TiledError(file_name, 0, "cannot start to inflate the file");
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    std::string text;
+    char chunk[64 * 1024];
+    int result = Z_OK;
+    while (result == Z_OK) {
+        stream.next_out = reinterpret_cast<Bytef*>(chunk);
+        stream.avail_out = sizeof chunk;
+        result = inflate(&stream, Z_NO_FLUSH);
+        text.append(chunk, sizeof chunk - stream.avail_out);
+        if (result == Z_BUF_ERROR && stream.avail_in == 0)
+            break;  // the input ended before the stream did
+    }
+    inflateEnd(&stream);
+    if (result != Z_STREAM_END)
+        throw TiledError(file_name, 0, "a gzip file that is truncated or corrupt");
+    return text;
+}
+
 bool decode_base64(std::string_view text, std::vector<std::uint8_t>& bytes)
 {
     bytes.clear();

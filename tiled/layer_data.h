@@ -24,6 +24,13 @@ std::vector<std::uint32_t> gids_from_base64(std::string_view text, const std::st
 // text): only digits, below 2^32.
 std::uint32_t gid_from_text(std::string_view text, const DataPlace& place);
 
+// A whole gzip file (a map or tileset saved as .tmx.gz, as Tiled reads
+// them), however long; throws TiledError when it is corrupt or truncated.
+std::string gunzipped(std::string_view bytes, const std::string& file_name);
+
+// True for the two bytes every gzip file starts with.
+bool is_gzip(std::string_view bytes);
+
 // Base64 as RFC 4648 spells it, white space between the characters allowed;
 // false on any other character or a wrong padding.
 bool decode_base64(std::string_view text, std::vector<std::uint8_t>& bytes);

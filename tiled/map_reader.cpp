@@ -2,6 +2,7 @@
 #include "tiled/map_reader.h"
 
 #include "tiled/csv_reader.h"
+#include "tiled/layer_data.h"
 #include "tiled/tmj_reader.h"
 #include "tiled/tmx_reader.h"
 
@@ -27,6 +28,8 @@ long line_at(std::string_view bytes, std::size_t offset)
 
 TiledMap read_tiled_map(std::string_view bytes, const std::string& file_name, const TilesetLoader& load_tileset)
 {
+    if (is_gzip(bytes))
+        return read_tiled_map(gunzipped(bytes, file_name), file_name, load_tileset);
     switch (first_visible(bytes)) {
     case '<': return read_tmx_map(bytes, file_name, load_tileset);
     case '{': return read_tmj_map(bytes, file_name, load_tileset);
@@ -36,6 +39,8 @@ TiledMap read_tiled_map(std::string_view bytes, const std::string& file_name, co
 
 TiledTileset read_tiled_tileset(std::string_view bytes, const std::string& file_name)
 {
+    if (is_gzip(bytes))
+        return read_tiled_tileset(gunzipped(bytes, file_name), file_name);
     switch (first_visible(bytes)) {
     case '<': return read_tsx_tileset(bytes, file_name);
     case '{': return read_tsj_tileset(bytes, file_name);

@@ -1,6 +1,7 @@
 // Reading a Tiled map from its bytes, the format told by its content, not
 // its name: TMX (XML), TMJ (JSON), or Tiled's CSV export of one layer (local
-// tile ids, -1 for an empty position). External tilesets (.tsx or .tsj, told
+// tile ids, -1 for an empty position), each also gzip-compressed (as the
+// .tmx.gz and .tsx.gz files Debian ships). External tilesets (.tsx or .tsj, told
 // the same way) come through `load_tileset`, which the caller gives; the
 // readers themselves touch no file.
 #pragma once

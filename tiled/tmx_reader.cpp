@@ -104,6 +104,18 @@ void read_tileset_reference(const pugi::xml_node& node, const XmlFile& file, con
     map.tilesets.push_back(std::move(tileset));
 }
 
+// The old <tile gid="..."/> elements; the line is counted only for a message.
+void read_tile_elements(const pugi::xml_node& data, const XmlFile& file, std::vector<std::uint32_t>& gids)
+{
+    for (const pugi::xml_node& tile : data.children("tile")) {
+        try {
+            gids.push_back(gid_from_text(tile.attribute("gid") ? tile.attribute("gid").value() : "0", {file.name, 0}));
+        } catch (const TiledError& error) {
+            file.fail(tile, error.what());
+        }
+    }
+}
+
 void read_layer(const pugi::xml_node& node, const XmlFile& file, TiledMap& map)
 {
     TiledLayer layer;
@@ -123,9 +135,7 @@ void read_layer(const pugi::xml_node& node, const XmlFile& file, TiledMap& map)
         else if (encoding == "base64")
             layer.gids = gids_from_base64(data.text().get(), data.attribute("compression").value(), count, place);
         else if (encoding.empty())
-            for (const pugi::xml_node& tile : data.children("tile"))
-                layer.gids.push_back(gid_from_text(tile.attribute("gid") ? tile.attribute("gid").value() : "0",
-                                                   DataPlace{file.name, file.line_of(tile)}));
+            read_tile_elements(data, file, layer.gids);
         else
             file.fail(data, "an unknown data encoding \"" + encoding + "\"");
         if (layer.gids.size() != count)
