@@ -16,6 +16,10 @@ if not errorlevel 1 goto failed
 if errorlevel 2 goto failed
 mapgen.exe -view example.bgd
 if errorlevel 1 goto failed
+
+rem A map drawn in Tiled, its ATTR entries the tiles' "solid" property.
+mapimport.exe --attr-property solid -o example-tiled.bgd examples\level.tmx
+if errorlevel 1 goto failed
 call :pause_if_from_explorer
 exit /b 0
 

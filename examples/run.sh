@@ -11,3 +11,11 @@ bin=build/default
 "$bin/mapgen" -mw 6 -mh 4 -att on -map examples/level.raw -o build/example.bgd
 [ $? -eq 1 ] || exit 1
 "$bin/mapgen" -view build/example.bgd
+
+# A map drawn in Tiled, to a BGD file whose ATTR entries are the tiles'
+# "solid" property; back to a Tiled map, and to the same bytes again.
+"$bin/mapimport" --attr-property solid -o build/level.bgd examples/level.tmx || exit
+"$bin/tiledump" --tiled -o build/level-back.tmx --tileset examples/cells.tsx --attr-tileset examples/cells.tsx \
+  build/level.bgd || exit
+"$bin/mapimport" -q -o build/level-again.bgd build/level-back.tmx || exit
+cmp build/level.bgd build/level-again.bgd && echo "build/level.bgd came back from Tiled byte for byte"

@@ -28,7 +28,7 @@ folder=$(basename "$zip" .zip)
   cat "$unpacked/$folder/examples.log" >&2
   exit 1
 }
-for made in example.cel example.bgd; do
+for made in example.cel example.bgd example-tiled.bgd; do
   cmp "$here/examples-expected/$made" "$unpacked/$folder/$made" || {
     echo "run-examples.bat made a $made that differs from $here/examples-expected/$made" >&2
     exit 1
