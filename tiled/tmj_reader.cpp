@@ -17,6 +17,8 @@ json parsed(std::string_view bytes, const std::string& file_name)
     } catch (const json::parse_error& error) {
         const std::size_t at = error.byte > 0 ? error.byte - 1 : 0;
         throw TiledError(file_name, line_at(bytes, at), "not well-formed JSON: " + std::string(error.what()));
+    } catch (const json::exception& error) {  // a number too large for any type, say
+        throw TiledError(file_name, 0, "JSON that cannot be read: " + std::string(error.what()));
     }
 }
 

@@ -215,6 +215,9 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"zlib_truncated", {{"m.tmx", tmx(kTileset + " <layer name=\"cells\" width=\"3\" height=\"2\">\n<data "
                    "encoding=\"base64\" compression=\"zlib\">eJxjZGBgYGQAAA==</data></layer>\n")}}, {"m.tmx"}, 2, "",
                    "mapimport: m.tmx:7: the zlib stream of the layer data is truncated\n"},
+        ImportCase{"json_number_too_large", {{"m.tmj", "{\"type\": \"map\", \"width\": 744e444444444444444444}"}}, {"m.tmj"},
+                   2, "", "mapimport: m.tmj: JSON that cannot be read: [json.exception.out_of_range.406] number overflow "
+                   "parsing '744e444444444444444444'\n"},
         ImportCase{"zlib_inflates_too_far", {{"m.tmx", tmx(kTileset + base64_layer("zlib", kZlibTooLong64))}}, {"m.tmx"}, 2,
                    "", "mapimport: m.tmx:7: the zlib stream of the layer data inflates to more than 24 bytes\n"},
         ImportCase{"zstd_truncated", {{"m.tmx", tmx(kTileset + base64_layer("zstd", kZstd64.substr(0, 24)))}}, {"m.tmx"}, 2,

@@ -18,7 +18,7 @@ mkdir -p "$runs"
 passed=0
 failed=0
 printf '%-12s %12s %10s %8s %8s  %s\n' target seconds executions cov ft result
-for target in cel_builder bgd_builder file_edges round_trip scanner; do
+for target in cel_builder bgd_builder file_edges round_trip scanner tmx tmj csv; do
   corpus="$runs/$target.corpus"
   log="$runs/$target.log"
   mkdir -p "$corpus"

@@ -1,0 +1,71 @@
+#include "fuzz_tiled_support.h"
+
+#include "fuzz_support.h"
+#include "importtool/bgd_import.h"
+#include "tiled/map_reader.h"
+#include "tiled/map_writer.h"
+#include "tilewright/tilewright.h"
+
+#include <string>
+
+namespace {
+// One external tileset that every map may name; others cannot be read.
+bool load_tileset(const std::string& source, std::string& bytes)
+{
+    if (source != "t.tsx")
+        return false;
+    bytes = "<tileset name=\"t\" tilewidth=\"8\" tileheight=\"8\" tilecount=\"300\"/>";
+    return true;
+}
+
+// The map as tiledump --tiled would write it: over the one tileset.
+TiledMap as_written(const TiledMap& read, const ImportedMap& imported)
+{
+    TiledMap map;
+    map.width = imported.width;
+    map.height = imported.height;
+    map.tile_width = imported.cell_width;
+    map.tile_height = imported.cell_height;
+    map.properties["att"] = imported.att ? "true" : "false";
+    map.properties["atl"] = imported.wide_attr ? "16" : "8";
+    TiledTileset tileset;
+    tileset.source = "t.tsx";
+    map.tilesets.push_back(tileset);
+    TiledLayer layer;
+    layer.name = "cells";
+    layer.width = map.width;
+    layer.height = map.height;
+    for (std::uint8_t byte : imported.raw)
+        layer.gids.push_back(byte == 255 ? 0 : byte + 1u);
+    map.layers.push_back(layer);
+    (void)read;
+    return map;
+}
+}  // namespace
+
+void check_tiled_map(const std::uint8_t* data, std::size_t size)
+{
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    ImportedMap imported;
+    TiledMap read;
+    try {
+        read = read_tiled_map(bytes, "fuzz", load_tileset);
+        imported = import_bgd(read, ImportOptions{});
+    } catch (const TiledError& error) {
+        require(error.what()[0] != '\0', "a parse error without a message");
+        return;
+    } catch (const MapRefused& refusal) {
+        require(refusal.what()[0] != '\0', "a refusal without a message");
+        return;
+    }
+    require(imported.bgd.size() == tw_bgd_file_size(imported.bgd.data()), "the BGD file's size is not its header's");
+    require(tw_bgd_check(imported.bgd.data(), imported.bgd.size()) == TW_OK, "the BGD file fails the reader's check");
+    if (imported.att)
+        return;  // ATTR entries from properties need the map's own tilesets
+    for (const bool json : {false, true}) {
+        const TiledMap written = as_written(read, imported);
+        const std::string text = json ? write_tmj_map(written) : write_tmx_map(written);
+        const ImportedMap again = import_bgd(read_tiled_map(text, "written", load_tileset), ImportOptions{});
+        require(again.bgd == imported.bgd, "the map written again imports to other bytes");
+    }
+}
