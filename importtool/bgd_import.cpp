@@ -65,13 +65,18 @@ void check_layer_fits(const TiledMap& map, const TiledLayer& layer)
         refuse("the layer \"" + layer.name + "\" holds no tile data");
 }
 
-// The local id of a gid (not 0): no flips, a tileset that holds it.
+// The local id of a gid (not 0): no flips, a tileset that holds it. The
+// tileset of the gid before is tried first: a layer's run of gids mostly
+// stays in one.
 std::uint32_t local_id(const TiledMap& map, const TiledLayer& layer, std::size_t at, const TiledTileset*& tileset)
 {
     const std::uint32_t gid = layer.gids[at];
     if (gid & kGidFlipBits)
         refuse("the tile at " + position(at, layer.width) + " of layer \"" + layer.name +
                "\" is flipped or rotated; a BGD entry has no flip");
+    if (tileset && gid >= tileset->first_gid &&
+        (tileset->tile_count == 0 ? tileset_of(map, gid) == tileset : gid - tileset->first_gid < tileset->tile_count))
+        return gid - tileset->first_gid;
     tileset = tileset_of(map, gid);
     if (!tileset)
         refuse("the gid " + std::to_string(gid) + " at " + position(at, layer.width) + " of layer \"" + layer.name +
@@ -106,8 +111,8 @@ std::vector<std::uint32_t> attr_from_layer(const TiledMap& map, const TiledLayer
 {
     check_layer_fits(map, layer);
     std::vector<std::uint32_t> values(layer.gids.size(), 0);
+    const TiledTileset* tileset = nullptr;
     for (std::size_t at = 0; at < layer.gids.size(); ++at) {
-        const TiledTileset* tileset = nullptr;
         if (layer.gids[at] != 0)
             values[at] = local_id(map, layer, at, tileset);
     }
@@ -155,12 +160,12 @@ ImportedMap import_bgd(const TiledMap& map, const ImportOptions& options)
     std::vector<unsigned> entries(positions, TW_BGD_BLANK);
     std::vector<std::uint32_t> cell_locals(positions, 0);
     const TiledTileset* cell_tileset = nullptr;
+    const TiledTileset* tileset = nullptr;
     for (std::size_t at = 0; at < positions; ++at) {
         if (cells.gids[at] == 0) {
             ++imported.blanks;
             continue;
         }
-        const TiledTileset* tileset = nullptr;
         const std::uint32_t index = local_id(map, cells, at, tileset);
         if (cell_tileset && tileset != cell_tileset)
             refuse("the cells come from the tilesets \"" + cell_tileset->name + "\" and, at " +
@@ -206,6 +211,7 @@ ImportedMap import_bgd(const TiledMap& map, const ImportOptions& options)
                          static_cast<std::uint8_t>(imported.cell_width),
                          static_cast<std::uint8_t>(imported.cell_height)});
     imported.raw.reserve(positions);
+    imported.bgd.reserve(8 + positions * 4);
     for (unsigned entry : entries) {
         put_le16(imported.bgd, entry);
         imported.raw.push_back(static_cast<std::uint8_t>(tw_bgd_is_blank(entry) ? 255 : entry));

@@ -17,21 +17,28 @@ namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-// The value of a base64 character, or -1.
-int base64_value(unsigned char c)
-{
-    if (c >= 'A' && c <= 'Z')
-        return c - 'A';
-    if (c >= 'a' && c <= 'z')
-        return c - 'a' + 26;
-    if (c >= '0' && c <= '9')
-        return c - '0' + 52;
-    if (c == '+')
-        return 62;
-    if (c == '/')
-        return 63;
-    return -1;
-}
+// The value of each base64 character; -1 for any other byte, -2 for white
+// space and -3 for the padding, one look-up a byte.
+struct Base64Values {
+    signed char of[256];
+    constexpr Base64Values() : of()
+    {
+        for (int c = 0; c < 256; ++c)
+            of[c] = -1;
+        for (int c = 'A'; c <= 'Z'; ++c)
+            of[c] = static_cast<signed char>(c - 'A');
+        for (int c = 'a'; c <= 'z'; ++c)
+            of[c] = static_cast<signed char>(c - 'a' + 26);
+        for (int c = '0'; c <= '9'; ++c)
+            of[c] = static_cast<signed char>(c - '0' + 52);
+        of[static_cast<unsigned char>('+')] = 62;
+        of[static_cast<unsigned char>('/')] = 63;
+        for (char c : {' ', '\t', '\n', '\r'})
+            of[static_cast<unsigned char>(c)] = -2;
+        of[static_cast<unsigned char>('=')] = -3;
+    }
+};
+constexpr Base64Values kBase64;
 
 std::vector<std::uint32_t> gids_of_bytes(const std::vector<std::uint8_t>& bytes, std::size_t count,
                                          const DataPlace& place)
@@ -120,17 +127,18 @@ std::string gunzipped(std::string_view bytes, const std::string& file_name)
 bool decode_base64(std::string_view text, std::vector<std::uint8_t>& bytes)
 {
     bytes.clear();
+    bytes.reserve(text.size() / 4 * 3 + 3);
     std::uint32_t group = 0;
     int in_group = 0;
     int padding = 0;
     for (char c : text) {
-        if (is_blank(c))
+        const int value = kBase64.of[static_cast<unsigned char>(c)];
+        if (value == -2)
             continue;
-        if (c == '=') {
+        if (value == -3) {
             ++padding;
             continue;
         }
-        const int value = base64_value(static_cast<unsigned char>(c));
         if (value < 0 || padding > 0)
             return false;  // a stray character, or data after the padding
         group = group << 6 | static_cast<std::uint32_t>(value);

@@ -12,6 +12,9 @@
 # the peak resident set from GNU time. --counts-only skips all timing and
 # keeps what valgrind counts, which is the same on every run: CI runs that.
 # TOOL_DIR=DIR measures the tilegen and mapgen in DIR instead of building.
+# mapimport runs on a 255 x 255 map in Tiled's CSV export, in TMX with
+# base64-zlib layer data and in TMJ with an array, beside tiled --export-map
+# csv of the same map (python3 writes the maps; Tiled runs headless).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -24,11 +27,12 @@ runs=${1:-21}
 
 if [ -z "${TOOL_DIR:-}" ]; then
   cmake --preset default >/dev/null
-  cmake --build --preset default --target tilegen mapgen >/dev/null
+  cmake --build --preset default --target tilegen mapgen mapimport >/dev/null
   TOOL_DIR=$PWD/build/default
 fi
 tilegen=$TOOL_DIR/tilegen
 mapgen=$TOOL_DIR/mapgen
+mapimport=$TOOL_DIR/mapimport
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -42,6 +46,32 @@ echo '0=1,2,3,4,1,1,1,5,2,1,3,1' > tiny.txt
 head -c 65025 /dev/urandom > random.raw
 head -c 65025 /dev/zero | tr '\0' '\377' > blank.raw
 head -c 1 /dev/urandom > tiny.raw
+# The same seeded 255 x 255 map of cells 0 to 254 and blanks, three ways, and
+# a 1 x 1 map of each to subtract.
+python3 - <<'MAPS'
+import base64, json, random, struct, zlib
+random.seed(2026)
+def write(side, name):
+    gids = [0 if random.random() < 0.2 else 1 + random.randrange(255) for _ in range(side * side)]
+    tileset = '<tileset firstgid="1" name="t" tilewidth="16" tileheight="16" tilecount="255" columns="15"/>'
+    head = ('<?xml version="1.0" encoding="UTF-8"?>\n<map version="1.8" orientation="orthogonal" '
+            'renderorder="right-down" width="%d" height="%d" tilewidth="16" tileheight="16" infinite="0">\n'
+            % (side, side))
+    packed = base64.b64encode(zlib.compress(struct.pack('<%dI' % len(gids), *gids))).decode()
+    with open(name + '-zlib.tmx', 'w') as out:
+        out.write(head + ' ' + tileset + '\n <layer name="cells" width="%d" height="%d">\n  <data '
+                  'encoding="base64" compression="zlib">\n   %s\n  </data>\n </layer>\n</map>\n' % (side, side, packed))
+    with open(name + '.tmj', 'w') as out:
+        json.dump({'type': 'map', 'orientation': 'orthogonal', 'width': side, 'height': side, 'tilewidth': 16,
+                   'tileheight': 16, 'infinite': False,
+                   'tilesets': [{'firstgid': 1, 'name': 't', 'tilecount': 255, 'tilewidth': 16, 'tileheight': 16}],
+                   'layers': [{'type': 'tilelayer', 'name': 'cells', 'width': side, 'height': side, 'data': gids}]}, out)
+    with open(name + '.csv', 'w') as out:
+        for y in range(side):
+            out.write(','.join(str(g - 1) for g in gids[y * side:(y + 1) * side]) + '\n')
+write(255, 'map255')
+write(1, 'map1')
+MAPS
 
 failed=0
 printf '%-44s %14s %14s  %s\n' figure value budget verdict
@@ -89,6 +119,19 @@ ratio_to_cp() {
   cp_median=$(printf '%s\n' "${cp_times[@]}" | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')
   awk -v t="$tool_median" -v c="$cp_median" 'BEGIN { printf "%.2f", t / c }'
 }
+# Median wall time of the tool over that of COMMAND (a shell line), RUNS of each in turns.
+ratio_to_command() {
+  local command=$1; shift
+  local tool_times=() other_times=() start
+  for _ in $(seq "$runs"); do
+    start=$(date +%s%N); quiet "$@"; tool_times+=($(( $(date +%s%N) - start )))
+    start=$(date +%s%N); sh -c "$command" </dev/null >/dev/null 2>&1 || true; other_times+=($(( $(date +%s%N) - start )))
+  done
+  local tool_median other_median
+  tool_median=$(printf '%s\n' "${tool_times[@]}" | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')
+  other_median=$(printf '%s\n' "${other_times[@]}" | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')
+  awk -v t="$tool_median" -v c="$other_median" 'BEGIN { printf "%.3f", t / c }'
+}
 per_byte() { awk -v a="$1" -v b="$2" -v n="$3" 'BEGIN { printf "%.2f", (a - b) / n }'; }
 size_of() { wc -c < "$1"; }
 
@@ -108,6 +151,15 @@ random_map=$(instructions "$mapgen" -mw 255 -mh 255 "${cel_args[@]}" -map random
 blank_map=$(instructions "$mapgen" -mw 255 -mh 255 "${cel_args[@]}" -map blank.raw -o blank.bgd)
 report "mapgen instructions/byte, random 255x255" "$(per_byte "$random_map" "$tiny_map" 65024)" 20
 report "mapgen instructions/byte, all-blank 255x255" "$(per_byte "$blank_map" "$tiny_map" 65024)" 40
+for form in .csv -zlib.tmx .tmj; do
+  big=$(instructions "$mapimport" -q -o map255.bgd map255$form)
+  small=$(instructions "$mapimport" -q -o map1.bgd map1$form)
+  budget=""
+  case $form in .csv) budget=90 ;; -zlib.tmx) budget=190 ;; .tmj) budget=280 ;; esac
+  report "mapimport instructions/byte, 255x255 ${form#[.-]}" \
+    "$(per_byte "$big" "$small" $(( $(size_of map255$form) - $(size_of map1$form) )))" "$budget"
+done
+report "mapimport peak heap bytes, 255x255 tmj" "$(peak_heap "$mapimport" -q -o map255.bgd map255.tmj)" 12000000
 report "start-up instructions (tilegen -view missing)" "$(instructions "$tilegen" -view missing)" 250000
 
 report "tilegen peak heap bytes, 65k lines" \
@@ -134,6 +186,16 @@ if ! $counts_only; then
     "$(ratio_to_cp random.raw "$mapgen" -mw 255 -mh 255 "${cel_args[@]}" -map random.raw -o random.bgd)" 1.2
   report "mapgen wall time / cp, all-blank 255x255" \
     "$(ratio_to_cp blank.raw "$mapgen" -mw 255 -mh 255 "${cel_args[@]}" -map blank.raw -o blank.bgd)" ""
+  # mapimport beside Tiled's own reading and CSV export of the same map. A
+  # run of mapimport on a 1 x 1 map takes about 1.8 ms, Tiled's about 64: the
+  # start-up and zlib's inflate set a floor near a tenth.
+  for form in -zlib.tmx .tmj; do  # Tiled reads no CSV export back
+    budget=0.25
+    [ "$form" = .tmj ] && budget=0.35
+    report "mapimport wall time / tiled --export-map csv, ${form#[.-]}" \
+      "$(QT_QPA_PLATFORM=offscreen ratio_to_command "tiled --export-map csv map255$form tiled.csv" \
+         "$mapimport" -q -o map255.bgd map255$form)" "$budget"
+  done
 fi
 
 echo "bench: $failed over budget"
