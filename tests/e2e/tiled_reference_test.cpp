@@ -42,7 +42,9 @@ protected:
     // Tiled's own export of `map` to `out` (csv, json, ...); false when it fails.
     bool tiled_export(const std::string& format, const fs::path& map, const fs::path& out) const
     {
-        return run_program(TILED_PATH, {"--export-map", format, map.string(), out.string()}, dir_).status == 0;
+        RunOptions options;
+        options.unwrapped = true;  // Tiled is the reference, not a program under test
+        return run_program(TILED_PATH, {"--export-map", format, map.string(), out.string()}, dir_, options).status == 0;
     }
     ProgramRun mapimport(const std::vector<std::string>& args) const { return run_program(MAPIMPORT_PATH, args, dir_); }
     fs::path dir_;

@@ -228,7 +228,7 @@ ProgramRun run_program(const std::string& program, const std::vector<std::string
 ProgramRun run_program(const std::string& program, const std::vector<std::string>& args, const fs::path& work_dir,
                        const RunOptions& options)
 {
-    std::vector<std::string> command = wrapper_words();
+    std::vector<std::string> command = options.unwrapped ? std::vector<std::string>{} : wrapper_words();
     command.push_back(fs::absolute(program).string());
     command.insert(command.end(), args.begin(), args.end());
     RunOptions absolute = options;

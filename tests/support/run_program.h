@@ -30,6 +30,7 @@ struct RunOptions {
     long file_size_limit = -1;           // RLIMIT_FSIZE in bytes (POSIX), -1 for none
     long address_space_limit = -1;       // RLIMIT_AS in bytes (POSIX), -1 for none
     std::chrono::seconds limit{120};
+    bool unwrapped = false;  // never under TOOL_WRAPPER: a reference program, not one of the tools
 };
 
 // When the environment sets TOOL_WRAPPER (say "valgrind -q
