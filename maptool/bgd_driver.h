@@ -1,5 +1,5 @@
-// The main routine of mapgen: its option table, texts, header lines and
-// summary, run in the shared frame.
+// The driver of mapgen: its option table, texts, header lines and summary,
+// given to the shared frame, which runs them; main.cpp holds `main`.
 #pragma once
 
 #include "frame/tool.h"
