@@ -9,11 +9,11 @@
 #include "frame/input_file.h"
 #include "frame/output_file.h"
 #include "frame/paths.h"
+#include "frame/unix_program.h"
 
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <string>
 
 namespace {
@@ -21,15 +21,7 @@ constexpr int kStatusUsage = 2;
 
 enum class Action { help, version, json, source, tiled, output, tileset, attr_tileset };
 
-struct DumpOption {
-    const char* short_word;  // or null
-    const char* long_word;
-    Action action;
-    const char* value;  // the value's name, or null for a flag
-    const char* help;
-};
-
-constexpr DumpOption kOptions[] = {
+constexpr UnixOption<Action> kOptions[] = {
     {"-h", "--help", Action::help, nullptr, "print this help and end"},
     {nullptr, "--version", Action::version, nullptr, "print the version and end"},
     {nullptr, "--json", Action::json, nullptr, "print the listing as JSON"},
@@ -65,13 +57,7 @@ void print_help()
                 "       tiledump --tiled -o OUT --tileset TSX [--attr-tileset TSX] [--] FILE.bgd\n"
                 "Lists a CEL or BGD file, or writes the source that rebuilds it. FILE - is\n"
                 "standard input; -- ends the options.\n\nOptions:\n");
-    for (const DumpOption& option : kOptions) {
-        std::string words = option.short_word ? std::string(option.short_word) + ", " : "    ";
-        words += option.long_word;
-        if (option.value)
-            words += std::string(" ") + option.value;
-        std::printf("  %-20s %s\n", words.c_str(), option.help);
-    }
+    print_unix_options(kOptions, 20);
     std::printf("\nExit status: 0 for a consistent file, 1 for an inconsistent one (or one\n"
                 "that cannot be rebuilt), 2 for bad usage or a file that cannot be read.\n");
 }
@@ -83,54 +69,35 @@ int report_unreadable(const Request& request, const DumpOutcome& outcome)
     return static_cast<int>(DumpStatus::unreadable);
 }
 
-const DumpOption* find_option(const char* word)
+void take_option(Action action, const char* value, Request& request)
 {
-    for (const DumpOption& option : kOptions)
-        if ((option.short_word && std::strcmp(word, option.short_word) == 0) ||
-            std::strcmp(word, option.long_word) == 0)
-            return &option;
-    return nullptr;
+    switch (action) {
+    case Action::help: request.help = true; break;
+    case Action::version: request.version = true; break;
+    case Action::json: request.json = true; break;
+    case Action::source: request.source = true; break;
+    case Action::tiled: request.tiled = true; break;
+    case Action::tileset: request.tileset = value; break;
+    case Action::attr_tileset: request.attr_tileset = value; break;
+    case Action::output:
+        request.output = value;
+        request.output_given = true;
+        break;
+    }
 }
 
 // False after telling what is wrong.
 bool parse(int argc, const char* const* argv, Request& request)
 {
-    bool options_ended = false;
-    for (int at = 1; at < argc; ++at) {
-        const char* word = argv[at];
-        const bool looks_like_option = !options_ended && word[0] == '-' && word[1] != '\0';
-        if (looks_like_option && std::strcmp(word, "--") == 0) {
-            options_ended = true;
-            continue;
-        }
-        const DumpOption* option = looks_like_option ? find_option(word) : nullptr;
-        if (looks_like_option && !option) {
-            std::fprintf(stderr, "tiledump: unknown option %s\nTry 'tiledump --help'.\n", word);
-            return false;
-        }
-        if (!option) {
+    const bool scanned = scan_unix_words(
+        "tiledump", kOptions, argc, argv,
+        [&](Action action, const char* value) { take_option(action, value, request); },
+        [&](const char* word) {
             request.file = word;
             ++request.files;
-            continue;
-        }
-        if (option->value && at + 1 >= argc) {
-            std::fprintf(stderr, "tiledump: %s needs %s\n", word, option->value);
-            return false;
-        }
-        switch (option->action) {
-        case Action::help: request.help = true; break;
-        case Action::version: request.version = true; break;
-        case Action::json: request.json = true; break;
-        case Action::source: request.source = true; break;
-        case Action::tiled: request.tiled = true; break;
-        case Action::tileset: request.tileset = argv[++at]; break;
-        case Action::attr_tileset: request.attr_tileset = argv[++at]; break;
-        case Action::output:
-            request.output = argv[++at];
-            request.output_given = true;
-            break;
-        }
-    }
+        });
+    if (!scanned)
+        return false;
     if (request.help || request.version)
         return true;
     if (request.files != 1) {
@@ -268,26 +235,17 @@ int run_parsed(const Request& request)
     }
     return run_request(request);
 }
+
+int run_tiledump_unguarded(int argc, const char* const* argv)
+{
+    Request request;
+    if (!parse(argc, argv, request))
+        return kStatusUsage;
+    return run_parsed(request);
+}
 }  // namespace
 
 int run_tiledump(int argc, const char* const* argv)
 {
-    int status = kStatusUsage;
-    try {
-        Request request;
-        if (!parse(argc, argv, request))
-            return kStatusUsage;
-        status = run_parsed(request);
-    } catch (const std::bad_alloc&) {
-        std::fputs("tiledump: out of memory\n", stderr);
-        return kStatusUsage;
-    } catch (const std::exception& error) {  // none is expected: told all the same, never an abort
-        std::fprintf(stderr, "tiledump: %s\n", error.what());
-        return kStatusUsage;
-    }
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fputs("tiledump: cannot write standard output\n", stderr);
-        return kStatusUsage;
-    }
-    return status;
+    return run_guarded("tiledump", run_tiledump_unguarded, argc, argv);
 }

@@ -4,13 +4,13 @@
 #include "frame/input_file.h"
 #include "frame/output_file.h"
 #include "frame/paths.h"
+#include "frame/unix_program.h"
 #include "importtool/bgd_import.h"
 #include "tiled/map_reader.h"
 #include "tilewright/tilewright.h"
 
 #include <cstdio>
 #include <cstring>
-#include <new>
 #include <string>
 
 namespace {
@@ -20,15 +20,7 @@ constexpr int kStatusUsage = 2;
 
 enum class Action { help, version, output, layer, attr_layer, attr_property, atl, cells, raw, quiet };
 
-struct ImportOption {
-    const char* short_word;  // or null
-    const char* long_word;
-    Action action;
-    const char* value;  // the value's name, or null for a flag
-    const char* help;
-};
-
-constexpr ImportOption kOptions[] = {
+constexpr UnixOption<Action> kOptions[] = {
     {"-h", "--help", Action::help, nullptr, "print this help and end"},
     {nullptr, "--version", Action::version, nullptr, "print the version and end"},
     {"-o", "--output", Action::output, "FILE", "the BGD file (default: MAP with the extension .bgd)"},
@@ -58,35 +50,16 @@ void print_help()
     std::printf("Usage: mapimport [OPTIONS] [--] MAP\n"
                 "Turns a Tiled map (TMX, TMJ or Tiled's CSV export, told by its content) into\n"
                 "a BGD file. MAP - is standard input; then -o is needed.\n\nOptions:\n");
-    for (const ImportOption& option : kOptions) {
-        std::string words = option.short_word ? std::string(option.short_word) + ", " : "    ";
-        words += option.long_word;
-        if (option.value)
-            words += std::string(" ") + option.value;
-        std::printf("  %-24s %s\n", words.c_str(), option.help);
-    }
+    print_unix_options(kOptions, 24);
     std::printf("\nExit status: 0 when the BGD file is written, 1 when the map does not fit one\n"
                 "(the reason is named), 2 for bad usage or a map that cannot be read or parsed.\n");
 }
 
-bool usage_error(const std::string& what)
-{
-    std::fprintf(stderr, "mapimport: %s\nTry 'mapimport --help'.\n", what.c_str());
-    return false;
-}
+bool usage_error(const std::string& what) { return unix_usage_error("mapimport", what); }
 
-const ImportOption* find_option(const char* word)
+void take_option(Action action, const char* value, Request& request)
 {
-    for (const ImportOption& option : kOptions)
-        if ((option.short_word && std::strcmp(word, option.short_word) == 0) ||
-            std::strcmp(word, option.long_word) == 0)
-            return &option;
-    return nullptr;
-}
-
-void take_option(const ImportOption& option, const char* value, Request& request)
-{
-    switch (option.action) {
+    switch (action) {
     case Action::help: request.help = true; break;
     case Action::version: request.version = true; break;
     case Action::quiet: request.quiet = true; break;
@@ -105,26 +78,15 @@ void take_option(const ImportOption& option, const char* value, Request& request
 // The words in order, then what they say together; false after telling what is wrong.
 bool parse(int argc, const char* const* argv, Request& request)
 {
-    bool options_ended = false;
-    for (int at = 1; at < argc; ++at) {
-        const char* word = argv[at];
-        const bool looks_like_option = !options_ended && word[0] == '-' && word[1] != '\0';
-        if (looks_like_option && std::strcmp(word, "--") == 0) {
-            options_ended = true;
-            continue;
-        }
-        const ImportOption* option = looks_like_option ? find_option(word) : nullptr;
-        if (looks_like_option && !option)
-            return usage_error(std::string("unknown option ") + word);
-        if (!option) {
+    const bool scanned = scan_unix_words(
+        "mapimport", kOptions, argc, argv,
+        [&](Action action, const char* value) { take_option(action, value, request); },
+        [&](const char* word) {
             request.map = word;
             ++request.maps;
-            continue;
-        }
-        if (option->value && at + 1 >= argc)
-            return usage_error(std::string(word) + " needs " + option->value);
-        take_option(*option, option->value ? argv[++at] : nullptr, request);
-    }
+        });
+    if (!scanned)
+        return false;
     if (request.help || request.version)
         return true;
     if (request.maps != 1)
@@ -272,26 +234,17 @@ int run_parsed(const Request& request)
     }
     return run_request(request);
 }
+
+int run_mapimport_unguarded(int argc, const char* const* argv)
+{
+    Request request;
+    if (!parse(argc, argv, request))
+        return kStatusUsage;
+    return run_parsed(request);
+}
 }  // namespace
 
 int run_mapimport(int argc, const char* const* argv)
 {
-    int status = kStatusUsage;
-    try {
-        Request request;
-        if (!parse(argc, argv, request))
-            return kStatusUsage;
-        status = run_parsed(request);
-    } catch (const std::bad_alloc&) {
-        std::fputs("mapimport: out of memory\n", stderr);
-        return kStatusUsage;
-    } catch (const std::exception& error) {  // none is expected: told all the same, never an abort
-        std::fprintf(stderr, "mapimport: %s\n", error.what());
-        return kStatusUsage;
-    }
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fputs("mapimport: cannot write standard output\n", stderr);
-        return kStatusUsage;
-    }
-    return status;
+    return run_guarded("mapimport", run_mapimport_unguarded, argc, argv);
 }

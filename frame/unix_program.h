@@ -1,0 +1,74 @@
+// What the programs with Unix conventions (tiledump, mapimport) share around
+// their own work: a table of short and long option words, the help lines it
+// prints, the walk over the words, and the guard around a run. The two tools
+// of the fixed interface use scanner.h instead.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+template <typename Action> struct UnixOption {
+    const char* short_word;  // or null
+    const char* long_word;
+    Action action;
+    const char* value;  // the value's name, or null for a flag
+    const char* help;
+};
+
+// "PROGRAM: WHAT", then "Try 'PROGRAM --help'.", on standard error; false.
+bool unix_usage_error(const char* program, const std::string& what);
+
+// One help line an option: its words and value, then its help.
+template <typename Action, std::size_t N> void print_unix_options(const UnixOption<Action> (&table)[N], int width)
+{
+    for (const UnixOption<Action>& option : table) {
+        std::string words = option.short_word ? std::string(option.short_word) + ", " : "    ";
+        words += option.long_word;
+        if (option.value)
+            words += std::string(" ") + option.value;
+        std::printf("  %-*s %s\n", width, words.c_str(), option.help);
+    }
+}
+
+// Walks the words after the program's name: each option of `table` goes to
+// `on_option(action, value)` (value null for a flag), each other word, and
+// every word after "--", to `on_operand(word)`. False after telling what is
+// wrong (an unknown option, a value missing).
+template <typename Action, std::size_t N, typename OnOption, typename OnOperand>
+bool scan_unix_words(const char* program, const UnixOption<Action> (&table)[N], int argc, const char* const* argv,
+                     OnOption on_option, OnOperand on_operand)
+{
+    bool options_ended = false;
+    for (int at = 1; at < argc; ++at) {
+        const char* word = argv[at];
+        const bool looks_like_option = !options_ended && word[0] == '-' && word[1] != '\0';
+        if (looks_like_option && std::strcmp(word, "--") == 0) {
+            options_ended = true;
+            continue;
+        }
+        const UnixOption<Action>* found = nullptr;
+        for (const UnixOption<Action>& option : table)
+            if (looks_like_option && ((option.short_word && std::strcmp(word, option.short_word) == 0) ||
+                                      std::strcmp(word, option.long_word) == 0))
+                found = &option;
+        if (looks_like_option && !found)
+            return unix_usage_error(program, std::string("unknown option ") + word);
+        if (!found) {
+            on_operand(word);
+            continue;
+        }
+        if (found->value && at + 1 >= argc)
+            return unix_usage_error(program, std::string(word) + " needs " + found->value);
+        on_option(found->action, found->value ? argv[++at] : nullptr);
+    }
+    return true;
+}
+
+using UnixRunner = int (*)(int argc, const char* const* argv);
+
+// Runs `run` and returns its status. Any exception ends the run with
+// "PROGRAM: out of memory" or "PROGRAM: what" on standard error and status
+// 2, never an abort; so does a failed write to standard output.
+int run_guarded(const char* program, UnixRunner run, int argc, const char* const* argv);
