@@ -30,6 +30,13 @@ if [ -z "${TOOL_DIR:-}" ]; then
   cmake --build --preset default --target tilegen mapgen mapimport >/dev/null
   TOOL_DIR=$PWD/build/default
 fi
+# massif sees the heap of a dynamic program only: the same sources linked
+# dynamically (HEAP_TOOL_DIR=DIR measures those in DIR).
+if [ -z "${HEAP_TOOL_DIR:-}" ]; then
+  cmake --preset dynamic >/dev/null
+  cmake --build --preset dynamic --target tilegen mapgen mapimport >/dev/null
+  HEAP_TOOL_DIR=$PWD/build/dynamic
+fi
 tilegen=$TOOL_DIR/tilegen
 mapgen=$TOOL_DIR/mapgen
 mapimport=$TOOL_DIR/mapimport
@@ -149,8 +156,8 @@ done
 tiny_map=$(instructions "$mapgen" -mw 1 -mh 1 "${cel_args[@]}" -map tiny.raw -o tiny.bgd)
 random_map=$(instructions "$mapgen" -mw 255 -mh 255 "${cel_args[@]}" -map random.raw -o random.bgd)
 blank_map=$(instructions "$mapgen" -mw 255 -mh 255 "${cel_args[@]}" -map blank.raw -o blank.bgd)
-report "mapgen instructions/byte, random 255x255" "$(per_byte "$random_map" "$tiny_map" 65024)" 20
-report "mapgen instructions/byte, all-blank 255x255" "$(per_byte "$blank_map" "$tiny_map" 65024)" 40
+report "mapgen instructions/byte, random 255x255" "$(per_byte "$random_map" "$tiny_map" 65024)" 5
+report "mapgen instructions/byte, all-blank 255x255" "$(per_byte "$blank_map" "$tiny_map" 65024)" 5
 for form in .csv -zlib.tmx .tmj; do
   big=$(instructions "$mapimport" -q -o map255.bgd map255$form)
   small=$(instructions "$mapimport" -q -o map1.bgd map1$form)
@@ -159,13 +166,14 @@ for form in .csv -zlib.tmx .tmj; do
   report "mapimport instructions/byte, 255x255 ${form#[.-]}" \
     "$(per_byte "$big" "$small" $(( $(size_of map255$form) - $(size_of map1$form) )))" "$budget"
 done
-report "mapimport peak heap bytes, 255x255 tmj" "$(peak_heap "$mapimport" -q -o map255.bgd map255.tmj)" 12000000
-report "start-up instructions (tilegen -view missing)" "$(instructions "$tilegen" -view missing)" 250000
+report "mapimport peak heap bytes, 255x255 tmj" "$(peak_heap "$HEAP_TOOL_DIR/mapimport" -q -o map255.bgd map255.tmj)" \
+  12000000
+report "start-up instructions (tilegen -view missing)" "$(instructions "$tilegen" -view missing)" 70000
 
 report "tilegen peak heap bytes, 65k lines" \
-  "$(peak_heap "$tilegen" -nc 65535 "${cel_args[@]}" -cel crlf65k.txt -o crlf65k.cel)" 740000
+  "$(peak_heap "$HEAP_TOOL_DIR/tilegen" -nc 65535 "${cel_args[@]}" -cel crlf65k.txt -o crlf65k.cel)" 740000
 report "mapgen peak heap bytes, 255x255" \
-  "$(peak_heap "$mapgen" -mw 255 -mh 255 "${cel_args[@]}" -map random.raw -o random.bgd)" 220000
+  "$(peak_heap "$HEAP_TOOL_DIR/mapgen" -mw 255 -mh 255 "${cel_args[@]}" -map random.raw -o random.bgd)" 220000
 
 if ! $counts_only; then
   tiny_rss=$(peak_rss "$tilegen" -nc 1 "${cel_args[@]}" -cel tiny.txt -o tiny.cel)

@@ -28,6 +28,18 @@ if ! diff -u "$here/deb-files.txt" <(cd "$root" && find . -type f | sort); then
   exit 1
 fi
 
+# Static programs: no shared library needed, no C library version, and so
+# no dependency declared.
+for program in "$root"/usr/bin/*; do
+  if readelf -d "$program" 2>/dev/null | grep -q NEEDED; then
+    echo "$(basename "$program") needs shared libraries:" >&2
+    readelf -d "$program" | grep NEEDED >&2
+    exit 1
+  fi
+done
+depends=$(dpkg-deb -f "$deb" Depends 2>/dev/null || true)
+[ -z "$depends" ] || { echo "the .deb depends on $depends" >&2; exit 1; }
+
 # The installed tools on the installed examples.
 examples=$root/usr/share/doc/tilewright/examples
 (cd "$scratch" &&
@@ -60,4 +72,4 @@ cmake --build "$scratch/consumer" >/dev/null
 "$root/usr/bin/tiledump" "$scratch/example.bgd" >/dev/null ||
   { echo "the installed tiledump finds the example map inconsistent" >&2; exit 1; }
 
-echo "linux packages: $(basename "$deb") and $(basename "$tgz") with checksums; $(wc -l < "$here/deb-files.txt") files; installed tools, manual and consumer project work"
+echo "linux packages: $(basename "$deb") and $(basename "$tgz") with checksums; $(wc -l < "$here/deb-files.txt") files, static programs, no dependency; installed tools, manual and consumer project work"
