@@ -156,8 +156,8 @@ CommandNames command_names(const Request& request, DumpFormat format)
 // round-trip: a refused file leaves no source at all.
 int write_source(const Request& request, ByteSource& input)
 {
-    std::string source;
-    const std::unique_ptr<DumpPrinter> printer = make_source_printer(source);
+    TextOut kept(nullptr);
+    const std::unique_ptr<DumpPrinter> printer = make_source_printer(kept);
     const DumpOutcome outcome = read_dump(input, *printer);
     if (outcome.status == DumpStatus::unreadable)
         return report_unreadable(request, outcome);
@@ -173,6 +173,7 @@ int write_source(const Request& request, ByteSource& input)
         std::fprintf(stderr, "tiledump: cannot create %s\n", request.output.c_str());
         return kStatusUsage;
     }
+    const std::string_view source = kept.text();
     out.write(reinterpret_cast<const std::uint8_t*>(source.data()), source.size());
     if (!out.commit()) {
         std::fprintf(stderr, "tiledump: cannot write %s\n", request.output.c_str());
@@ -189,6 +190,9 @@ int write_source(const Request& request, ByteSource& input)
 
 int list(const Request& request, ByteSource& input)
 {
+    // The listing is buffered in 64 KiB blocks already: each goes out in
+    // one write, not cut at the C library's buffer (nothing is printed yet).
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
     TextOut out(stdout);
     const std::unique_ptr<DumpPrinter> printer =
         request.json ? make_json_printer(request.file, out) : make_text_printer(request.file, out);

@@ -3,15 +3,16 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 // Takes the next `count` bytes if the input has them all.
-bool take(ByteSource& input, std::uint8_t* into, std::size_t count)
+inline bool take(ByteSource& input, std::uint8_t* into, std::size_t count)
 {
-    if (!make_available(input, count))
+    if (bytes_available(input) < count && !make_available(input, count))
         return false;
-    for (std::size_t i = 0; i < count; ++i)
-        into[i] = *input.next++;
+    std::memcpy(into, input.next, count);
+    input.next += count;
     return true;
 }
 
@@ -106,9 +107,15 @@ void Pass::read_map()
     bool whole = true;
     for (unsigned y = 0; y < height && whole; ++y) {
         printer_.row_begins(y);
+        // A row at most 510 bytes: in the source's buffer whole, when the file has it.
+        const bool row_there = make_available(input_, std::size_t{width} * TW_BGD_ENTRY_SIZE);
         for (unsigned x = 0; x < width; ++x) {
             std::uint8_t bytes[TW_BGD_ENTRY_SIZE];
-            if (!take(input_, bytes, sizeof bytes)) {
+            if (row_there) {
+                bytes[0] = input_.next[0];
+                bytes[1] = input_.next[1];
+                input_.next += TW_BGD_ENTRY_SIZE;
+            } else if (!take(input_, bytes, sizeof bytes)) {
                 whole = false;
                 break;
             }

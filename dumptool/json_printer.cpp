@@ -57,17 +57,35 @@ public:
 
     void record(unsigned index, const tw_cell& cell) override
     {
-        out_.add(formatted("%s{\"u\": %u, \"v\": %u, \"clx\": %u, \"cly\": %u, \"abe\": %u, \"flag0\": %u, "
-                           "\"flag1\": %u, \"tpn\": %u, \"abr\": %u, \"tpf\": %u, \"csn\": %u, \"bno\": %u}",
-                           index ? ", " : "", cell.u, cell.v, cell.clx, cell.cly, cell.abe, cell.flag0, cell.flag1,
-                           cell.tpn, cell.abr, cell.tpf, cell.csn, cell.bno));
+        char* at = out_.begin_write(256);  // the longest record is 160 bytes
+        if (index)
+            at = TextOut::put(at, ", ");
+        at = TextOut::put_decimal(TextOut::put(at, "{\"u\": "), cell.u);
+        at = TextOut::put_decimal(TextOut::put(at, ", \"v\": "), cell.v);
+        at = TextOut::put_decimal(TextOut::put(at, ", \"clx\": "), cell.clx);
+        at = TextOut::put_decimal(TextOut::put(at, ", \"cly\": "), cell.cly);
+        at = TextOut::put_decimal(TextOut::put(at, ", \"abe\": "), cell.abe);
+        at = TextOut::put_decimal(TextOut::put(at, ", \"flag0\": "), cell.flag0);
+        at = TextOut::put_decimal(TextOut::put(at, ", \"flag1\": "), cell.flag1);
+        at = TextOut::put_decimal(TextOut::put(at, ", \"tpn\": "), cell.tpn);
+        at = TextOut::put_decimal(TextOut::put(at, ", \"abr\": "), cell.abr);
+        at = TextOut::put_decimal(TextOut::put(at, ", \"tpf\": "), cell.tpf);
+        at = TextOut::put_decimal(TextOut::put(at, ", \"csn\": "), cell.csn);
+        at = TextOut::put_decimal(TextOut::put(at, ", \"bno\": "), cell.bno);
+        *at++ = '}';
+        out_.end_write(at);
     }
 
     void row_begins(unsigned y) override { out_.add(y ? ", [" : "["); }
 
     void entry(unsigned x, unsigned, unsigned entry) override
     {
-        out_.add(tw_bgd_is_blank(entry) ? formatted("%snull", x ? ", " : "") : formatted("%s%u", x ? ", " : "", entry));
+        if (x)
+            out_.add(", ");
+        if (tw_bgd_is_blank(entry))
+            out_.add("null");
+        else
+            out_.add_decimal(entry);
     }
 
     void row_ends(unsigned) override { out_.add("]"); }

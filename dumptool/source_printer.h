@@ -5,8 +5,10 @@
 #pragma once
 
 #include "dumptool/dump_reader.h"
+#include "dumptool/text_out.h"
 
 #include <memory>
 #include <string>
 
-std::unique_ptr<DumpPrinter> make_source_printer(std::string& source);
+// Into `source`, a TextOut without a stream.
+std::unique_ptr<DumpPrinter> make_source_printer(TextOut& source);

@@ -29,20 +29,41 @@ public:
 
     void record(unsigned index, const tw_cell& cell) override
     {
-        out_.add(formatted("record %u: u %u v %u clx %u cly %u abe %u flag0 %u flag1 %u tpn %u abr %u tpf %u csn %u "
-                           "bno %u\n",
-                           index, cell.u, cell.v, cell.clx, cell.cly, cell.abe, cell.flag0, cell.flag1, cell.tpn,
-                           cell.abr, cell.tpf, cell.csn, cell.bno));
+        char* at = out_.begin_write(256);  // the longest line is 140 bytes
+        at = TextOut::put_decimal(TextOut::put(at, "record "), index);
+        at = TextOut::put_decimal(TextOut::put(at, ": u "), cell.u);
+        at = TextOut::put_decimal(TextOut::put(at, " v "), cell.v);
+        at = TextOut::put_decimal(TextOut::put(at, " clx "), cell.clx);
+        at = TextOut::put_decimal(TextOut::put(at, " cly "), cell.cly);
+        at = TextOut::put_decimal(TextOut::put(at, " abe "), cell.abe);
+        at = TextOut::put_decimal(TextOut::put(at, " flag0 "), cell.flag0);
+        at = TextOut::put_decimal(TextOut::put(at, " flag1 "), cell.flag1);
+        at = TextOut::put_decimal(TextOut::put(at, " tpn "), cell.tpn);
+        at = TextOut::put_decimal(TextOut::put(at, " abr "), cell.abr);
+        at = TextOut::put_decimal(TextOut::put(at, " tpf "), cell.tpf);
+        at = TextOut::put_decimal(TextOut::put(at, " csn "), cell.csn);
+        at = TextOut::put_decimal(TextOut::put(at, " bno "), cell.bno);
+        *at++ = '\n';
+        out_.end_write(at);
     }
 
     void row_begins(unsigned) override { out_.add(" "); }
 
     void entry(unsigned, unsigned, unsigned entry) override
     {
-        if (tw_bgd_is_blank(entry))
+        if (tw_bgd_is_blank(entry)) {
             out_.add(" ..");
-        else
-            out_.add(tw_bgd_entry_valid(entry) ? formatted(" %02X", entry) : formatted(" !%04X", entry));
+        } else if (tw_bgd_entry_valid(entry)) {
+            static const char kHex[] = "0123456789ABCDEF";
+            char* at = out_.begin_write(3);
+            at[0] = ' ';
+            at[1] = kHex[entry >> 4];
+            at[2] = kHex[entry & 15];
+            out_.end_write(at + 3);
+        } else {
+            out_.add(" !");
+            out_.add_hex(entry, 4);
+        }
     }
 
     void row_ends(unsigned) override { out_.add("\n"); }

@@ -12,6 +12,9 @@
 # the peak resident set from GNU time. --counts-only skips all timing and
 # keeps what valgrind counts, which is the same on every run: CI runs that.
 # TOOL_DIR=DIR measures the tilegen and mapgen in DIR instead of building.
+# tiledump lists and writes the source of the largest CEL file and a 255 x
+# 255 BGD file (its write calls counted by strace). The "before" column holds
+# the figures before the last round of work on speed, for comparison.
 # mapimport runs on a 255 x 255 map in Tiled's CSV export, in TMX with
 # base64-zlib layer data and in TMJ with an array, beside tiled --export-map
 # csv of the same map (python3 writes the maps; Tiled runs headless).
@@ -27,7 +30,7 @@ runs=${1:-21}
 
 if [ -z "${TOOL_DIR:-}" ]; then
   cmake --preset default >/dev/null
-  cmake --build --preset default --target tilegen mapgen mapimport >/dev/null
+  cmake --build --preset default --target tilegen mapgen mapimport tiledump >/dev/null
   TOOL_DIR=$PWD/build/default
 fi
 # massif sees the heap of a dynamic program only: the same sources linked
@@ -40,6 +43,7 @@ fi
 tilegen=$TOOL_DIR/tilegen
 mapgen=$TOOL_DIR/mapgen
 mapimport=$TOOL_DIR/mapimport
+tiledump=$TOOL_DIR/tiledump
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -81,15 +85,16 @@ write(1, 'map1')
 MAPS
 
 failed=0
-printf '%-44s %14s %14s  %s\n' figure value budget verdict
-# report NAME VALUE BUDGET: one row; a value over its budget fails the run.
+printf '%-52s %12s %12s %12s  %s\n' figure before value budget verdict
+# report NAME VALUE BUDGET [BEFORE]: one row, with the figure before this
+# round of work where there is one; a value over its budget fails the run.
 report() {
   local verdict=ok
   if [ -n "$3" ] && awk -v v="$2" -v b="$3" 'BEGIN { exit !(v > b) }'; then
     verdict=OVER
     failed=$((failed + 1))
   fi
-  printf '%-44s %14s %14s  %s\n' "$1" "$2" "${3:--}" "$verdict"
+  printf '%-52s %12s %12s %12s  %s\n' "$1" "${4:--}" "$2" "${3:--}" "$verdict"
 }
 
 # Instructions of one run, as callgrind counts them.
@@ -148,16 +153,18 @@ for input in crlf1k crlf8k crlf65k lf65k; do
   lines=$(wc -l < $input.txt)
   count=$(instructions "$tilegen" -nc "$lines" "${cel_args[@]}" -cel $input.txt -o $input.cel)
   budget=""
+  before=""
   case $input in *65k) budget=15 ;; esac
+  case $input in crlf65k) before=13.84 ;; lf65k) before=14.25 ;; esac
   report "tilegen instructions/byte, $input" \
-    "$(per_byte "$count" "$tiny_cel" $(( $(size_of $input.txt) - $(size_of tiny.txt) )))" "$budget"
+    "$(per_byte "$count" "$tiny_cel" $(( $(size_of $input.txt) - $(size_of tiny.txt) )))" "$budget" "$before"
 done
 
 tiny_map=$(instructions "$mapgen" -mw 1 -mh 1 "${cel_args[@]}" -map tiny.raw -o tiny.bgd)
 random_map=$(instructions "$mapgen" -mw 255 -mh 255 "${cel_args[@]}" -map random.raw -o random.bgd)
 blank_map=$(instructions "$mapgen" -mw 255 -mh 255 "${cel_args[@]}" -map blank.raw -o blank.bgd)
-report "mapgen instructions/byte, random 255x255" "$(per_byte "$random_map" "$tiny_map" 65024)" 5
-report "mapgen instructions/byte, all-blank 255x255" "$(per_byte "$blank_map" "$tiny_map" 65024)" 5
+report "mapgen instructions/byte, random 255x255" "$(per_byte "$random_map" "$tiny_map" 65024)" 5 13.99
+report "mapgen instructions/byte, all-blank 255x255" "$(per_byte "$blank_map" "$tiny_map" 65024)" 5 15.26
 for form in .csv -zlib.tmx .tmj; do
   big=$(instructions "$mapimport" -q -o map255.bgd map255$form)
   small=$(instructions "$mapimport" -q -o map1.bgd map1$form)
@@ -168,12 +175,31 @@ for form in .csv -zlib.tmx .tmj; do
 done
 report "mapimport peak heap bytes, 255x255 tmj" "$(peak_heap "$HEAP_TOOL_DIR/mapimport" -q -o map255.bgd map255.tmj)" \
   12000000
-report "start-up instructions (tilegen -view missing)" "$(instructions "$tilegen" -view missing)" 70000
+report "start-up instructions (tilegen -view missing)" "$(instructions "$tilegen" -view missing)" 70000 190513
+
+# tiledump on the largest CEL file and a 255 x 255 BGD file that the tools
+# built, less a run on the smallest of each.
+"$tilegen" -nc 65535 "${cel_args[@]}" -cel crlf65k.txt -o dump.cel </dev/null >/dev/null
+"$tilegen" -nc 1 "${cel_args[@]}" -cel tiny.txt -o dump-tiny.cel </dev/null >/dev/null
+quiet "$mapgen" -mw 255 -mh 255 -map random.raw -o dump.bgd
+quiet "$mapgen" -mw 1 -mh 1 -map tiny.raw -o dump-tiny.bgd
+dump_per_byte() {  # KIND, then the words before the file
+  local kind=$1; shift
+  per_byte "$(instructions "$tiledump" "$@" dump.$kind)" "$(instructions "$tiledump" "$@" dump-tiny.$kind)" \
+    $(( $(size_of dump.$kind) - $(size_of dump-tiny.$kind) ))
+}
+report "tiledump instructions/byte, CEL listing" "$(dump_per_byte cel)" 60 579
+report "tiledump instructions/byte, CEL --source" "$(dump_per_byte cel --source -o dump.txt)" 50 1083
+report "tiledump instructions/byte, CEL --json" "$(dump_per_byte cel --json)" 80 584
+report "tiledump instructions/byte, BGD listing" "$(dump_per_byte bgd)" 40 201
+report "tiledump instructions/byte, BGD --source" "$(dump_per_byte bgd --source -o dump.raw)" 30 181
+report "tiledump write calls, largest CEL listing" \
+  "$(strace -f -e trace=write -o writes.log "$tiledump" dump.cel >/dev/null 2>&1; grep -c 'write(1' writes.log)" 100 1477
 
 report "tilegen peak heap bytes, 65k lines" \
-  "$(peak_heap "$HEAP_TOOL_DIR/tilegen" -nc 65535 "${cel_args[@]}" -cel crlf65k.txt -o crlf65k.cel)" 740000
+  "$(peak_heap "$HEAP_TOOL_DIR/tilegen" -nc 65535 "${cel_args[@]}" -cel crlf65k.txt -o crlf65k.cel)" 740000 732150
 report "mapgen peak heap bytes, 255x255" \
-  "$(peak_heap "$HEAP_TOOL_DIR/mapgen" -mw 255 -mh 255 "${cel_args[@]}" -map random.raw -o random.bgd)" 220000
+  "$(peak_heap "$HEAP_TOOL_DIR/mapgen" -mw 255 -mh 255 "${cel_args[@]}" -map random.raw -o random.bgd)" 220000 202754
 
 if ! $counts_only; then
   tiny_rss=$(peak_rss "$tilegen" -nc 1 "${cel_args[@]}" -cel tiny.txt -o tiny.cel)

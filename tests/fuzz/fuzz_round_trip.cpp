@@ -40,8 +40,9 @@ void round_trip(const fs::path& built, const fs::path& source, const fs::path& r
 {
     const std::string bytes = read_whole_file(built);
     ByteSource input = memory_source(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-    std::string source_text;
-    const DumpOutcome outcome = read_dump(input, *make_source_printer(source_text));
+    TextOut kept(nullptr);
+    const DumpOutcome outcome = read_dump(input, *make_source_printer(kept));
+    const std::string_view source_text = kept.text();
     require(outcome.status == DumpStatus::consistent, "a built file is not consistent");
     write_whole_file(source, reinterpret_cast<const std::uint8_t*>(source_text.data()), source_text.size());
     std::string command = rebuild_command(outcome.header, source.string(), rebuilt.string());
