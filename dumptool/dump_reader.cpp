@@ -1,6 +1,7 @@
 // The one decoding pass of tiledump, and the findings it makes.
 #include "dumptool/dump_reader.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -88,13 +89,18 @@ void Pass::read_cells()
 {
     const unsigned count = tw_cel_count(header());
     unsigned index = 0;
-    for (std::uint8_t record[TW_CEL_RECORD_SIZE]; index < count && take(input_, record, sizeof record); ++index) {
-        bytes_read_ += sizeof record;
-        if (tw_cel_reserved_bits(record))
-            reserved_.add(formatted("record %u", index));
-        tw_cell cell;
-        tw_cel_decode(record, &cell);
-        printer_.record(index, cell);
+    while (index < count && make_available(input_, TW_CEL_RECORD_SIZE)) {
+        // The records the source holds now, read where they lie.
+        const unsigned run =
+            static_cast<unsigned>(std::min<std::size_t>(bytes_available(input_) / TW_CEL_RECORD_SIZE, count - index));
+        for (unsigned end = index + run; index < end; ++index, input_.next += TW_CEL_RECORD_SIZE) {
+            if (tw_cel_reserved_bits(input_.next))
+                reserved_.add(formatted("record %u", index));
+            tw_cell cell;
+            tw_cel_decode(input_.next, &cell);
+            printer_.record(index, cell);
+        }
+        bytes_read_ += std::uint64_t{run} * TW_CEL_RECORD_SIZE;
     }
     if (index == count)
         read_attr(count);
@@ -107,15 +113,24 @@ void Pass::read_map()
     bool whole = true;
     for (unsigned y = 0; y < height && whole; ++y) {
         printer_.row_begins(y);
-        // A row at most 510 bytes: in the source's buffer whole, when the file has it.
-        const bool row_there = make_available(input_, std::size_t{width} * TW_BGD_ENTRY_SIZE);
+        // A row at most 510 bytes: in the source's buffer whole, when the file
+        // has it, and told in one call.
+        if (make_available(input_, std::size_t{width} * TW_BGD_ENTRY_SIZE)) {
+            unsigned entries[255];
+            for (unsigned x = 0; x < width; ++x) {
+                entries[x] = tw_le16(input_.next + TW_BGD_ENTRY_SIZE * x);
+                if (!tw_bgd_entry_valid(entries[x]))
+                    invalid_entries_.add(formatted("(%u, %u)", x, y));
+            }
+            input_.next += std::size_t{width} * TW_BGD_ENTRY_SIZE;
+            bytes_read_ += std::size_t{width} * TW_BGD_ENTRY_SIZE;
+            printer_.row(y, entries, width);
+            printer_.row_ends(y);
+            continue;
+        }
         for (unsigned x = 0; x < width; ++x) {
             std::uint8_t bytes[TW_BGD_ENTRY_SIZE];
-            if (row_there) {
-                bytes[0] = input_.next[0];
-                bytes[1] = input_.next[1];
-                input_.next += TW_BGD_ENTRY_SIZE;
-            } else if (!take(input_, bytes, sizeof bytes)) {
+            if (!take(input_, bytes, sizeof bytes)) {
                 whole = false;
                 break;
             }
@@ -137,6 +152,18 @@ void Pass::read_attr(std::size_t entries)
         return;
     const std::size_t width = tw_attr_entry_size(header());
     std::size_t present = 0;
+    // Without a printer that wants each entry, the entries go by in runs.
+    while (!printer_.wants_attr_entries() && present < entries && make_available(input_, width)) {
+        const std::size_t run = std::min(bytes_available(input_) / width, entries - present);
+        for (std::size_t i = 0; i < run; ++i) {
+            const unsigned value = width == 2 ? tw_le16(input_.next + 2 * i) : input_.next[i];
+            if (value != 0)
+                nonzero_attr_.add(formatted("entry %zu", present + i));
+        }
+        input_.next += run * width;
+        bytes_read_ += run * width;
+        present += run;
+    }
     for (std::uint8_t bytes[2]; present < entries && take(input_, bytes, width); ++present) {
         bytes_read_ += width;
         const unsigned value = width == 2 ? tw_le16(bytes) : bytes[0];

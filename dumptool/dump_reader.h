@@ -40,9 +40,18 @@ public:
     virtual void record(unsigned index, const tw_cell& cell) = 0;
     virtual void row_begins(unsigned y) = 0;
     virtual void entry(unsigned x, unsigned y, unsigned entry) = 0;
+    // A whole row of entries at once, where the file has it; by default
+    // each goes to entry(). An output that is mostly entries takes it whole.
+    virtual void row(unsigned y, const unsigned* entries, unsigned count)
+    {
+        for (unsigned x = 0; x < count; ++x)
+            entry(x, y, entries[x]);
+    }
     virtual void row_ends(unsigned y) = 0;
     virtual void attr(std::size_t present, std::size_t bits, std::uint64_t nonzero) = 0;
-    // Each ATTR entry, before the summary; most outputs need only the summary.
+    // Each ATTR entry, before the summary, to an output that wants them;
+    // most need only the summary.
+    virtual bool wants_attr_entries() const { return false; }
     virtual void attr_entry(std::size_t, unsigned) {}
     virtual void findings(const std::vector<std::string>& findings) = 0;
 };

@@ -33,6 +33,13 @@ public:
     {
         source_.add(static_cast<char>(tw_bgd_is_blank(entry) ? 255 : entry & 0xFF));
     }
+    void row(unsigned, const unsigned* entries, unsigned count) override
+    {
+        char* at = source_.begin_write(count);
+        for (unsigned x = 0; x < count; ++x)
+            at[x] = static_cast<char>(tw_bgd_is_blank(entries[x]) ? 255 : entries[x] & 0xFF);
+        source_.end_write(at + count);
+    }
     void row_ends(unsigned) override {}
     void attr(std::size_t, std::size_t, std::uint64_t) override {}
     void findings(const std::vector<std::string>&) override {}

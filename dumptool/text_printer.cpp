@@ -66,6 +66,24 @@ public:
         }
     }
 
+    void row(unsigned y, const unsigned* entries, unsigned count) override
+    {
+        static const char kHex[] = "0123456789ABCDEF";
+        char* start = out_.begin_write(3 * std::size_t{count});
+        char* at = start;
+        unsigned x = 0;
+        for (; x < count && tw_bgd_entry_valid(entries[x]); ++x) {
+            const unsigned entry = entries[x];
+            at[0] = ' ';
+            at[1] = tw_bgd_is_blank(entry) ? '.' : kHex[entry >> 4 & 15];
+            at[2] = tw_bgd_is_blank(entry) ? '.' : kHex[entry & 15];
+            at += 3;
+        }
+        out_.end_write(at);
+        for (; x < count; ++x)  // past an invalid entry, one by one
+            entry(x, y, entries[x]);
+    }
+
     void row_ends(unsigned) override { out_.add("\n"); }
 
     void attr(std::size_t present, std::size_t bits, std::uint64_t nonzero) override

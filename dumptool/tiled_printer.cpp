@@ -41,6 +41,8 @@ public:
 
     void row_ends(unsigned) override {}
 
+    bool wants_attr_entries() const override { return true; }
+
     void attr_entry(std::size_t index, unsigned value) override
     {
         attr_values_.push_back(value);

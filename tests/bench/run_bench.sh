@@ -189,10 +189,10 @@ dump_per_byte() {  # KIND, then the words before the file
     $(( $(size_of dump.$kind) - $(size_of dump-tiny.$kind) ))
 }
 report "tiledump instructions/byte, CEL listing" "$(dump_per_byte cel)" 60 579
-report "tiledump instructions/byte, CEL --source" "$(dump_per_byte cel --source -o dump.txt)" 50 1083
+report "tiledump instructions/byte, CEL --source" "$(dump_per_byte cel --source -o dump.txt)" 40 1083
 report "tiledump instructions/byte, CEL --json" "$(dump_per_byte cel --json)" 80 584
-report "tiledump instructions/byte, BGD listing" "$(dump_per_byte bgd)" 40 201
-report "tiledump instructions/byte, BGD --source" "$(dump_per_byte bgd --source -o dump.raw)" 30 181
+report "tiledump instructions/byte, BGD listing" "$(dump_per_byte bgd)" 30 201
+report "tiledump instructions/byte, BGD --source" "$(dump_per_byte bgd --source -o dump.raw)" 20 181
 report "tiledump write calls, largest CEL listing" \
   "$(strace -f -e trace=write -o writes.log "$tiledump" dump.cel >/dev/null 2>&1; grep -c 'write(1' writes.log)" 100 1477
 
