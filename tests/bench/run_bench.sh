@@ -51,6 +51,13 @@ cd "$work"
 # Inputs: the largest of each tool, and one-line ones to subtract.
 awk 'BEGIN { for (i = 0; i < 65535; i++) printf "%d=%d,%d,%d,%d,1,1,0,%d,2,1,%d,1\r\n", i, i % 256, i % 199, i % 64, i % 512, i % 32, i % 8 }' > crlf65k.txt
 tr -d '\r' < crlf65k.txt > lf65k.txt
+# Lines the general rules read: CR CR LF ends, and lines past 99 bytes.
+sed 's/\r$/\r\r/' crlf65k.txt > crcrlf65k.txt
+# A long line holds two descriptions, the first padded to the 99 bytes of a read.
+awk 'BEGIN { for (i = 0; i < 65535; i += 2) {
+  first = sprintf("%d=%d,%d,%d,%d,1,1,0,%d,2,1,%d,1", i, i % 256, i % 199, i % 64, i % 512, i % 32, i % 8)
+  printf "%-99s%d=%d,%d,%d,%d,1,1,0,%d,2,1,%d,1\r\n", first, i + 1, i % 256, i % 199, i % 64, i % 512, i % 32, i % 8 } }' \
+  > long65k.txt
 head -n 1000 crlf65k.txt > crlf1k.txt
 head -n 8000 crlf65k.txt > crlf8k.txt
 echo '0=1,2,3,4,1,1,1,5,2,1,3,1' > tiny.txt
@@ -149,13 +156,13 @@ size_of() { wc -c < "$1"; }
 
 cel_args=(-att on -atl 16)
 tiny_cel=$(instructions "$tilegen" -nc 1 "${cel_args[@]}" -cel tiny.txt -o tiny.cel)
-for input in crlf1k crlf8k crlf65k lf65k; do
+for input in crlf1k crlf8k crlf65k lf65k crcrlf65k long65k; do
   lines=$(wc -l < $input.txt)
   count=$(instructions "$tilegen" -nc "$lines" "${cel_args[@]}" -cel $input.txt -o $input.cel)
   budget=""
   before=""
-  case $input in *65k) budget=15 ;; esac
-  case $input in crlf65k) before=13.84 ;; lf65k) before=14.25 ;; esac
+  case $input in crlf65k | lf65k) budget=15 ;; crcrlf65k) budget=24 ;; long65k) budget=14 ;; esac
+  case $input in crlf65k) before=13.84 ;; lf65k) before=14.25 ;; crcrlf65k) before=28.4 ;; long65k) before=19.7 ;; esac
   report "tilegen instructions/byte, $input" \
     "$(per_byte "$count" "$tiny_cel" $(( $(size_of $input.txt) - $(size_of tiny.txt) )))" "$budget" "$before"
 done
