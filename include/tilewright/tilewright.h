@@ -240,6 +240,33 @@ static inline int tw_bgd_is_blank(unsigned entry) { return entry == TW_BGD_BLANK
 /* An entry the tools write: a cell index below 255, or a blank. */
 static inline int tw_bgd_entry_valid(unsigned entry) { return entry < 255u || tw_bgd_is_blank(entry); }
 
+/* Whether every entry of a BGD file is a blank or a cell the CEL file holds
+ * (below its NumC): 1, or 0 with the first position that is not in *x and
+ * *y (either may be null). Both files must pass their checks first; a
+ * buffer too short for its header gives 0 at (0, 0). */
+static inline int tw_bgd_check_cells(const uint8_t* bgd, size_t bgd_size, const uint8_t* cel, size_t cel_size,
+                                     unsigned* x, unsigned* y)
+{
+    unsigned row, column, entry, cells;
+    if (x)
+        *x = 0;
+    if (y)
+        *y = 0;
+    if (bgd_size < TW_HEADER_SIZE || cel_size < TW_HEADER_SIZE)
+        return 0;
+    cells = tw_cel_count(cel);
+    for (row = 0; row < tw_bgd_height(bgd); ++row)
+        for (column = 0; column < tw_bgd_width(bgd); ++column)
+            if (!tw_bgd_entry(bgd, bgd_size, column, row, &entry) || (!tw_bgd_is_blank(entry) && entry >= cells)) {
+                if (x)
+                    *x = column;
+                if (y)
+                    *y = row;
+                return 0;
+            }
+    return 1;
+}
+
 static inline int tw_bgd_attr(const uint8_t* bytes, size_t size, size_t index, unsigned* value)
 {
     if (size < TW_HEADER_SIZE)

@@ -169,4 +169,20 @@ TEST(ReaderHeader, EveryStatusHasItsOwnName)
     }
     EXPECT_STREQ(tw_status_name(TW_TOO_SHORT), "too short");
 }
+
+TEST(ReaderHeader, CellsOfAMapAreCheckedAgainstTheCelFile)
+{
+    const auto bgd = bytes({0x23, 0, 0, 0, 3, 1, 16, 8, 1, 0, 0xFF, 0xFF, 4, 0});
+    const auto five = bytes({0x22, 3, 0, 0, 5, 0, 3, 4});
+    const auto four = bytes({0x22, 3, 0, 0, 4, 0, 3, 4});
+    unsigned x = 9;
+    unsigned y = 9;
+    EXPECT_TRUE(tw_bgd_check_cells(bgd.data(), bgd.size(), five.data(), five.size(), &x, &y));
+    EXPECT_EQ(x, 0u);
+    EXPECT_FALSE(tw_bgd_check_cells(bgd.data(), bgd.size(), four.data(), four.size(), &x, &y)) << "index 4 of 4 cells";
+    EXPECT_EQ(x, 2u);
+    EXPECT_EQ(y, 0u);
+    EXPECT_FALSE(tw_bgd_check_cells(bgd.data(), 12, five.data(), five.size(), nullptr, nullptr)) << "cut short";
+    EXPECT_FALSE(tw_bgd_check_cells(bgd.data(), bgd.size(), five.data(), 4, nullptr, nullptr));
+}
 }  // namespace
