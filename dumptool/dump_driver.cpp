@@ -1,5 +1,6 @@
 #include "dumptool/dump_driver.h"
 
+#include "dumptool/c_array_export.h"
 #include "dumptool/dump_reader.h"
 #include "dumptool/json_printer.h"
 #include "dumptool/rebuild_command.h"
@@ -19,7 +20,7 @@
 namespace {
 constexpr int kStatusUsage = 2;
 
-enum class Action { help, version, json, source, tiled, output, tileset, attr_tileset };
+enum class Action { help, version, json, source, tiled, c_array, name, output, tileset, attr_tileset };
 
 constexpr UnixOption<Action> kOptions[] = {
     {"-h", "--help", Action::help, nullptr, "print this help and end"},
@@ -29,6 +30,9 @@ constexpr UnixOption<Action> kOptions[] = {
      "write the source that rebuilds FILE and print the tilegen or mapgen command that does it"},
     {nullptr, "--tiled", Action::tiled, nullptr,
      "write a BGD file as a Tiled map (OUT ends in .tmx, or .tmj or .json) that mapimport brings back"},
+    {nullptr, "--c-array", Action::c_array, nullptr,
+     "write a consistent file as a C header that embeds its bytes (OUT.h)"},
+    {nullptr, "--name", Action::name, "NAME", "--c-array: the C name (default: from FILE's name)"},
     {"-o", "--output", Action::output, "OUT",
      "where --source writes (default -, standard output), or --tiled (needed)"},
     {nullptr, "--tileset", Action::tileset, "TSX", "--tiled: the Tiled tileset of the cells"},
@@ -42,6 +46,8 @@ struct Request {
     bool json = false;
     bool source = false;
     bool tiled = false;
+    bool c_array = false;
+    std::string name;
     std::string tileset;
     std::string attr_tileset;
     std::string output = "-";
@@ -55,6 +61,7 @@ void print_help()
     std::printf("Usage: tiledump [--json] [--] FILE\n"
                 "       tiledump --source [-o OUT] [--] FILE\n"
                 "       tiledump --tiled -o OUT --tileset TSX [--attr-tileset TSX] [--] FILE.bgd\n"
+                "       tiledump --c-array -o OUT.h [--name NAME] [--] FILE\n"
                 "Lists a CEL or BGD file, or writes the source that rebuilds it. FILE - is\n"
                 "standard input; -- ends the options.\n\nOptions:\n");
     print_unix_options(kOptions, 20);
@@ -77,6 +84,8 @@ void take_option(Action action, const char* value, Request& request)
     case Action::json: request.json = true; break;
     case Action::source: request.source = true; break;
     case Action::tiled: request.tiled = true; break;
+    case Action::c_array: request.c_array = true; break;
+    case Action::name: request.name = value; break;
     case Action::tileset: request.tileset = value; break;
     case Action::attr_tileset: request.attr_tileset = value; break;
     case Action::output:
@@ -111,7 +120,19 @@ bool parse(int argc, const char* const* argv, Request& request)
                                    : "--source and --json");
         return false;
     }
-    if (request.output_given && !request.source && !request.tiled) {
+    if (request.c_array + request.tiled + request.source + request.json > 1) {
+        std::fprintf(stderr, "tiledump: --source, --json, --tiled and --c-array go one at a time\n");
+        return false;
+    }
+    if (request.c_array && !request.output_given) {
+        std::fprintf(stderr, "tiledump: --c-array needs -o OUT\n");
+        return false;
+    }
+    if (!request.name.empty() && !request.c_array) {
+        std::fprintf(stderr, "tiledump: --name goes with --c-array\n");
+        return false;
+    }
+    if (request.output_given && !request.source && !request.tiled && !request.c_array) {
         std::fprintf(stderr, "tiledump: -o is where --source writes, and --source was not given\n");
         return false;
     }
@@ -206,8 +227,8 @@ int list(const Request& request, ByteSource& input)
 int run_request(const Request& request)
 {
     // Creating the output would empty the input before it is read.
-    if ((request.source || request.tiled) && !is_standard_stream(request.output) && !is_standard_stream(request.file) &&
-        same_existing_file(request.file, request.output)) {
+    if ((request.source || request.tiled || request.c_array) && !is_standard_stream(request.output) &&
+        !is_standard_stream(request.file) && same_existing_file(request.file, request.output)) {
         std::fprintf(stderr, "tiledump: %s is %s itself: the source would replace it\n", request.output.c_str(),
                      request.file.c_str());
         return kStatusUsage;
@@ -221,6 +242,8 @@ int run_request(const Request& request)
     }
     FileSource source;
     start_file_source(source, input);
+    if (request.c_array)
+        return export_c_array(CArrayRequest{request.file, request.output, request.name}, source.bytes);
     if (request.tiled)
         return export_tiled(TiledRequest{request.file, request.output, request.tileset, request.attr_tileset},
                             source.bytes);

@@ -334,6 +334,43 @@ TEST(TiledumpMemory, ExhaustionIsAMessageAndStatus2)
 }
 #endif
 
+// --c-array: the header of each format, byte for byte; a file with a
+// finding gets none; the C name from the file's name or --name.
+TEST(TiledumpCArray, WritesAHeaderOfEachFormatAndNoneForAnInconsistentFile)
+{
+    const fs::path dir = fresh_test_dir("tiledump_c_array");
+    std::ofstream(dir / "9 lives.bgd", std::ios::binary) << kBgd;
+    std::ofstream(dir / "f", std::ios::binary) << kCel;
+    std::ofstream(dir / "bad.cel", std::ios::binary) << kCel.substr(0, 12);
+
+    const ProgramRun bgd = run_program(TILEDUMP_PATH, {"--c-array", "-o", "m.h", "9 lives.bgd"}, dir);
+    EXPECT_EQ(bgd.status, 0) << bgd.err;
+    EXPECT_EQ(read_whole_file(dir / "m.h"),
+              "/* 9 lives.bgd as a C array, written by tiledump --c-array. */\n"
+              "#ifndef _9_LIVES_H\n#define _9_LIVES_H\n\n#define _9_LIVES_SIZE 12u\n"
+              "#define _9_LIVES_WIDTH 2u\n#define _9_LIVES_HEIGHT 1u\n"
+              "#define _9_LIVES_CELL_WIDTH 32u\n#define _9_LIVES_CELL_HEIGHT 32u\n\n"
+              "static const unsigned char _9_lives[_9_LIVES_SIZE] = {\n"
+              "    0x23, 0x00, 0x00, 0x00, 0x02, 0x01, 0x20, 0x20, 0x05, 0x00, 0xFF, 0xFF\n"
+              "};\n\n#endif\n");
+    const ProgramRun cel = run_program(TILEDUMP_PATH, {"--c-array", "--name", "tiles", "-o", "t.h", "f"}, dir);
+    EXPECT_EQ(cel.status, 0) << cel.err;
+    EXPECT_NE(read_whole_file(dir / "t.h")
+                  .find("#define TILES_CELLS 1u\n#define TILES_CELL_WIDTH 4u\n"
+                        "#define TILES_CELL_HEIGHT 3u\n\nstatic const unsigned char tiles["),
+              std::string::npos)
+        << read_whole_file(dir / "t.h");
+    const ProgramRun bad = run_program(TILEDUMP_PATH, {"--c-array", "-o", "b.h", "bad.cel"}, dir);
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.err, as_console_text("tiledump: bad.cel cannot be embedded: the header calls for 17 bytes, the file "
+                                       "has 12\n"));
+    EXPECT_FALSE(fs::exists(dir / "b.h"));
+    const ProgramRun no_output = run_program(TILEDUMP_PATH, {"--c-array", "f"}, dir);
+    EXPECT_EQ(no_output.status, 2);
+    EXPECT_EQ(no_output.err, as_console_text("tiledump: --c-array needs -o OUT\n"));
+    fs::remove_all(dir);
+}
+
 // The words of the printed command, with the tool's own path for its name.
 std::vector<std::string> command_words(const std::string& command)
 {
