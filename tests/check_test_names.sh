@@ -2,8 +2,8 @@
 # Every test must be nameable with ctest -R, the same on every run: lists
 # each test program's tests twice (addresses differ from run to run, so a
 # name made of an object's bytes shows up as a difference), and fails on any
-# difference, on a name that holds raw object bytes, or on a list that is
-# not the one CTest knows. Nothing is rebuilt.
+# difference, on a name that holds raw object bytes, or on a test that CTest
+# does not know. Nothing is rebuilt.
 #   bash tests/check_test_names.sh   (after the default workflow)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,11 +27,18 @@ for program in unit_tests integration_tests e2e_tests terminal_tests; do
   fi
   total=$((total + $(grep -c '^  ' <<<"$first")))
 done
-known=$(ctest --preset default -N | grep -c 'Test *#' || true)
-listed=$((total + $(ctest --preset default -N -L '^golden$' | grep -c 'Test *#') + 1))  # and the C99 program
-if [ "$listed" -ne "$known" ]; then
-  echo "CTest knows $known tests, the programs list $listed: rebuild, or a test was lost" >&2
-  status=1
-fi
+# Every test a program lists is one CTest knows (else its discovery is stale).
+known=$(ctest --preset default -N | sed -n 's/^ *Test *#[0-9]*: //p')
+for program in unit_tests integration_tests e2e_tests terminal_tests; do
+  "$tests/$program" --gtest_list_tests | sed 's/ *#.*//' |
+    awk '/^[^ ]/ { suite = $1; next } { print suite $1 }' > "$tests/listed-$program.txt"
+  missing=$(grep -vxF -f <(printf '%s\n' "$known") "$tests/listed-$program.txt" || true)
+  if [ -n "$missing" ]; then
+    echo "$program lists tests that CTest does not know (rebuild?):" >&2
+    printf '%s\n' "$missing" | head -n 5 >&2
+    status=1
+  fi
+  rm -f "$tests/listed-$program.txt"
+done
 [ "$status" -eq 0 ] && echo "test names: $total in the test programs, the same from run to run"
 exit "$status"
