@@ -3,7 +3,7 @@
 
 #include "dumptool/dump_reader.h"
 #include "dumptool/text_out.h"
-#include "frame/output_file.h"
+#include "dumptool/write_output.h"
 
 #include <cctype>
 #include <cstdio>
@@ -119,11 +119,5 @@ int export_c_array(const CArrayRequest& request, ByteSource& input)
 
     const std::string name = request.name.empty() ? c_name_of(request.file) : request.name;
     const std::string text = header_text(request.file, name, bytes, outcome.header);
-    OutputFile out;
-    if (!out.create(request.output))
-        return fail("cannot create " + request.output, kStatusFailed);
-    out.write(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-    if (!out.commit())
-        return fail("cannot write " + request.output, kStatusFailed);
-    return 0;
+    return write_output_text(request.output, text);
 }

@@ -3,8 +3,8 @@
 
 #include "dumptool/rebuild_command.h"
 #include "dumptool/tiled_printer.h"
+#include "dumptool/write_output.h"
 #include "frame/input_file.h"
-#include "frame/output_file.h"
 #include "frame/paths.h"
 #include "tiled/map_reader.h"
 #include "tiled/map_writer.h"
@@ -81,12 +81,8 @@ int export_tiled(const TiledRequest& request, ByteSource& input)
         return fail(request.file + " has ATTR entries that are not zero: --attr-tileset TSX shows them", kStatusFailed);
 
     const std::string text = json ? write_tmj_map(made.map) : write_tmx_map(made.map);
-    OutputFile out;
-    if (!out.create(request.output))
-        return fail("cannot create " + request.output, kStatusFailed);
-    out.write(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-    if (!out.commit())
-        return fail("cannot write " + request.output, kStatusFailed);
+    if (const int status = write_output_text(request.output, text))
+        return status;
     std::printf("%s\n", import_command(request.output, request.file).c_str());
     return 0;
 }

@@ -24,7 +24,7 @@ public:
         cells_.height = map.height;
     }
 
-    void record(unsigned, const tw_cell&) override { problem("a CEL file has no map to show"); }
+    void record(unsigned, const tw_cell&) override {}  // a CEL file is refused by the caller
     void row_begins(unsigned) override {}
 
     void entry(unsigned x, unsigned y, unsigned entry) override

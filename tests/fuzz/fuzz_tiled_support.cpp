@@ -19,7 +19,7 @@ bool load_tileset(const std::string& source, std::string& bytes)
 }
 
 // The map as tiledump --tiled would write it: over the one tileset.
-TiledMap as_written(const TiledMap& read, const ImportedMap& imported)
+TiledMap as_written(const ImportedMap& imported)
 {
     TiledMap map;
     map.width = imported.width;
@@ -38,7 +38,6 @@ TiledMap as_written(const TiledMap& read, const ImportedMap& imported)
     for (std::uint8_t byte : imported.raw)
         layer.gids.push_back(byte == 255 ? 0 : byte + 1u);
     map.layers.push_back(layer);
-    (void)read;
     return map;
 }
 }  // namespace
@@ -63,7 +62,7 @@ void check_tiled_map(const std::uint8_t* data, std::size_t size)
     if (imported.att)
         return;  // ATTR entries from properties need the map's own tilesets
     for (const bool json : {false, true}) {
-        const TiledMap written = as_written(read, imported);
+        const TiledMap written = as_written(imported);
         const std::string text = json ? write_tmj_map(written) : write_tmx_map(written);
         const ImportedMap again = import_bgd(read_tiled_map(text, "written", load_tileset), ImportOptions{});
         require(again.bgd == imported.bgd, "the map written again imports to other bytes");

@@ -1,0 +1,10 @@
+// What tiledump's exports write: a whole text into a new or replaced file,
+// through OutputFile (nothing is left of a failed write).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// 0 when written; otherwise 2, after "tiledump: cannot create NAME" or
+// "tiledump: cannot write NAME" on standard error.
+int write_output_text(const std::string& name, std::string_view text);
