@@ -1,15 +1,17 @@
-# The libraries that tiledump and mapimport use, as four interface targets:
-# dependency_xml (pugixml), dependency_zlib (zlib), dependency_zstd (libzstd)
-# and dependency_json (nlohmann-json). tilegen and mapgen link none of them.
+# The libraries that tiledump and mapimport use, as five interface targets:
+# dependency_xml (pugixml), dependency_zlib (zlib), dependency_zstd (libzstd),
+# dependency_json (nlohmann-json) and dependency_png (libspng). tilegen and
+# mapgen link none of them.
 #
 # On Linux they are Debian's packages (libpugixml-dev, zlib1g-dev,
-# libzstd-dev, nlohmann-json3-dev), linked statically where the package has
-# an archive, so the programs need no more shared libraries than before.
+# libzstd-dev, nlohmann-json3-dev, libspng-dev), linked statically where the
+# package has an archive. libspng-dev has none: a program that links
+# dependency_png is linked dynamically (TILEWRIGHT_PNG_IS_SHARED).
 # The Windows build takes zlib from libz-mingw-w64-dev and builds the others
 # from Debian's source packages, in cmake/windows_dependencies.cmake.
 include_guard(GLOBAL)
 
-foreach(name xml zlib zstd json)
+foreach(name xml zlib zstd json png)
   add_library(dependency_${name} INTERFACE)
 endforeach()
 
@@ -32,4 +34,9 @@ else()
   endif()
   target_link_libraries(dependency_zlib INTERFACE ZLIB::ZLIB)
   target_link_libraries(dependency_json INTERFACE nlohmann_json::nlohmann_json)
+  find_path(SPNG_INCLUDE_DIR spng.h REQUIRED)
+  find_library(SPNG_LIBRARY spng REQUIRED)
+  target_include_directories(dependency_png INTERFACE ${SPNG_INCLUDE_DIR})
+  target_link_libraries(dependency_png INTERFACE ${SPNG_LIBRARY} dependency_zlib)
+  set(TILEWRIGHT_PNG_IS_SHARED ON)
 endif()

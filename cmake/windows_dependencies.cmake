@@ -1,6 +1,6 @@
 # The Windows build's copies of the libraries that tiledump and mapimport
 # use, for cmake/dependencies.cmake. zlib is Debian's libz-mingw-w64-dev.
-# pugixml and libzstd are built here with the MinGW toolchain from Debian's
+# pugixml, libzstd and libspng are built here with the MinGW toolchain from Debian's
 # source packages, and nlohmann-json (header-only) is taken from its source
 # package. The sources come through apt-get source (which needs a deb-src
 # entry: .ci/run adds one), and it checks each .dsc against the archive's
@@ -63,3 +63,13 @@ target_include_directories(dependency_zstd INTERFACE ${zstd_tree}/lib)
 
 unpack_debian_source(nlohmann-json3 3.11.2-2 json_tree)
 target_include_directories(dependency_json INTERFACE ${json_tree}/single_include)
+
+# libspng is one C file; its own CMake project needs a shared build beside
+# the static one, so the file is built here as a library of ours.
+unpack_debian_source(libspng 0.7.3-3 spng_tree)
+add_library(spng_static STATIC ${spng_tree}/spng/spng.c)
+target_compile_definitions(spng_static PUBLIC SPNG_STATIC)
+target_include_directories(spng_static PUBLIC ${spng_tree}/spng)
+target_link_libraries(spng_static PRIVATE ZLIB::ZLIB)
+set_target_properties(spng_static PROPERTIES COMPILE_WARNING_AS_ERROR OFF)
+target_link_libraries(dependency_png INTERFACE spng_static dependency_zlib)

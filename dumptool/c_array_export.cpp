@@ -14,12 +14,6 @@ constexpr int kStatusFailed = 2;
 // The largest file the tools write is a CEL file of 655,358 bytes.
 constexpr std::size_t kLargestFile = 1 << 20;
 
-int fail(const std::string& what, int status)
-{
-    std::fprintf(stderr, "tiledump: %s\n", what.c_str());
-    return status;
-}
-
 // Listens to nothing: the pass is run for its findings.
 class SilentPrinter : public DumpPrinter {
 public:
@@ -105,17 +99,17 @@ int export_c_array(const CArrayRequest& request, ByteSource& input)
         input.next = input.end;
     }
     if (input.failed)
-        return fail(request.file + " cannot be read", kStatusFailed);
+        return export_failure(request.file + " cannot be read", kStatusFailed);
     if (bytes.size() > kLargestFile)
-        return fail(request.file + " is larger than any CEL or BGD file", kStatusFailed);
+        return export_failure(request.file + " is larger than any CEL or BGD file", kStatusFailed);
     ByteSource held = memory_source(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     SilentPrinter silent;
     const DumpOutcome outcome = read_dump(held, silent);
     if (outcome.status == DumpStatus::unreadable)
-        return fail(request.file + " " + outcome.problem, kStatusFailed);
+        return export_failure(request.file + " " + outcome.problem, kStatusFailed);
     // ATTR entries that are not zero are what a map imported from Tiled holds.
     if (outcome.findings.size() > (outcome.nonzero_attr_entries ? 1u : 0u))
-        return fail(request.file + " cannot be embedded: " + outcome.findings.front(), kStatusInconsistent);
+        return export_failure(request.file + " cannot be embedded: " + outcome.findings.front(), kStatusInconsistent);
 
     const std::string name = request.name.empty() ? c_name_of(request.file) : request.name;
     const std::string text = header_text(request.file, name, bytes, outcome.header);

@@ -3,6 +3,7 @@
 #include "dumptool/c_array_export.h"
 #include "dumptool/dump_reader.h"
 #include "dumptool/json_printer.h"
+#include "dumptool/png_export.h"
 #include "dumptool/rebuild_command.h"
 #include "dumptool/source_printer.h"
 #include "dumptool/text_printer.h"
@@ -20,7 +21,7 @@
 namespace {
 constexpr int kStatusUsage = 2;
 
-enum class Action { help, version, json, source, tiled, c_array, name, output, tileset, attr_tileset };
+enum class Action { help, version, json, source, tiled, png, c_array, name, output, tileset, attr_tileset };
 
 constexpr UnixOption<Action> kOptions[] = {
     {"-h", "--help", Action::help, nullptr, "print this help and end"},
@@ -30,12 +31,15 @@ constexpr UnixOption<Action> kOptions[] = {
      "write the source that rebuilds FILE and print the tilegen or mapgen command that does it"},
     {nullptr, "--tiled", Action::tiled, nullptr,
      "write a BGD file as a Tiled map (OUT ends in .tmx, or .tmj or .json) that mapimport brings back"},
+    {nullptr, "--png", Action::png, nullptr,
+     "draw a BGD file as a PNG picture: with the tileset's image, or each cell index numbered in its colour"},
     {nullptr, "--c-array", Action::c_array, nullptr,
      "write a consistent file as a C header that embeds its bytes (OUT.h)"},
     {nullptr, "--name", Action::name, "NAME", "--c-array: the C name (default: from FILE's name)"},
     {"-o", "--output", Action::output, "OUT",
-     "where --source writes (default -, standard output), or --tiled (needed)"},
-    {nullptr, "--tileset", Action::tileset, "TSX", "--tiled: the Tiled tileset of the cells"},
+     "where --source writes (default -, standard output); needed by the others"},
+    {nullptr, "--tileset", Action::tileset, "TSX",
+     "--tiled, --png: the Tiled tileset of the cells (--tiled without it writes OUT-cells.tsx and .png)"},
     {nullptr, "--attr-tileset", Action::attr_tileset, "TSX",
      "--tiled: the tileset of the ATTR entries (needed when one is not zero)"},
 };
@@ -46,6 +50,7 @@ struct Request {
     bool json = false;
     bool source = false;
     bool tiled = false;
+    bool png = false;
     bool c_array = false;
     std::string name;
     std::string tileset;
@@ -60,7 +65,8 @@ void print_help()
 {
     std::printf("Usage: tiledump [--json] [--] FILE\n"
                 "       tiledump --source [-o OUT] [--] FILE\n"
-                "       tiledump --tiled -o OUT --tileset TSX [--attr-tileset TSX] [--] FILE.bgd\n"
+                "       tiledump --tiled -o OUT [--tileset TSX] [--attr-tileset TSX] [--] FILE.bgd\n"
+                "       tiledump --png -o OUT.png [--tileset TSX] [--] FILE.bgd\n"
                 "       tiledump --c-array -o OUT.h [--name NAME] [--] FILE\n"
                 "Lists a CEL or BGD file, or writes the source that rebuilds it. FILE - is\n"
                 "standard input; -- ends the options.\n\nOptions:\n");
@@ -84,6 +90,7 @@ void take_option(Action action, const char* value, Request& request)
     case Action::json: request.json = true; break;
     case Action::source: request.source = true; break;
     case Action::tiled: request.tiled = true; break;
+    case Action::png: request.png = true; break;
     case Action::c_array: request.c_array = true; break;
     case Action::name: request.name = value; break;
     case Action::tileset: request.tileset = value; break;
@@ -120,28 +127,31 @@ bool parse(int argc, const char* const* argv, Request& request)
                                    : "--source and --json");
         return false;
     }
-    if (request.c_array + request.tiled + request.source + request.json > 1) {
-        std::fprintf(stderr, "tiledump: --source, --json, --tiled and --c-array go one at a time\n");
+    if (request.c_array + request.tiled + request.png + request.source + request.json > 1) {
+        std::fprintf(stderr, "tiledump: --source, --json, --tiled, --png and --c-array go one at a time\n");
         return false;
     }
-    if (request.c_array && !request.output_given) {
-        std::fprintf(stderr, "tiledump: --c-array needs -o OUT\n");
+    if ((request.c_array || request.png || request.tiled) && !request.output_given) {
+        std::fprintf(stderr, "tiledump: %s needs -o OUT\n",
+                     request.c_array ? "--c-array"
+                     : request.png   ? "--png"
+                                     : "--tiled");
         return false;
     }
     if (!request.name.empty() && !request.c_array) {
         std::fprintf(stderr, "tiledump: --name goes with --c-array\n");
         return false;
     }
-    if (request.output_given && !request.source && !request.tiled && !request.c_array) {
+    if (request.output_given && !request.source && !request.tiled && !request.png && !request.c_array) {
         std::fprintf(stderr, "tiledump: -o is where --source writes, and --source was not given\n");
         return false;
     }
-    if ((!request.tileset.empty() || !request.attr_tileset.empty()) && !request.tiled) {
-        std::fprintf(stderr, "tiledump: --tileset and --attr-tileset go with --tiled\n");
+    if (!request.tileset.empty() && !request.tiled && !request.png) {
+        std::fprintf(stderr, "tiledump: --tileset goes with --tiled or --png\n");
         return false;
     }
-    if (request.tiled && (!request.output_given || request.tileset.empty())) {
-        std::fprintf(stderr, "tiledump: --tiled needs -o OUT and --tileset TSX\n");
+    if (!request.attr_tileset.empty() && !request.tiled) {
+        std::fprintf(stderr, "tiledump: --attr-tileset goes with --tiled\n");
         return false;
     }
     return true;
@@ -227,7 +237,7 @@ int list(const Request& request, ByteSource& input)
 int run_request(const Request& request)
 {
     // Creating the output would empty the input before it is read.
-    if ((request.source || request.tiled || request.c_array) && !is_standard_stream(request.output) &&
+    if ((request.source || request.tiled || request.png || request.c_array) && !is_standard_stream(request.output) &&
         !is_standard_stream(request.file) && same_existing_file(request.file, request.output)) {
         std::fprintf(stderr, "tiledump: %s is %s itself: the source would replace it\n", request.output.c_str(),
                      request.file.c_str());
@@ -244,6 +254,8 @@ int run_request(const Request& request)
     start_file_source(source, input);
     if (request.c_array)
         return export_c_array(CArrayRequest{request.file, request.output, request.name}, source.bytes);
+    if (request.png)
+        return export_png(PngRequest{request.file, request.output, request.tileset}, source.bytes);
     if (request.tiled)
         return export_tiled(TiledRequest{request.file, request.output, request.tileset, request.attr_tileset},
                             source.bytes);

@@ -6,6 +6,8 @@
 #include "dumptool/write_output.h"
 #include "frame/input_file.h"
 #include "frame/paths.h"
+#include "picture/palette.h"
+#include "picture/png_codec.h"
 #include "tiled/map_reader.h"
 #include "tiled/map_writer.h"
 
@@ -17,12 +19,6 @@ constexpr int kStatusUnshown = 1;
 constexpr int kStatusFailed = 2;
 
 namespace fs = std::filesystem;
-
-int fail(const std::string& what, int status)
-{
-    std::fprintf(stderr, "tiledump: %s\n", what.c_str());
-    return status;
-}
 
 bool ends_with(const std::string& text, const std::string& end)
 {
@@ -36,13 +32,13 @@ bool load_tileset(const std::string& name, const std::string& output, TiledTiles
     InputFile file;
     std::string bytes;
     if (!file.open(name) || !read_rest(file, bytes)) {
-        fail(name + " cannot be read", kStatusFailed);
+        export_failure(name + " cannot be read", kStatusFailed);
         return false;
     }
     try {
         tileset = read_tiled_tileset(bytes, name);
     } catch (const TiledError& error) {
-        fail(error.file + ": " + error.what(), kStatusFailed);
+        export_failure(error.file + ": " + error.what(), kStatusFailed);
         return false;
     }
     std::error_code error;
@@ -51,35 +47,94 @@ bool load_tileset(const std::string& name, const std::string& output, TiledTiles
     tileset.source = error ? fs::u8path(name).generic_u8string() : relative.generic_u8string();
     return true;
 }
+
+// The tileset made for a map without one: OUT-cells.tsx and OUT-cells.png
+// beside the map, one numbered tile for each cell index.
+struct GeneratedTileset {
+    std::string tsx;  // the files' names
+    std::string png;
+};
+
+constexpr unsigned kGeneratedColumns = 16;
+constexpr unsigned kDefaultTileSize = 8;  // for a cell size of 0
+
+GeneratedTileset generated_names(const std::string& output)
+{
+    const std::string stem = output.substr(0, output.size() - fs::u8path(output).extension().u8string().size());
+    return {stem + "-cells.tsx", stem + "-cells.png"};
+}
+
+TiledTileset generated_tileset(const GeneratedTileset& names)
+{
+    TiledTileset tileset;
+    tileset.name = "cells";
+    tileset.tile_count = kPaletteTiles;
+    tileset.columns = kGeneratedColumns;
+    tileset.source = fs::u8path(names.tsx).filename().u8string();
+    tileset.images.push_back({fs::u8path(names.png).filename().u8string(), "", 0, 0});
+    return tileset;
+}
+
+// The image, then the tileset that names it: the map, written last, never
+// names a tileset that is not there.
+int write_generated_tileset(const GeneratedTileset& names, TiledTileset tileset, const TiledMap& map)
+{
+    tileset.tile_width = map.tile_width > 0 ? map.tile_width : kDefaultTileSize;
+    tileset.tile_height = map.tile_height > 0 ? map.tile_height : kDefaultTileSize;
+    const RgbaImage sheet = numbered_tile_sheet(static_cast<unsigned>(tileset.tile_width),
+                                                static_cast<unsigned>(tileset.tile_height), kGeneratedColumns);
+    tileset.images.front().width = sheet.width;
+    tileset.images.front().height = sheet.height;
+    if (const int status = write_output_text(names.png, encode_png(sheet)))
+        return status;
+    return write_output_text(names.tsx, write_tsx_tileset(tileset));
+}
 }  // namespace
 
 int export_tiled(const TiledRequest& request, ByteSource& input)
 {
     const bool json = ends_with(request.output, ".tmj") || ends_with(request.output, ".json");
     if (!json && !ends_with(request.output, ".tmx"))
-        return fail("--tiled writes OUT.tmx, OUT.tmj or OUT.json, not " + request.output, kStatusFailed);
+        return export_failure("--tiled writes OUT.tmx, OUT.tmj or OUT.json, not " + request.output, kStatusFailed);
     for (const std::string& tileset : {request.tileset, request.attr_tileset})
         if (!tileset.empty() && same_existing_file(tileset, request.output))
-            return fail(request.output + " is " + tileset + " itself: the map would replace it", kStatusFailed);
+            return export_failure(request.output + " is " + tileset + " itself: the map would replace it",
+                                  kStatusFailed);
+    const bool generate = request.tileset.empty();
+    const GeneratedTileset generated = generated_names(request.output);
+    if (generate)
+        for (const std::string& name : {generated.tsx, generated.png})
+            if (same_existing_file(request.file, name) || same_existing_file(request.attr_tileset, name))
+                return export_failure(
+                    name + " would replace " +
+                        (same_existing_file(request.file, name) ? request.file : request.attr_tileset),
+                    kStatusFailed);
     TiledExport made;
-    if (!load_tileset(request.tileset, request.output, made.cells) ||
-        (!request.attr_tileset.empty() && !load_tileset(request.attr_tileset, request.output, made.attr)))
+    if (generate)
+        made.cells = generated_tileset(generated);
+    else if (!load_tileset(request.tileset, request.output, made.cells))
+        return kStatusFailed;
+    if (!request.attr_tileset.empty() && !load_tileset(request.attr_tileset, request.output, made.attr))
         return kStatusFailed;
 
     const DumpOutcome outcome = read_dump(input, *make_tiled_printer(made));
     if (outcome.status == DumpStatus::unreadable)
-        return fail(request.file + " " + outcome.problem, kStatusFailed);
+        return export_failure(request.file + " " + outcome.problem, kStatusFailed);
     if (outcome.header.format != DumpFormat::bgd)
-        return fail(request.file + " is a CEL file: --tiled shows BGD maps", kStatusFailed);
+        return export_failure(request.file + " is a CEL file: --tiled shows BGD maps", kStatusFailed);
     // ATTR entries that are not zero are what the ATTR layer shows.
     const std::size_t other_findings = outcome.findings.size() - (outcome.nonzero_attr_entries ? 1 : 0);
     if (other_findings > 0)
-        return fail(request.file + " cannot be shown: " + outcome.findings.front(), kStatusUnshown);
+        return export_failure(request.file + " cannot be shown: " + outcome.findings.front(), kStatusUnshown);
     if (!made.problems.empty())
-        return fail(request.file + " cannot be shown: " + made.problems.front(), kStatusUnshown);
+        return export_failure(request.file + " cannot be shown: " + made.problems.front(), kStatusUnshown);
     if (made.needs_attr_tileset && request.attr_tileset.empty())
-        return fail(request.file + " has ATTR entries that are not zero: --attr-tileset TSX shows them", kStatusFailed);
+        return export_failure(request.file + " has ATTR entries that are not zero: --attr-tileset TSX shows them",
+                              kStatusFailed);
 
+    if (generate)
+        if (const int status = write_generated_tileset(generated, made.cells, made.map))
+            return status;
     const std::string text = json ? write_tmj_map(made.map) : write_tmx_map(made.map);
     if (const int status = write_output_text(request.output, text))
         return status;

@@ -24,3 +24,9 @@ int write_output_text(const std::string& name, std::string_view text)
     }
     return 0;
 }
+
+int export_failure(const std::string& what, int status)
+{
+    std::fprintf(stderr, "tiledump: %s\n", what.c_str());
+    return status;
+}

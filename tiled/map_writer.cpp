@@ -46,14 +46,53 @@ void set_map_attributes(pugi::xml_node root, const TiledMap& map)
     root.append_attribute("nextlayerid") = static_cast<long>(map.layers.size() + 1);
     root.append_attribute("nextobjectid") = 1;
 }
+
+void add_declaration(pugi::xml_document& document)
+{
+    pugi::xml_node declaration = document.append_child(pugi::node_declaration);
+    declaration.append_attribute("version") = "1.0";
+    declaration.append_attribute("encoding") = "UTF-8";
+}
+
+std::string saved(const pugi::xml_document& document)
+{
+    std::ostringstream out;
+    document.save(out, " ", pugi::format_indent);
+    return out.str();
+}
 }  // namespace
+
+std::string write_tsx_tileset(const TiledTileset& tileset)
+{
+    pugi::xml_document document;
+    add_declaration(document);
+    pugi::xml_node root = document.append_child("tileset");
+    root.append_attribute("version") = kFormatVersion;
+    root.append_attribute("name") = tileset.name.c_str();
+    root.append_attribute("tilewidth") = tileset.tile_width;
+    root.append_attribute("tileheight") = tileset.tile_height;
+    if (tileset.spacing != 0)
+        root.append_attribute("spacing") = tileset.spacing;
+    if (tileset.margin != 0)
+        root.append_attribute("margin") = tileset.margin;
+    root.append_attribute("tilecount") = static_cast<unsigned long>(tileset.tile_count);
+    root.append_attribute("columns") = tileset.columns;
+    if (!tileset.images.empty()) {
+        const TiledImage& image = tileset.images.front();
+        pugi::xml_node node = root.append_child("image");
+        node.append_attribute("source") = image.source.c_str();
+        if (!image.trans.empty())
+            node.append_attribute("trans") = image.trans.c_str();
+        node.append_attribute("width") = image.width;
+        node.append_attribute("height") = image.height;
+    }
+    return saved(document);
+}
 
 std::string write_tmx_map(const TiledMap& map)
 {
     pugi::xml_document document;
-    pugi::xml_node declaration = document.append_child(pugi::node_declaration);
-    declaration.append_attribute("version") = "1.0";
-    declaration.append_attribute("encoding") = "UTF-8";
+    add_declaration(document);
     pugi::xml_node root = document.append_child("map");
     set_map_attributes(root, map);
     if (!map.properties.empty()) {
@@ -81,9 +120,7 @@ std::string write_tmx_map(const TiledMap& map)
         data.append_attribute("encoding") = "csv";
         data.append_child(pugi::node_pcdata).set_value(csv_rows(layer).c_str());
     }
-    std::ostringstream out;
-    document.save(out, " ", pugi::format_indent);
-    return out.str();
+    return saved(document);
 }
 
 std::string write_tmj_map(const TiledMap& map)

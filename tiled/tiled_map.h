@@ -13,11 +13,28 @@
 // The bits of a gid that flip or rotate its tile; the rest is the gid.
 constexpr std::uint32_t kGidFlipBits = 0xF0000000u;
 
+// An image a tileset draws from, as the tileset names it.
+struct TiledImage {
+    std::string source;  // relative to the tileset's own file
+    std::string trans;   // the colour keyed out, "rrggbb" (no '#'), or empty
+    long width = 0;      // as written, 0 when not; the image itself decides
+    long height = 0;
+};
+
 struct TiledTileset {
     std::uint32_t first_gid = 1;
     std::uint32_t tile_count = 0;
     std::string name;
     std::string source;  // the external file as written, or empty when embedded
+    // The grid of tiles in the image, in pixels, as written (0 when absent).
+    long tile_width = 0;
+    long tile_height = 0;
+    long spacing = 0;
+    long margin = 0;
+    long columns = 0;
+    long offset_x = 0;  // <tileoffset>: where each tile is drawn, moved
+    long offset_y = 0;
+    std::vector<TiledImage> images;  // the tileset's own, then each tile's
     // The tiles' properties by local id, each property's value as text.
     std::map<std::uint32_t, std::map<std::string, std::string>> tile_properties;
 };

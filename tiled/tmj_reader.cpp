@@ -71,6 +71,20 @@ std::map<std::string, std::string> properties_of(const json& object, const std::
     return properties;
 }
 
+// The image an object names, if any; `trans_key` is where its colour key is.
+void add_image(const json& object, const char* trans_key, const std::string& file, TiledTileset& tileset)
+{
+    const std::string source = text_member(object, "image", file);
+    if (source.empty())
+        return;
+    std::string trans = *trans_key ? text_member(object, trans_key, file) : std::string();
+    if (!trans.empty() && trans[0] == '#')
+        trans.erase(0, 1);
+    const bool own = *trans_key != '\0';  // a tile's image has no size keys
+    tileset.images.push_back({source, trans, own ? number_member(object, "imagewidth", 0, file) : 0,
+                              own ? number_member(object, "imageheight", 0, file) : 0});
+}
+
 TiledTileset tileset_from(const json& object, const std::string& file)
 {
     if (!object.is_object())
@@ -81,11 +95,23 @@ TiledTileset tileset_from(const json& object, const std::string& file)
     if (count < 0)
         fail(file, "a negative tilecount");
     tileset.tile_count = static_cast<std::uint32_t>(count);
+    tileset.tile_width = number_member(object, "tilewidth", 0, file);
+    tileset.tile_height = number_member(object, "tileheight", 0, file);
+    tileset.spacing = number_member(object, "spacing", 0, file);
+    tileset.margin = number_member(object, "margin", 0, file);
+    tileset.columns = number_member(object, "columns", 0, file);
+    const auto offset = object.find("tileoffset");
+    if (offset != object.end() && offset->is_object()) {
+        tileset.offset_x = number_member(*offset, "x", 0, file);
+        tileset.offset_y = number_member(*offset, "y", 0, file);
+    }
+    add_image(object, "transparentcolor", file, tileset);
     const auto tiles = object.find("tiles");
     if (tiles != object.end() && tiles->is_array()) {
         for (const json& tile : *tiles) {
             if (!tile.is_object())
                 fail(file, "a tile that is not an object");
+            add_image(tile, "", file, tileset);
             const long id = number_member(tile, "id", -1, file);
             if (id < 0)
                 fail(file, "a tile without a valid id");

@@ -60,9 +60,21 @@ std::map<std::string, std::string> properties_of(const pugi::xml_node& node)
     return properties;
 }
 
+void add_image(const pugi::xml_node& node, const XmlFile& file, TiledTileset& tileset)
+{
+    if (!node)
+        return;
+    std::string trans = node.attribute("trans").value();
+    if (!trans.empty() && trans[0] == '#')
+        trans.erase(0, 1);
+    tileset.images.push_back({node.attribute("source").value(), trans, number_attribute(file, node, "width", 0),
+                              number_attribute(file, node, "height", 0)});
+}
+
 void read_tile_properties(const pugi::xml_node& tileset_node, const XmlFile& file, TiledTileset& tileset)
 {
     for (const pugi::xml_node& tile : tileset_node.children("tile")) {
+        add_image(tile.child("image"), file, tileset);
         const long id = number_attribute(file, tile, "id", -1);
         if (id < 0)
             file.fail(tile, "a tile without a valid id");
@@ -80,6 +92,15 @@ TiledTileset tileset_from(const pugi::xml_node& node, const XmlFile& file)
     if (count < 0)
         file.fail(node, "a negative tilecount");
     tileset.tile_count = static_cast<std::uint32_t>(count);
+    tileset.tile_width = number_attribute(file, node, "tilewidth", 0);
+    tileset.tile_height = number_attribute(file, node, "tileheight", 0);
+    tileset.spacing = number_attribute(file, node, "spacing", 0);
+    tileset.margin = number_attribute(file, node, "margin", 0);
+    tileset.columns = number_attribute(file, node, "columns", 0);
+    const pugi::xml_node offset = node.child("tileoffset");
+    tileset.offset_x = number_attribute(file, offset, "x", 0);
+    tileset.offset_y = number_attribute(file, offset, "y", 0);
+    add_image(node.child("image"), file, tileset);
     read_tile_properties(node, file, tileset);
     return tileset;
 }

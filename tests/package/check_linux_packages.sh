@@ -28,17 +28,19 @@ if ! diff -u "$here/deb-files.txt" <(cd "$root" && find . -type f | sort); then
   exit 1
 fi
 
-# Static programs: no shared library needed, no C library version, and so
-# no dependency declared.
+# Static programs: no shared library needed, no C library version. tiledump
+# alone links libspng, which Debian has only as a shared library: it needs
+# that and the C library, and the package depends on exactly those.
 for program in "$root"/usr/bin/*; do
-  if readelf -d "$program" 2>/dev/null | grep -q NEEDED; then
-    echo "$(basename "$program") needs shared libraries:" >&2
-    readelf -d "$program" | grep NEEDED >&2
-    exit 1
-  fi
+  needed=$(readelf -d "$program" 2>/dev/null | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort | tr '\n' ' ')
+  allowed=""
+  [ "$(basename "$program")" = tiledump ] && allowed="ld-linux-x86-64.so.2 libc.so.6 libm.so.6 libspng.so.0 "
+  [ "$needed" = "$allowed" ] ||
+    { echo "$(basename "$program") needs the shared libraries '${needed}', not '${allowed}'" >&2; exit 1; }
 done
 depends=$(dpkg-deb -f "$deb" Depends 2>/dev/null || true)
-[ -z "$depends" ] || { echo "the .deb depends on $depends" >&2; exit 1; }
+[[ "$depends" =~ ^libc6\ \(\>=\ 2\.[0-9]+\),\ libspng0\ \(\>=\ 0\.7\.[0-9]+\)$ ]] ||
+  { echo "the .deb depends on '$depends', not on libc6 and libspng0 alone" >&2; exit 1; }
 
 # The installed tools on the installed examples.
 examples=$root/usr/share/doc/tilewright/examples
@@ -72,4 +74,4 @@ cmake --build "$scratch/consumer" >/dev/null
 "$root/usr/bin/tiledump" "$scratch/example.bgd" >/dev/null ||
   { echo "the installed tiledump finds the example map inconsistent" >&2; exit 1; }
 
-echo "linux packages: $(basename "$deb") and $(basename "$tgz") with checksums; $(wc -l < "$here/deb-files.txt") files, static programs, no dependency; installed tools, manual and consumer project work"
+echo "linux packages: $(basename "$deb") and $(basename "$tgz") with checksums; $(wc -l < "$here/deb-files.txt") files, static programs but tiledump, depends on $depends; installed tools, manual and consumer project work"

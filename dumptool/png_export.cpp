@@ -1,0 +1,207 @@
+// The tileset and its image read, the map's cells gathered, the picture
+// drawn into the output.
+#include "dumptool/png_export.h"
+
+#include "dumptool/dump_reader.h"
+#include "dumptool/write_output.h"
+#include "frame/input_file.h"
+#include "frame/output_file.h"
+#include "frame/paths.h"
+#include "picture/map_picture.h"
+#include "picture/palette.h"
+#include "picture/tile_sheet.h"
+#include "tiled/map_reader.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+constexpr int kStatusMarked = 1;
+constexpr int kStatusFailed = 2;
+constexpr unsigned kDefaultCellSize = 8;  // for a header that gives 0
+
+namespace fs = std::filesystem;
+
+// A map's cells as the picture needs them.
+class CellsPrinter : public DumpPrinter {
+public:
+    explicit CellsPrinter(MapCells& into) : into_(into) {}
+    void header(const DumpHeader& header) override
+    {
+        into_.width = tw_bgd_width(header.bytes);
+        into_.height = tw_bgd_height(header.bytes);
+        into_.cell_width = tw_bgd_cell_width(header.bytes);
+        into_.cell_height = tw_bgd_cell_height(header.bytes);
+        into_.cells.reserve(tw_bgd_positions(header.bytes));
+    }
+    void record(unsigned, const tw_cell&) override {}
+    void row_begins(unsigned) override {}
+    void entry(unsigned, unsigned, unsigned entry) override
+    {
+        into_.cells.push_back(tw_bgd_is_blank(entry) ? kNoCell : static_cast<std::uint16_t>(entry));
+    }
+    void row_ends(unsigned) override {}
+    void attr(std::size_t, std::size_t, std::uint64_t) override {}
+    void findings(const std::vector<std::string>&) override {}
+
+private:
+    MapCells& into_;
+};
+
+bool read_whole_file(const std::string& name, std::string& bytes)
+{
+    InputFile file;
+    return file.open(name) && read_rest(file, bytes);
+}
+
+// What the tileset says of its one image, checked; false after a message.
+bool sheet_grid_of(const TiledTileset& tileset, const std::string& name, SheetGrid& grid)
+{
+    if (tileset.images.size() != 1) {
+        export_failure(name + (tileset.images.empty() ? " has no image: --png draws from a tileset's image"
+                                                      : " has several images: --png draws from one"),
+                       kStatusFailed);
+        return false;
+    }
+    if (tileset.tile_width < 1 || tileset.tile_height < 1 || tileset.tile_width > 65535 ||
+        tileset.tile_height > 65535 || tileset.spacing < 0 || tileset.margin < 0 || tileset.spacing > 65535 ||
+        tileset.margin > 65535) {
+        export_failure(name + " has no usable tile size, spacing or margin", kStatusFailed);
+        return false;
+    }
+    grid.tile_width = static_cast<unsigned>(tileset.tile_width);
+    grid.tile_height = static_cast<unsigned>(tileset.tile_height);
+    grid.spacing = static_cast<unsigned>(tileset.spacing);
+    grid.margin = static_cast<unsigned>(tileset.margin);
+    grid.offset_x = static_cast<int>(std::max(-65535L, std::min(tileset.offset_x, 65535L)));
+    grid.offset_y = static_cast<int>(std::max(-65535L, std::min(tileset.offset_y, 65535L)));
+    grid.tile_count = tileset.tile_count;
+    const std::string& trans = tileset.images.front().trans;
+    if (!trans.empty()) {
+        grid.key = parse_trans_colour(trans);
+        if (!grid.key) {
+            export_failure(name + ": the image's trans colour \"" + trans + "\" is not rrggbb", kStatusFailed);
+            return false;
+        }
+    }
+    return true;
+}
+
+// The tileset and its image as tiles; null after a message.
+std::unique_ptr<SheetTiles> load_sheet(const std::string& name, const std::string& output)
+{
+    std::string bytes;
+    if (!read_whole_file(name, bytes)) {
+        export_failure(name + " cannot be read", kStatusFailed);
+        return nullptr;
+    }
+    TiledTileset tileset;
+    try {
+        tileset = read_tiled_tileset(bytes, name);
+    } catch (const TiledError& error) {
+        export_failure(error.file + ": " + error.what(), kStatusFailed);
+        return nullptr;
+    }
+    SheetGrid grid;
+    if (!sheet_grid_of(tileset, name, grid))
+        return nullptr;
+    // The image is named relative to the tileset's own file.
+    const fs::path image_path = fs::u8path(name).parent_path() / fs::u8path(tileset.images.front().source);
+    const std::string image_name = image_path.u8string();
+    if (same_existing_file(image_name, output)) {
+        export_failure(output + " is " + image_name + " itself: the picture would replace it", kStatusFailed);
+        return nullptr;
+    }
+    std::string image_bytes;
+    if (!read_whole_file(image_name, image_bytes)) {
+        export_failure(image_name + " (the image of " + name + ") cannot be read", kStatusFailed);
+        return nullptr;
+    }
+    try {
+        return std::make_unique<SheetTiles>(grid, decode_png(image_bytes));
+    } catch (const PictureError& error) {
+        export_failure(image_name + ": " + error.what(), kStatusFailed);
+        return nullptr;
+    }
+}
+
+std::string hex_byte(unsigned value)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    return {kHex[value >> 4 & 15], kHex[value & 15]};
+}
+
+// Cells past the tileset: told once, with how many there are; 0 when none.
+int report_marked_cells(const PngRequest& request, const MapCells& map, unsigned tile_count)
+{
+    std::size_t marked = 0;
+    std::size_t first = 0;
+    for (std::size_t at = 0; at < map.cells.size(); ++at)
+        if (map.cells[at] != kNoCell && map.cells[at] >= tile_count && marked++ == 0)
+            first = at;
+    if (marked == 0)
+        return 0;
+    return export_failure(request.file + ": the cell index " + hex_byte(map.cells[first]) + " at (" +
+                              std::to_string(first % map.width) + ", " + std::to_string(first / map.width) +
+                              ") is past the " + std::to_string(tile_count) + " tiles of " + request.tileset + " (" +
+                              std::to_string(marked) + (marked == 1 ? " position" : " positions") + "), drawn marked",
+                          kStatusMarked);
+}
+
+int write_picture(const std::string& output, const MapCells& map, TileSource& tiles)
+{
+    OutputFile out;
+    if (!out.create(output))
+        return export_failure("cannot create " + output, kStatusFailed);
+    PngRowWriter writer;
+    const ByteSink sink = [&out](const std::uint8_t* bytes, std::size_t count) {
+        out.write(bytes, count);  // a failure is told by commit
+        return true;
+    };
+    bool written = writer.begin(map.width * map.cell_width, map.height * map.cell_height, sink) &&
+                   draw_map(map, tiles, [&writer](const std::uint8_t* row) { return writer.write_row(row); });
+    if (!written || !writer.complete() || !out.commit())
+        return export_failure("cannot write " + output + (writer.error().empty() ? "" : ": " + writer.error()),
+                              kStatusFailed);
+    return 0;
+}
+}  // namespace
+
+int export_png(const PngRequest& request, ByteSource& input)
+{
+    if (!request.tileset.empty() && same_existing_file(request.tileset, request.output))
+        return export_failure(request.output + " is " + request.tileset + " itself: the picture would replace it",
+                              kStatusFailed);
+    std::unique_ptr<SheetTiles> sheet;
+    if (!request.tileset.empty() && !(sheet = load_sheet(request.tileset, request.output)))
+        return kStatusFailed;
+
+    MapCells map;
+    CellsPrinter printer(map);
+    const DumpOutcome outcome = read_dump(input, printer);
+    if (outcome.status == DumpStatus::unreadable)
+        return export_failure(request.file + " " + outcome.problem, kStatusFailed);
+    if (outcome.header.format != DumpFormat::bgd)
+        return export_failure(request.file + " is a CEL file: --png draws BGD maps", kStatusFailed);
+    // ATTR entries that are not zero do not change the picture.
+    if (outcome.findings.size() > (outcome.nonzero_attr_entries ? 1u : 0u))
+        return export_failure(request.file + " cannot be shown: " + outcome.findings.front(), kStatusMarked);
+    if (map.cells.empty())
+        return export_failure(request.file + " cannot be shown: a map of no positions makes no picture", kStatusMarked);
+
+    const unsigned fallback_width = sheet ? sheet->tile_width() : kDefaultCellSize;
+    const unsigned fallback_height = sheet ? sheet->tile_height() : kDefaultCellSize;
+    if (map.cell_width == 0)
+        map.cell_width = fallback_width;
+    if (map.cell_height == 0)
+        map.cell_height = fallback_height;
+    std::unique_ptr<TileSource> numbered;
+    if (!sheet)
+        numbered = std::make_unique<NumberedTiles>(map.cell_width, map.cell_height);
+    TileSource& tiles = sheet ? static_cast<TileSource&>(*sheet) : *numbered;
+
+    const int marked = sheet ? report_marked_cells(request, map, sheet->tile_count()) : 0;
+    if (const int status = write_picture(request.output, map, tiles))
+        return status;
+    return marked;
+}

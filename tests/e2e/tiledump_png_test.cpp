@@ -1,0 +1,237 @@
+// tiledump --png as its users meet it: what each bad input says, with which
+// status, and that it leaves no picture; a tileset's tiles drawn with their
+// grid, colour key and marks; and --tiled's numbered tileset when no
+// tileset is given. The pictures are compared decoded, pixel by pixel.
+// How Tiled itself draws the same maps is in picture_reference_test.cpp.
+#include "support/run_program.h"
+#include "support/scratch.h"
+#include "support/test_text.h"
+
+#include "picture/png_codec.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+namespace fs = std::filesystem;
+
+using Pixel = std::array<std::uint8_t, 4>;
+
+// An image of `width` × `height` pixels, each `colour_at(x, y)`.
+template <typename ColourAt> std::string png_of(std::uint32_t width, std::uint32_t height, ColourAt colour_at)
+{
+    RgbaImage image;
+    image.width = width;
+    image.height = height;
+    for (std::uint32_t y = 0; y < height; ++y)
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const Pixel pixel = colour_at(x, y);
+            image.pixels.insert(image.pixels.end(), pixel.begin(), pixel.end());
+        }
+    return encode_png(image);
+}
+
+Pixel pixel_at(const RgbaImage& image, std::uint32_t x, std::uint32_t y)
+{
+    const std::size_t at = (std::size_t{y} * image.width + x) * 4;
+    return {image.pixels[at], image.pixels[at + 1], image.pixels[at + 2], image.pixels[at + 3]};
+}
+
+std::string tsx(const std::string& inside, const std::string& attributes = "tilewidth=\"4\" tileheight=\"4\"")
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tileset version=\"1.8\" name=\"t\" " + attributes + ">\n" +
+           inside + "</tileset>\n";
+}
+
+const std::string kImage = " <image source=\"img.png\"/>\n";
+// A 2 × 1 map of 4 × 4 cells: cell 0, then a blank.
+const std::string kMap = bytes({0x23, 0, 0, 0, 2, 1, 4, 4, 0, 0, 0xFF, 0xFF});
+
+struct PngFault {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;  // made before the run
+    std::vector<std::string> args;
+    int status;
+    std::string err_has;
+};
+
+class TiledumpPngFault : public testing::TestWithParam<PngFault> {
+protected:
+    void SetUp() override { dir_ = fresh_test_dir("tiledump_png"); }
+    void TearDown() override { fs::remove_all(dir_); }
+    fs::path dir_;
+};
+
+TEST_P(TiledumpPngFault, SaysWhyAndLeavesNoPicture)
+{
+    const PngFault& row = GetParam();
+    std::set<std::string> made;
+    for (const auto& [name, contents] : row.files) {
+        const std::string image = png_of(8, 4, [](auto, auto) { return Pixel{1, 2, 3, 255}; });
+        std::ofstream(dir_ / name, std::ios::binary) << (contents == "PNG" ? image : contents);
+        made.insert(name);
+    }
+    const ProgramRun run = run_program(TILEDUMP_PATH, row.args, dir_);
+    EXPECT_EQ(run.status, row.status) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(as_console_text(row.err_has)), std::string::npos) << run.err;
+    EXPECT_EQ(directory_entries(dir_), made) << "a picture or a temporary file was left";
+    for (const auto& [name, contents] : row.files) {
+        if (contents != "PNG") {
+            EXPECT_EQ(read_whole_file(dir_ / name), contents) << name << " was changed";
+        }
+    }
+}
+
+const std::vector<std::string> kDraw = {"--png", "-o", "p.png", "--tileset", "t.tsx", "m.bgd"};
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Table, TiledumpPngFault,
+    testing::Values(
+        PngFault{"missing_tileset", {{"m.bgd", kMap}}, kDraw, 2, "tiledump: t.tsx cannot be read\n"},
+        PngFault{"tileset_not_xml", {{"m.bgd", kMap}, {"t.tsx", "<tileset"}}, kDraw, 2,
+                 "tiledump: t.tsx: not well-formed XML"},
+        PngFault{"missing_image", {{"m.bgd", kMap}, {"t.tsx", tsx(kImage)}}, kDraw, 2,
+                 "tiledump: img.png (the image of t.tsx) cannot be read\n"},
+        PngFault{"image_not_png", {{"m.bgd", kMap}, {"t.tsx", tsx(kImage)}, {"img.png", "GIF89a"}}, kDraw, 2,
+                 "tiledump: img.png: not a PNG image\n"},
+        PngFault{"damaged_png", {{"m.bgd", kMap}, {"t.tsx", tsx(kImage)},
+                 {"img.png", bytes({0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'})}},
+                 kDraw, 2, "tiledump: img.png: a PNG image that cannot be read: "},
+        PngFault{"several_images", {{"m.bgd", kMap}, {"img.png", "PNG"},
+                 {"t.tsx", tsx(kImage + " <tile id=\"0\"><image source=\"img.png\"/></tile>\n")}}, kDraw, 2,
+                 "tiledump: t.tsx has several images: --png draws from one\n"},
+        PngFault{"image_collection", {{"m.bgd", kMap}, {"img.png", "PNG"},
+                 {"t.tsx", tsx(" <tile id=\"0\"><image source=\"img.png\"/></tile>\n"
+                               " <tile id=\"1\"><image source=\"img.png\"/></tile>\n")}}, kDraw, 2,
+                 "tiledump: t.tsx has several images: --png draws from one\n"},
+        PngFault{"no_image", {{"m.bgd", kMap}, {"t.tsx", tsx("")}}, kDraw, 2,
+                 "tiledump: t.tsx has no image: --png draws from a tileset's image\n"},
+        PngFault{"no_tile_size", {{"m.bgd", kMap}, {"img.png", "PNG"}, {"t.tsx", tsx(kImage, "tilecount=\"2\"")}},
+                 kDraw, 2, "tiledump: t.tsx has no usable tile size, spacing or margin\n"},
+        PngFault{"negative_spacing", {{"m.bgd", kMap}, {"img.png", "PNG"},
+                 {"t.tsx", tsx(kImage, "tilewidth=\"4\" tileheight=\"4\" spacing=\"-1\"")}}, kDraw, 2,
+                 "tiledump: t.tsx has no usable tile size, spacing or margin\n"},
+        PngFault{"trans_not_rrggbb", {{"m.bgd", kMap}, {"img.png", "PNG"},
+                 {"t.tsx", tsx(" <image source=\"img.png\" trans=\"red\"/>\n")}}, kDraw, 2,
+                 "tiledump: t.tsx: the image's trans colour \"red\" is not rrggbb\n"},
+        PngFault{"cel_file", {{"m.bgd", bytes({0x22, 3, 0, 0, 0, 0, 3, 4})}}, {"--png", "-o", "p.png", "m.bgd"}, 2,
+                 "tiledump: m.bgd is a CEL file: --png draws BGD maps\n"},
+        PngFault{"not_a_map", {{"m.bgd", "hello"}}, {"--png", "-o", "p.png", "m.bgd"}, 2,
+                 "tiledump: m.bgd has ID 0x68: not a CEL (0x22) or BGD (0x23) file\n"},
+        PngFault{"truncated_map", {{"m.bgd", kMap.substr(0, 10)}}, {"--png", "-o", "p.png", "m.bgd"}, 1,
+                 "tiledump: m.bgd cannot be shown: the header calls for 12 bytes, the file has 10\n"},
+        PngFault{"map_of_no_positions", {{"m.bgd", bytes({0x23, 0, 0, 0, 0, 3, 4, 4})}},
+                 {"--png", "-o", "p.png", "m.bgd"}, 1,
+                 "tiledump: m.bgd cannot be shown: a map of no positions makes no picture\n"},
+        PngFault{"no_output", {{"m.bgd", kMap}}, {"--png", "m.bgd"}, 2, "tiledump: --png needs -o OUT\n"},
+        PngFault{"with_source", {{"m.bgd", kMap}}, {"--png", "--source", "-o", "p.png", "m.bgd"}, 2,
+                 "tiledump: --source, --json, --tiled, --png and --c-array go one at a time\n"},
+        PngFault{"attr_tileset", {{"m.bgd", kMap}}, {"--png", "-o", "p.png", "--attr-tileset", "t.tsx", "m.bgd"}, 2,
+                 "tiledump: --attr-tileset goes with --tiled\n"},
+        PngFault{"tileset_without_png", {{"m.bgd", kMap}}, {"--tileset", "t.tsx", "m.bgd"}, 2,
+                 "tiledump: --tileset goes with --tiled or --png\n"},
+        PngFault{"over_the_tileset", {{"m.bgd", kMap}, {"t.tsx", tsx(kImage)}},
+                 {"--png", "-o", "t.tsx", "--tileset", "t.tsx", "m.bgd"}, 2,
+                 "tiledump: t.tsx is t.tsx itself: the picture would replace it\n"},
+        PngFault{"over_the_image", {{"m.bgd", kMap}, {"t.tsx", tsx(kImage)}, {"img.png", "PNG"}},
+                 {"--png", "-o", "img.png", "--tileset", "t.tsx", "m.bgd"}, 2,
+                 "tiledump: img.png is img.png itself: the picture would replace it\n"},
+        PngFault{"over_the_map", {{"m.bgd", kMap}}, {"--png", "-o", "m.bgd", "m.bgd"}, 2,
+                 "tiledump: m.bgd is m.bgd itself"},
+        PngFault{"output_in_no_directory", {{"m.bgd", kMap}}, {"--png", "-o", "none/p.png", "m.bgd"}, 2,
+                 "tiledump: cannot create none/p.png\n"}),
+    [](const testing::TestParamInfo<PngFault>& info) { return std::string(info.param.name); });
+// clang-format on
+
+class TiledumpPng : public testing::Test {
+protected:
+    void SetUp() override { dir_ = fresh_test_dir("tiledump_png"); }
+    void TearDown() override { fs::remove_all(dir_); }
+    RgbaImage picture(const std::string& name) const { return decode_png(read_whole_file(dir_ / name)); }
+    fs::path dir_;
+};
+
+// Tile t of the sheet below: colour (40 t, 255 − 40 t, 7, 255), its top left
+// pixel the key colour.
+Pixel tile_colour(unsigned tile) { return {std::uint8_t(40 * tile), std::uint8_t(255 - 40 * tile), 7, 255}; }
+constexpr Pixel kKey = {255, 0, 255, 255};
+constexpr Pixel kClear = {0, 0, 0, 0};
+
+TEST_F(TiledumpPng, DrawsTilesFromTheGridWithTheKeyAndMarksCellsPastTheTileset)
+{
+    // 3 columns by 2 rows of 4 × 4 tiles, margin 1, spacing 2: 17 × 11 pixels.
+    std::ofstream(dir_ / "img.png", std::ios::binary) << png_of(17, 11, [](std::uint32_t x, std::uint32_t y) {
+        if (x < 1 || y < 1 || (x - 1) % 6 >= 4 || (y - 1) % 6 >= 4)
+            return Pixel{9, 9, 9, 255};  // margin and spacing: never drawn
+        const unsigned tile = (y - 1) / 6 * 3 + (x - 1) / 6;
+        return (x - 1) % 6 == 0 && (y - 1) % 6 == 0 ? kKey : tile_colour(tile);
+    });
+    std::ofstream(dir_ / "t.tsx") << tsx(" <image source=\"img.png\" trans=\"ff00ff\"/>\n",
+                                         "tilewidth=\"4\" tileheight=\"4\" spacing=\"2\" margin=\"1\" tilecount=\"6\"");
+    // 3 × 2 positions: 0 1 blank / 5 2 9 (past the 6 tiles).
+    std::ofstream(dir_ / "m.bgd", std::ios::binary)
+        << bytes({0x23, 0, 0, 0, 3, 2, 4, 4, 0, 0, 1, 0, 0xFF, 0xFF, 5, 0, 2, 0, 9, 0});
+    const ProgramRun run = run_program(TILEDUMP_PATH, {"--png", "-o", "p.png", "--tileset", "t.tsx", "m.bgd"}, dir_);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, as_console_text("tiledump: m.bgd: the cell index 09 at (2, 1) is past the 6 tiles of t.tsx "
+                                       "(1 position), drawn marked\n"));
+    const RgbaImage image = picture("p.png");
+    ASSERT_EQ(image.width, 12u);
+    ASSERT_EQ(image.height, 8u);
+    const unsigned drawn[4][3] = {{0, 0, 0}, {1, 0, 1}, {0, 1, 5}, {1, 1, 2}};  // x, y, tile
+    for (const auto& [x, y, tile] : drawn) {
+        EXPECT_EQ(pixel_at(image, 4 * x, 4 * y), kClear) << "the key pixel of tile " << tile;
+        EXPECT_EQ(pixel_at(image, 4 * x + 3, 4 * y + 2), tile_colour(tile)) << "position (" << x << ", " << y << ")";
+    }
+    EXPECT_EQ(pixel_at(image, 8, 1), kClear) << "the blank position";
+    EXPECT_EQ(pixel_at(image, 8, 5), (Pixel{255, 0, 255, 255})) << "the marked cell";
+    EXPECT_EQ(pixel_at(image, 8, 4), (Pixel{0, 0, 0, 255})) << "the mark's cross";
+}
+
+TEST_F(TiledumpPng, TheSameMapGivesTheSameBytes)
+{
+    std::ofstream(dir_ / "m.bgd", std::ios::binary) << kMap;
+    ASSERT_EQ(run_program(TILEDUMP_PATH, {"--png", "-o", "a.png", "m.bgd"}, dir_).status, 0);
+    ASSERT_EQ(run_program(TILEDUMP_PATH, {"--png", "-o", "b.png", "m.bgd"}, dir_).status, 0);
+    EXPECT_EQ(read_whole_file(dir_ / "a.png"), read_whole_file(dir_ / "b.png"));
+}
+
+TEST_F(TiledumpPng, TiledWithoutATilesetWritesANumberedOneThatImportsBack)
+{
+    const std::string map = bytes({0x23, 0, 0, 0, 2, 2, 0, 12, 0, 0, 0xFE, 0, 0xFF, 0xFF, 7, 0});
+    std::ofstream(dir_ / "m.bgd", std::ios::binary) << map;
+    fs::create_directory(dir_ / "out");
+    const ProgramRun run = run_program(TILEDUMP_PATH, {"--tiled", "-o", "out/level.tmx", "m.bgd"}, dir_);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(directory_entries(dir_ / "out"),
+              (std::set<std::string>{"level.tmx", "level-cells.tsx", "level-cells.png"}));
+    EXPECT_EQ(read_whole_file(dir_ / "out/level-cells.tsx"),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tileset version=\"1.8\" name=\"cells\" tilewidth=\"8\" "
+              "tileheight=\"12\" tilecount=\"255\" columns=\"16\">\n <image source=\"level-cells.png\" width=\"128\" "
+              "height=\"192\" />\n</tileset>\n");
+    EXPECT_NE(read_whole_file(dir_ / "out/level.tmx").find("<tileset firstgid=\"1\" source=\"level-cells.tsx\" />"),
+              std::string::npos);
+    // Each tile of the sheet is the picture's cell of the same index.
+    ASSERT_EQ(run_program(TILEDUMP_PATH, {"--png", "-o", "p.png", "m.bgd"}, dir_).status, 0);
+    const RgbaImage sheet = picture("out/level-cells.png");
+    const RgbaImage drawn = picture("p.png");
+    ASSERT_EQ(sheet.width, 128u);
+    ASSERT_EQ(drawn.width, 16u);
+    for (unsigned y = 0; y < 12; ++y)
+        for (unsigned x = 0; x < 8; ++x) {
+            EXPECT_EQ(pixel_at(sheet, 14 * 8 + x, 15 * 12 + y), pixel_at(drawn, 8 + x, y)) << "tile FE";
+            EXPECT_EQ(pixel_at(sheet, 7 * 8 + x, y), pixel_at(drawn, 8 + x, 12 + y)) << "tile 07";
+        }
+    const ProgramRun back = run_program(MAPIMPORT_PATH, {"-q", "-o", "back.bgd", "out/level.tmx"}, dir_);
+    ASSERT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(escaped(read_whole_file(dir_ / "back.bgd")), escaped(map));
+}
+}  // namespace
