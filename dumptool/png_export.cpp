@@ -148,7 +148,7 @@ int report_marked_cells(const PngRequest& request, const MapCells& map, unsigned
                           kStatusMarked);
 }
 
-int write_picture(const std::string& output, const MapCells& map, TileSource& tiles)
+int write_picture(const std::string& output, const MapCells& map, TileSource& tiles, PngContent content)
 {
     OutputFile out;
     if (!out.create(output))
@@ -158,7 +158,7 @@ int write_picture(const std::string& output, const MapCells& map, TileSource& ti
         out.write(bytes, count);  // a failure is told by commit
         return true;
     };
-    bool written = writer.begin(map.width * map.cell_width, map.height * map.cell_height, sink) &&
+    bool written = writer.begin(map.width * map.cell_width, map.height * map.cell_height, content, sink) &&
                    draw_map(map, tiles, [&writer](const std::uint8_t* row) { return writer.write_row(row); });
     if (!written || !writer.complete() || !out.commit())
         return export_failure("cannot write " + output + (writer.error().empty() ? "" : ": " + writer.error()),
@@ -201,7 +201,8 @@ int export_png(const PngRequest& request, ByteSource& input)
     TileSource& tiles = sheet ? static_cast<TileSource&>(*sheet) : *numbered;
 
     const int marked = sheet ? report_marked_cells(request, map, sheet->tile_count()) : 0;
-    if (const int status = write_picture(request.output, map, tiles))
+    if (const int status =
+            write_picture(request.output, map, tiles, sheet ? PngContent::tiles : PngContent::flat_colours))
         return status;
     return marked;
 }

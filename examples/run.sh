@@ -18,4 +18,8 @@ bin=build/default
 "$bin/tiledump" --tiled -o build/level-back.tmx --tileset examples/cells.tsx --attr-tileset examples/cells.tsx \
   build/level.bgd || exit
 "$bin/mapimport" -q -o build/level-again.bgd build/level-back.tmx || exit
-cmp build/level.bgd build/level-again.bgd && echo "build/level.bgd came back from Tiled byte for byte"
+cmp build/level.bgd build/level-again.bgd && echo "build/level.bgd came back from Tiled byte for byte" || exit
+
+# What was built: the map listed, and drawn (each cell index in its colour).
+"$bin/tiledump" build/level.bgd
+"$bin/tiledump" --png -o build/level.png build/level.bgd && echo "drew build/level.png"

@@ -73,7 +73,7 @@ int write_to_sink(spng_ctx*, void* user, void* bytes, std::size_t count)
 PngRowWriter::PngRowWriter() = default;
 PngRowWriter::~PngRowWriter() = default;
 
-bool PngRowWriter::begin(std::uint32_t width, std::uint32_t height, ByteSink sink)
+bool PngRowWriter::begin(std::uint32_t width, std::uint32_t height, PngContent content, ByteSink sink)
 {
     context_ = std::make_unique<Context>();
     context_->handle.reset(spng_ctx_new(SPNG_CTX_ENCODER));
@@ -90,6 +90,12 @@ bool PngRowWriter::begin(std::uint32_t width, std::uint32_t height, ByteSink sin
     int error = spng_set_png_stream(ctx, write_to_sink, &context_->sink);
     if (!error)
         error = spng_set_ihdr(ctx, &ihdr);
+    // Trying every filter on every row (the library's default) takes twice
+    // the time for larger files here.
+    if (!error)
+        error = spng_set_option(ctx, SPNG_FILTER_CHOICE,
+                                content == PngContent::tiles ? SPNG_FILTER_CHOICE_NONE
+                                                             : SPNG_FILTER_CHOICE_NONE | SPNG_FILTER_CHOICE_UP);
     if (!error)
         error = spng_encode_image(ctx, nullptr, 0, SPNG_FMT_PNG, SPNG_ENCODE_PROGRESSIVE | SPNG_ENCODE_FINALIZE);
     if (error) {
@@ -118,7 +124,7 @@ bool PngRowWriter::write_row(const std::uint8_t* rgba)
     return true;
 }
 
-std::string encode_png(const RgbaImage& image)
+std::string encode_png(const RgbaImage& image, PngContent content)
 {
     std::string bytes;
     PngRowWriter writer;
@@ -126,7 +132,7 @@ std::string encode_png(const RgbaImage& image)
         bytes.append(reinterpret_cast<const char*>(data), count);
         return true;
     };
-    bool written = writer.begin(image.width, image.height, sink);
+    bool written = writer.begin(image.width, image.height, content, sink);
     for (std::uint32_t y = 0; written && y < image.height; ++y)
         written = writer.write_row(image.pixels.data() + std::size_t{y} * image.width * 4);
     if (!written || !writer.complete())

@@ -34,6 +34,12 @@ RgbaImage decode_png(std::string_view bytes);
 // Where encoded bytes go; false when they could not be taken.
 using ByteSink = std::function<bool(const std::uint8_t* bytes, std::size_t count)>;
 
+// What a picture holds, for the row filter that compresses it best and
+// fastest: tiles from an image repeat along a row, where unfiltered rows
+// compress best; flat colours repeat down the picture too, where the row
+// above predicts a row.
+enum class PngContent { tiles, flat_colours };
+
 // A PNG written a row at a time (RGBA8, not interlaced, compressed with
 // zlib's default level): the same rows give the same bytes.
 class PngRowWriter {
@@ -44,7 +50,7 @@ public:
     PngRowWriter& operator=(const PngRowWriter&) = delete;
 
     // Width and height of at least 1. False when the encoder refuses them.
-    bool begin(std::uint32_t width, std::uint32_t height, ByteSink sink);
+    bool begin(std::uint32_t width, std::uint32_t height, PngContent content, ByteSink sink);
     // One row of width × 4 bytes; after the last one the file is complete.
     // False when encoding or the sink failed: the output is then unusable.
     bool write_row(const std::uint8_t* rgba);
@@ -61,4 +67,4 @@ private:
 };
 
 // A whole image as PNG bytes in memory. Throws PictureError.
-std::string encode_png(const RgbaImage& image);
+std::string encode_png(const RgbaImage& image, PngContent content = PngContent::flat_colours);

@@ -8,7 +8,9 @@
 //   stdout   the expected standard output; the build date of the banner is
 //            written as DATE and the version in its second line as VERSION
 //   status   the expected exit status
-//   out/     every file the working directory must hold afterwards
+//   out/     every file the working directory must hold afterwards; a
+//            .png file is compared decoded, pixel by pixel, so that another
+//            build of the PNG library may compress it otherwise
 // Standard error must stay empty in every case. On Windows the expected
 // standard output is taken with CR LF line ends, as the console prints it.
 //
@@ -21,6 +23,9 @@
 #include "support/scratch.h"
 #include "support/test_text.h"
 
+#include "picture/png_codec.h"
+
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -93,6 +98,28 @@ std::map<std::string, std::string> snapshot(const fs::path& root)
     return entries;
 }
 
+// Two PNG files' pictures: "" when they are the same, else where they part.
+std::string picture_difference(const std::string& expected_bytes, const std::string& actual_bytes)
+{
+    try {
+        const RgbaImage expected = decode_png(expected_bytes);
+        const RgbaImage actual = decode_png(actual_bytes);
+        if (expected.width != actual.width || expected.height != actual.height)
+            return "a picture of " + std::to_string(actual.width) + " x " + std::to_string(actual.height) +
+                   " pixels, expected " + std::to_string(expected.width) + " x " + std::to_string(expected.height);
+        const auto parted = std::mismatch(expected.pixels.begin(), expected.pixels.end(), actual.pixels.begin());
+        if (parted.first == expected.pixels.end())
+            return "";
+        const std::size_t pixel = static_cast<std::size_t>(parted.first - expected.pixels.begin()) / 4;
+        return "pixel (" + std::to_string(pixel % expected.width) + ", " + std::to_string(pixel / expected.width) +
+               ") differs";
+    } catch (const PictureError& error) {
+        return error.what();
+    }
+}
+
+bool ends_with_png(const std::string& name) { return name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0; }
+
 bool compare_trees(const fs::path& expected_root, const fs::path& work)
 {
     const auto expected = snapshot(expected_root);
@@ -103,6 +130,12 @@ bool compare_trees(const fs::path& expected_root, const fs::path& work)
         if (found == actual.end()) {
             std::printf("missing file: %s\n", name.c_str());
             same = false;
+        } else if (ends_with_png(name) && contents.rfind("file:", 0) == 0 && found->second.rfind("file:", 0) == 0) {
+            const std::string difference = picture_difference(contents.substr(5), found->second.substr(5));
+            if (!difference.empty()) {
+                std::printf("picture %s differs: %s\n", name.c_str(), difference.c_str());
+                same = false;
+            }
         } else if (found->second != contents) {
             const std::string file = "file:";
             if (contents.rfind(file, 0) == 0 && found->second.rfind(file, 0) == 0)

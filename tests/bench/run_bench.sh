@@ -18,6 +18,8 @@
 # mapimport runs on a 255 x 255 map in Tiled's CSV export, in TMX with
 # base64-zlib layer data and in TMJ with an array, beside tiled --export-map
 # csv of the same map (python3 writes the maps; Tiled runs headless).
+# tiledump --png draws the largest map (8160 x 8160 pixels) beside
+# tmxrasterizer of the same map, with the peak resident set of each.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -89,7 +91,13 @@ def write(side, name):
             out.write(','.join(str(g - 1) for g in gids[y * side:(y + 1) * side]) + '\n')
 write(255, 'map255')
 write(1, 'map1')
+# The largest map a picture is made of: 255 x 255 cells of 32 x 32 pixels
+# over the 48 tiles of Tiled's desert tileset, one in ten blank.
+cells = b''.join(struct.pack('<H', 0xFFFF if random.random() < 0.1 else random.randrange(48))
+                 for _ in range(255 * 255))
+open('pic255.bgd', 'wb').write(bytes([0x23, 0, 0, 0, 255, 255, 32, 32]) + cells)
 MAPS
+cp /usr/share/doc/tiled/examples/desert.tsx /usr/share/doc/tiled/examples/tmw_desert_spacing.png .
 
 failed=0
 printf '%-52s %12s %12s %12s  %s\n' figure before value budget verdict
@@ -237,6 +245,21 @@ if ! $counts_only; then
       "$(QT_QPA_PLATFORM=offscreen ratio_to_command "tiled --export-map csv map255$form tiled.csv" \
          "$mapimport" -q -o map255.bgd map255$form)" "$budget"
   done
+  # tiledump --png of the largest map (8160 x 8160 pixels), beside Tiled's
+  # renderer on the same map (as tiledump --tiled writes it); a run of each
+  # takes seconds, so three. The picture is written row by row: its memory
+  # is a row of pixels, not the picture.
+  quiet "$tiledump" --tiled -o pic255.tmx --tileset desert.tsx pic255.bgd
+  all_runs=$runs
+  runs=3
+  report "tiledump --png wall time / tmxrasterizer, 8160x8160" \
+    "$(QT_QPA_PLATFORM=offscreen ratio_to_command "tmxrasterizer pic255.tmx tiled255.png" \
+       "$tiledump" --png -o pic255.png --tileset desert.tsx pic255.bgd)" 1.0
+  runs=$all_runs
+  /usr/bin/time -f '%M' -o rss.out "$tiledump" --png -o pic255.png --tileset desert.tsx pic255.bgd
+  report "tiledump --png peak RSS MiB, 8160x8160" "$(( $(tail -n 1 rss.out) / 1024 ))" 16
+  QT_QPA_PLATFORM=offscreen /usr/bin/time -f '%M' -o rss.out tmxrasterizer pic255.tmx tiled255.png >/dev/null 2>&1
+  report "tmxrasterizer peak RSS MiB, 8160x8160 (beside it)" "$(( $(tail -n 1 rss.out) / 1024 ))" ""
 fi
 
 echo "bench: $failed over budget"

@@ -17,8 +17,8 @@ rm -rf "$runs"
 mkdir -p "$runs"
 passed=0
 failed=0
-printf '%-12s %12s %10s %8s %8s  %s\n' target seconds executions cov ft result
-for target in cel_builder bgd_builder file_edges round_trip scanner tmx tmj csv; do
+printf '%-16s %12s %10s %8s %8s  %s\n' target seconds executions cov ft result
+for target in cel_builder bgd_builder file_edges round_trip scanner tmx tmj csv tileset_picture; do
   corpus="$runs/$target.corpus"
   log="$runs/$target.log"
   mkdir -p "$corpus"
@@ -35,7 +35,7 @@ for target in cel_builder bgd_builder file_edges round_trip scanner tmx tmj csv;
   [ -n "$executions" ] || executions=$(printf '%s' "$last" | sed -E 's/^#([0-9]+).*/\1/')
   cov=$(printf '%s' "$last" | grep -o 'cov: [0-9]*' | awk '{print $2}' || true)
   ft=$(printf '%s' "$last" | grep -o 'ft: [0-9]*' | awk '{print $2}' || true)
-  printf '%-12s %12s %10s %8s %8s  %s\n' "$target" "$seconds" "${executions:--}" "${cov:--}" "${ft:--}" "$result"
+  printf '%-16s %12s %10s %8s %8s  %s\n' "$target" "$seconds" "${executions:--}" "${cov:--}" "${ft:--}" "$result"
   if [ "$result" != clean ]; then
     tail -n 40 "$log"
   fi

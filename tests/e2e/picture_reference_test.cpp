@@ -1,0 +1,244 @@
+// tiledump --png held against Tiled's own renderer (tmxrasterizer, run
+// headless): every layer of Tiled's example maps that imports is drawn as
+// Tiled draws it; so are maps of a seeded generator over tilesets the test
+// makes (margin, spacing, a colour key, clear pixels, tiles larger and
+// smaller than the cells, a tile offset); and the numbered tileset that
+// --tiled writes is drawn by Tiled as --png draws the palette. Pictures are
+// compared decoded, every pixel's RGBA.
+#include <gtest/gtest.h>
+
+#if defined(_WIN32)
+TEST(PictureReference, RunsOnLinux) { GTEST_SKIP() << "the checks against Tiled itself run on Linux"; }
+#else
+#include "support/run_program.h"
+#include "support/scratch.h"
+#include "support/test_text.h"
+
+#include "picture/png_codec.h"
+
+#include <nlohmann/json.hpp>
+#include <zlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+class PictureReference : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);  // Tiled without a display
+        dir_ = fresh_test_dir("picture_reference");
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // Tiled itself: the reference, never run under a tool wrapper.
+    bool reference(const std::string& program, const std::vector<std::string>& args) const
+    {
+        RunOptions options;
+        options.unwrapped = true;
+        return run_program(program, args, dir_, options).status == 0;
+    }
+    bool rasterize(const fs::path& map, const std::string& layer = "") const
+    {
+        std::vector<std::string> args;
+        if (!layer.empty())
+            args = {"--show-layer", layer};
+        args.push_back(map.string());
+        args.push_back((dir_ / "tiled.png").string());
+        return reference(TMXRASTERIZER_PATH, args);
+    }
+    ProgramRun tiledump(const std::vector<std::string>& args) const { return run_program(TILEDUMP_PATH, args, dir_); }
+
+    // "" when tiledump's picture is Tiled's, else where they part.
+    std::string difference() const
+    {
+        const RgbaImage ours = decode_png(read_whole_file(dir_ / "ours.png"));
+        const RgbaImage tiled = decode_png(read_whole_file(dir_ / "tiled.png"));
+        if (ours.width != tiled.width || ours.height != tiled.height)
+            return "tiledump draws " + std::to_string(ours.width) + " x " + std::to_string(ours.height) +
+                   " pixels, Tiled " + std::to_string(tiled.width) + " x " + std::to_string(tiled.height);
+        for (std::size_t at = 0; at < ours.pixels.size(); at += 4)
+            if (!std::equal(&ours.pixels[at], &ours.pixels[at] + 4, &tiled.pixels[at])) {
+                const std::size_t pixel = at / 4;
+                auto rgba = [at](const RgbaImage& image) {
+                    return std::to_string(image.pixels[at]) + "," + std::to_string(image.pixels[at + 1]) + "," +
+                           std::to_string(image.pixels[at + 2]) + "," + std::to_string(image.pixels[at + 3]);
+                };
+                return "pixel (" + std::to_string(pixel % ours.width) + ", " + std::to_string(pixel / ours.width) +
+                       "): tiledump " + rgba(ours) + ", Tiled " + rgba(tiled);
+            }
+        return "";
+    }
+    fs::path dir_;
+};
+
+// NAME.gz beside it as NAME.
+bool gunzip(const fs::path& file)
+{
+    gzFile in = gzopen(file.string().c_str(), "rb");
+    if (!in)
+        return false;
+    std::ofstream out(file.parent_path() / file.stem(), std::ios::binary);
+    char chunk[65536];
+    int got = 0;
+    while ((got = gzread(in, chunk, sizeof chunk)) > 0)
+        out.write(chunk, got);
+    return gzclose(in) == Z_OK && got == 0;
+}
+
+// A layer that a BGD file draws the same: fully opaque, visible, in place,
+// untinted, at the top of the map.
+bool drawn_as_it_stands(const json& layer)
+{
+    return layer.value("type", "") == "tilelayer" && layer.value("opacity", 1.0) == 1.0 &&
+           layer.value("visible", true) && layer.value("offsetx", 0.0) == 0.0 && layer.value("offsety", 0.0) == 0.0 &&
+           !layer.contains("tintcolor");
+}
+
+// A tileset that --png can draw as Tiled does: one image, no animation.
+bool one_still_image(const json& tileset)
+{
+    if (!tileset.contains("image"))
+        return false;
+    for (const json& tile : tileset.value("tiles", json::array()))
+        if (tile.contains("animation") || tile.contains("image"))
+            return false;
+    return true;
+}
+
+TEST_F(PictureReference, EveryExampleLayerThatImportsIsDrawnAsTiledDrawsIt)
+{
+    fs::copy(TILED_EXAMPLES_DIR, dir_ / "examples", fs::copy_options::recursive);
+    for (const auto& entry : fs::recursive_directory_iterator(dir_ / "examples")) {
+        if (entry.path().extension() == ".gz") {
+            ASSERT_TRUE(gunzip(entry.path())) << entry.path();
+        }
+    }
+    int compared = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(dir_ / "examples")) {
+        const fs::path map = entry.path();
+        if (map.extension() != ".tmx")
+            continue;
+        // Tiled's reading, the tilesets embedded, their images named from dir_.
+        ASSERT_TRUE(reference(
+            TILED_PATH, {"--export-map", "json", "--embed-tilesets", map.string(), (dir_ / "read.json").string()}))
+            << map;
+        const json read = json::parse(read_whole_file(dir_ / "read.json"));
+        if (read["orientation"] != "orthogonal" || read["tilesets"].size() != 1 ||
+            !one_still_image(read["tilesets"][0]))
+            continue;
+        json tileset = read["tilesets"][0];
+        tileset.erase("firstgid");
+        std::ofstream(dir_ / "tileset.tsj") << tileset.dump();
+        for (const json& layer : read["layers"]) {
+            if (!drawn_as_it_stands(layer))
+                continue;
+            const std::string name = layer["name"];
+            fs::remove(dir_ / "o.bgd");
+            if (run_program(MAPIMPORT_PATH, {"-q", "-l", name, "-o", "o.bgd", map.string()}, dir_).status != 0)
+                continue;  // refusals are the bridge's own tests
+            const ProgramRun drawn = tiledump({"--png", "-o", "ours.png", "--tileset", "tileset.tsj", "o.bgd"});
+            ASSERT_EQ(drawn.status, 0) << map << " layer " << name << ": " << drawn.err;
+            ASSERT_TRUE(rasterize(map, name)) << map;
+            EXPECT_EQ(difference(), "") << map << " layer " << name;
+            ++compared;
+        }
+    }
+    EXPECT_GE(compared, 4) << "too few example layers drawn to tell anything";
+}
+
+// A tileset image of `columns` × `rows` tiles with margin and spacing: each
+// pixel a seeded colour, about one in eight the key colour ff00ff and one in
+// eight clear. No pixel is half transparent: Tiled keeps its pictures
+// premultiplied, which rounds those.
+std::string tileset_image(std::mt19937& random, unsigned tile_width, unsigned tile_height, unsigned columns,
+                          unsigned rows, unsigned margin, unsigned spacing)
+{
+    RgbaImage image;
+    image.width = 2 * margin + columns * tile_width + (columns - 1) * spacing;
+    image.height = 2 * margin + rows * tile_height + (rows - 1) * spacing;
+    for (std::size_t i = 0; i < std::size_t{image.width} * image.height; ++i) {
+        const unsigned kind = random() % 8;
+        const std::uint32_t colour = static_cast<std::uint32_t>(random());
+        if (kind == 0)
+            image.pixels.insert(image.pixels.end(), {255, 0, 255, 255});
+        else if (kind == 1)
+            image.pixels.insert(image.pixels.end(), {0, 0, 0, 0});
+        else
+            image.pixels.insert(image.pixels.end(),
+                                {std::uint8_t(colour), std::uint8_t(colour >> 8), std::uint8_t(colour >> 16), 255});
+    }
+    return encode_png(image);
+}
+
+// A map of `width` × `height` cells of `cell` pixels: seeded indexes below
+// `tiles`, one position in five blank.
+std::string random_map(std::mt19937& random, int width, int height, int cell_width, int cell_height, int tiles)
+{
+    std::string bgd = bytes({0x23, 0, 0, 0, width, height, cell_width, cell_height});
+    for (int i = 0; i < width * height; ++i)
+        bgd += random() % 5 == 0 ? bytes({0xFF, 0xFF}) : bytes({static_cast<int>(random() % tiles), 0});
+    return bgd;
+}
+
+struct SheetCase {
+    unsigned tile_width, tile_height;
+    int offset_x, offset_y;
+};
+
+TEST_F(PictureReference, SeededMapsOverMadeTilesetsAreDrawnAsTiledDrawsThem)
+{
+    std::mt19937 random(18);
+    // Cells of 8 × 8 pixels; tiles of that size, larger, smaller, moved.
+    const SheetCase cases[] = {{8, 8, 0, 0}, {12, 20, 0, 0}, {6, 5, 0, 0}, {8, 8, -3, 4}, {16, 10, 5, -7}};
+    for (const SheetCase& sheet : cases) {
+        const std::string what = std::to_string(sheet.tile_width) + "x" + std::to_string(sheet.tile_height) +
+                                 " tiles offset " + std::to_string(sheet.offset_x) + "," +
+                                 std::to_string(sheet.offset_y);
+        std::ofstream(dir_ / "tiles.png", std::ios::binary)
+            << tileset_image(random, sheet.tile_width, sheet.tile_height, 5, 4, 2, 3);
+        std::ofstream(dir_ / "t.tsx") << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tileset version=\"1.8\" "
+                                         "name=\"t\" tilewidth=\""
+                                      << sheet.tile_width << "\" tileheight=\"" << sheet.tile_height
+                                      << "\" spacing=\"3\" margin=\"2\" tilecount=\"20\" columns=\"5\">\n"
+                                      << " <tileoffset x=\"" << sheet.offset_x << "\" y=\"" << sheet.offset_y
+                                      << "\"/>\n <image source=\"tiles.png\" trans=\"ff00ff\"/>\n</tileset>\n";
+        for (int round = 0; round < 3; ++round) {
+            const int width = 1 + static_cast<int>(random() % 30);
+            const int height = 1 + static_cast<int>(random() % 20);
+            std::ofstream(dir_ / "r.bgd", std::ios::binary) << random_map(random, width, height, 8, 8, 20);
+            const ProgramRun exported = tiledump({"--tiled", "-o", "r.tmx", "--tileset", "t.tsx", "r.bgd"});
+            ASSERT_EQ(exported.status, 0) << exported.err;
+            ASSERT_TRUE(rasterize(dir_ / "r.tmx")) << what;
+            const ProgramRun drawn = tiledump({"--png", "-o", "ours.png", "--tileset", "t.tsx", "r.bgd"});
+            ASSERT_EQ(drawn.status, 0) << drawn.err;
+            EXPECT_EQ(difference(), "") << what << ", a map of " << width << " x " << height;
+        }
+    }
+}
+
+TEST_F(PictureReference, TheNumberedTilesetOfTiledIsThePalettePicture)
+{
+    std::mt19937 random(5);
+    const std::pair<int, int> cells[] = {{8, 8}, {16, 12}, {5, 9}, {40, 32}};
+    for (const auto& [cell_width, cell_height] : cells) {
+        std::ofstream(dir_ / "r.bgd", std::ios::binary)
+            << random_map(random, 1 + static_cast<int>(random() % 20), 1 + static_cast<int>(random() % 16), cell_width,
+                          cell_height, 255);
+        const ProgramRun exported = tiledump({"--tiled", "-o", "r.tmx", "r.bgd"});
+        ASSERT_EQ(exported.status, 0) << exported.err;
+        ASSERT_TRUE(rasterize(dir_ / "r.tmx"));
+        ASSERT_EQ(tiledump({"--png", "-o", "ours.png", "r.bgd"}).status, 0);
+        EXPECT_EQ(difference(), "") << "cells of " << cell_width << " x " << cell_height;
+    }
+}
+}  // namespace
+#endif
