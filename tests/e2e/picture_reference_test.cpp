@@ -13,15 +13,14 @@ TEST(PictureReference, RunsOnLinux) { GTEST_SKIP() << "the checks against Tiled 
 #include "support/run_program.h"
 #include "support/scratch.h"
 #include "support/test_text.h"
+#include "tiled_examples.h"
 
 #include "picture/png_codec.h"
-
-#include <nlohmann/json.hpp>
-#include <zlib.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <string>
 #include <vector>
@@ -32,19 +31,12 @@ using nlohmann::json;
 
 class PictureReference : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);  // Tiled without a display
-        dir_ = fresh_test_dir("picture_reference");
-    }
+    void SetUp() override { dir_ = fresh_test_dir("picture_reference"); }
     void TearDown() override { fs::remove_all(dir_); }
 
-    // Tiled itself: the reference, never run under a tool wrapper.
     bool reference(const std::string& program, const std::vector<std::string>& args) const
     {
-        RunOptions options;
-        options.unwrapped = true;
-        return run_program(program, args, dir_, options).status == 0;
+        return run_reference(program, args, dir_);
     }
     bool rasterize(const fs::path& map, const std::string& layer = "") const
     {
@@ -80,20 +72,6 @@ protected:
     fs::path dir_;
 };
 
-// NAME.gz beside it as NAME.
-bool gunzip(const fs::path& file)
-{
-    gzFile in = gzopen(file.string().c_str(), "rb");
-    if (!in)
-        return false;
-    std::ofstream out(file.parent_path() / file.stem(), std::ios::binary);
-    char chunk[65536];
-    int got = 0;
-    while ((got = gzread(in, chunk, sizeof chunk)) > 0)
-        out.write(chunk, got);
-    return gzclose(in) == Z_OK && got == 0;
-}
-
 // A layer that a BGD file draws the same: fully opaque, visible, in place,
 // untinted, at the top of the map.
 bool drawn_as_it_stands(const json& layer)
@@ -116,12 +94,7 @@ bool one_still_image(const json& tileset)
 
 TEST_F(PictureReference, EveryExampleLayerThatImportsIsDrawnAsTiledDrawsIt)
 {
-    fs::copy(TILED_EXAMPLES_DIR, dir_ / "examples", fs::copy_options::recursive);
-    for (const auto& entry : fs::recursive_directory_iterator(dir_ / "examples")) {
-        if (entry.path().extension() == ".gz") {
-            ASSERT_TRUE(gunzip(entry.path())) << entry.path();
-        }
-    }
+    ASSERT_TRUE(copy_tiled_examples(dir_));
     int compared = 0;
     for (const auto& entry : fs::recursive_directory_iterator(dir_ / "examples")) {
         const fs::path map = entry.path();

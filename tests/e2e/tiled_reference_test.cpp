@@ -12,6 +12,7 @@ TEST(TiledReference, RunsOnLinux) { GTEST_SKIP() << "the checks against Tiled it
 #include "support/run_program.h"
 #include "support/scratch.h"
 #include "support/test_text.h"
+#include "tiled_examples.h"
 
 #include <nlohmann/json.hpp>
 #include <zlib.h>
@@ -32,19 +33,13 @@ using nlohmann::json;
 
 class TiledReference : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);  // Tiled without a display
-        dir_ = fresh_test_dir("tiled_reference");
-    }
+    void SetUp() override { dir_ = fresh_test_dir("tiled_reference"); }
     void TearDown() override { fs::remove_all(dir_); }
 
     // Tiled's own export of `map` to `out` (csv, json, ...); false when it fails.
     bool tiled_export(const std::string& format, const fs::path& map, const fs::path& out) const
     {
-        RunOptions options;
-        options.unwrapped = true;  // Tiled is the reference, not a program under test
-        return run_program(TILED_PATH, {"--export-map", format, map.string(), out.string()}, dir_, options).status == 0;
+        return run_reference(TILED_PATH, {"--export-map", format, map.string(), out.string()}, dir_);
     }
     ProgramRun mapimport(const std::vector<std::string>& args) const { return run_program(MAPIMPORT_PATH, args, dir_); }
     fs::path dir_;
@@ -113,30 +108,11 @@ bool reason_confirmed(const std::string& message, const json& map, const std::ve
     return false;
 }
 
-// NAME.gz beside it as NAME.
-bool gunzip(const fs::path& file)
-{
-    gzFile in = gzopen(file.string().c_str(), "rb");
-    if (!in)
-        return false;
-    std::ofstream out(file.parent_path() / file.stem(), std::ios::binary);
-    char chunk[65536];
-    int got = 0;
-    while ((got = gzread(in, chunk, sizeof chunk)) > 0)
-        out.write(chunk, got);
-    return gzclose(in) == Z_OK && got == 0;
-}
-
 TEST_F(TiledReference, EveryExampleMapImportsAsTiledReadsItOrIsRefusedForAConfirmedReason)
 {
     // Debian ships the larger examples gzip-compressed (the maps and the
     // tilesets they name); Tiled reads them as they were written.
-    fs::copy(TILED_EXAMPLES_DIR, dir_ / "examples", fs::copy_options::recursive);
-    for (const auto& entry : fs::recursive_directory_iterator(dir_ / "examples")) {
-        if (entry.path().extension() == ".gz") {
-            ASSERT_TRUE(gunzip(entry.path())) << entry.path();
-        }
-    }
+    ASSERT_TRUE(copy_tiled_examples(dir_));
     int imported = 0;
     int refused = 0;
     for (const auto& entry : fs::recursive_directory_iterator(dir_ / "examples")) {
