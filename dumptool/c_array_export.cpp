@@ -14,18 +14,6 @@ constexpr int kStatusFailed = 2;
 // The largest file the tools write is a CEL file of 655,358 bytes.
 constexpr std::size_t kLargestFile = 1 << 20;
 
-// Listens to nothing: the pass is run for its findings.
-class SilentPrinter : public DumpPrinter {
-public:
-    void header(const DumpHeader&) override {}
-    void record(unsigned, const tw_cell&) override {}
-    void row_begins(unsigned) override {}
-    void entry(unsigned, unsigned, unsigned) override {}
-    void row_ends(unsigned) override {}
-    void attr(std::size_t, std::size_t, std::uint64_t) override {}
-    void findings(const std::vector<std::string>&) override {}
-};
-
 std::string upper(std::string text)
 {
     for (char& c : text)

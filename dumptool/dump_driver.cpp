@@ -6,6 +6,7 @@
 #include "dumptool/png_export.h"
 #include "dumptool/rebuild_command.h"
 #include "dumptool/source_printer.h"
+#include "dumptool/strict_check.h"
 #include "dumptool/text_printer.h"
 #include "dumptool/tiled_export.h"
 #include "frame/input_file.h"
@@ -21,7 +22,23 @@
 namespace {
 constexpr int kStatusUsage = 2;
 
-enum class Action { help, version, json, source, tiled, png, c_array, name, output, tileset, attr_tileset };
+enum class Action {
+    help,
+    version,
+    json,
+    source,
+    tiled,
+    png,
+    c_array,
+    check,
+    description,
+    count,
+    cells,
+    name,
+    output,
+    tileset,
+    attr_tileset
+};
 
 constexpr UnixOption<Action> kOptions[] = {
     {"-h", "--help", Action::help, nullptr, "print this help and end"},
@@ -36,6 +53,12 @@ constexpr UnixOption<Action> kOptions[] = {
     {nullptr, "--c-array", Action::c_array, nullptr,
      "write a consistent file as a C header that embeds its bytes (OUT.h)"},
     {nullptr, "--name", Action::name, "NAME", "--c-array: the C name (default: from FILE's name)"},
+    {nullptr, "--check", Action::check, nullptr,
+     "report, one a line, what a build should not take: FILE's findings, or with --description or --cells more"},
+    {nullptr, "--description", Action::description, nullptr,
+     "--check: FILE is a cell description text, checked as tilegen reads it"},
+    {nullptr, "--count", Action::count, "N", "--check --description: the cells tilegen builds (default: the lines)"},
+    {nullptr, "--cells", Action::cells, "CEL", "--check: every cell of the BGD map FILE lies within the CEL file"},
     {"-o", "--output", Action::output, "OUT",
      "where --source writes (default -, standard output); needed by the others"},
     {nullptr, "--tileset", Action::tileset, "TSX",
@@ -52,6 +75,10 @@ struct Request {
     bool tiled = false;
     bool png = false;
     bool c_array = false;
+    bool check = false;
+    bool description = false;
+    std::string count;
+    std::string cells;
     std::string name;
     std::string tileset;
     std::string attr_tileset;
@@ -68,6 +95,8 @@ void print_help()
                 "       tiledump --tiled -o OUT [--tileset TSX] [--attr-tileset TSX] [--] FILE.bgd\n"
                 "       tiledump --png -o OUT.png [--tileset TSX] [--] FILE.bgd\n"
                 "       tiledump --c-array -o OUT.h [--name NAME] [--] FILE\n"
+                "       tiledump --check [--cells CEL] [--] FILE\n"
+                "       tiledump --check --description [--count N] [--] FILE.txt\n"
                 "Lists a CEL or BGD file, or writes the source that rebuilds it. FILE - is\n"
                 "standard input; -- ends the options.\n\nOptions:\n");
     print_unix_options(kOptions, 20);
@@ -92,6 +121,10 @@ void take_option(Action action, const char* value, Request& request)
     case Action::tiled: request.tiled = true; break;
     case Action::png: request.png = true; break;
     case Action::c_array: request.c_array = true; break;
+    case Action::check: request.check = true; break;
+    case Action::description: request.description = true; break;
+    case Action::count: request.count = value; break;
+    case Action::cells: request.cells = value; break;
     case Action::name: request.name = value; break;
     case Action::tileset: request.tileset = value; break;
     case Action::attr_tileset: request.attr_tileset = value; break;
@@ -100,6 +133,15 @@ void take_option(Action action, const char* value, Request& request)
         request.output_given = true;
         break;
     }
+}
+
+// A count of cells as tilegen's -nc takes it, 1 to 65535; 0 for anything else.
+unsigned count_of(const std::string& text)
+{
+    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
+        return 0;
+    const unsigned long count = std::stoul(text);
+    return count <= 65535 ? static_cast<unsigned>(count) : 0;
 }
 
 // False after telling what is wrong.
@@ -127,8 +169,25 @@ bool parse(int argc, const char* const* argv, Request& request)
                                    : "--source and --json");
         return false;
     }
-    if (request.c_array + request.tiled + request.png + request.source + request.json > 1) {
-        std::fprintf(stderr, "tiledump: --source, --json, --tiled, --png and --c-array go one at a time\n");
+    if (request.check + request.c_array + request.tiled + request.png + request.source + request.json > 1) {
+        std::fprintf(stderr, "tiledump: --source, --json, --tiled, --png, --c-array and --check go one at a time\n");
+        return false;
+    }
+    if ((request.description || !request.cells.empty()) && !request.check) {
+        std::fprintf(stderr, "tiledump: --description and --cells go with --check\n");
+        return false;
+    }
+    if (!request.count.empty() && !request.description) {
+        std::fprintf(stderr, "tiledump: --count goes with --check --description\n");
+        return false;
+    }
+    if (request.description && !request.cells.empty()) {
+        std::fprintf(stderr, "tiledump: --cells checks a BGD map, not a description\n");
+        return false;
+    }
+    if (!request.count.empty() && !count_of(request.count)) {
+        std::fprintf(stderr, "tiledump: --count takes a number of cells from 1 to 65535, not %s\n",
+                     request.count.c_str());
         return false;
     }
     if ((request.c_array || request.png || request.tiled) && !request.output_given) {
@@ -254,6 +313,9 @@ int run_request(const Request& request)
     start_file_source(source, input);
     if (request.c_array)
         return export_c_array(CArrayRequest{request.file, request.output, request.name}, source.bytes);
+    if (request.check)
+        return run_check(CheckRequest{request.file, request.description, count_of(request.count), request.cells},
+                         source.bytes);
     if (request.png)
         return export_png(PngRequest{request.file, request.output, request.tileset}, source.bytes);
     if (request.tiled)

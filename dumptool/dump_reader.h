@@ -56,6 +56,18 @@ public:
     virtual void findings(const std::vector<std::string>& findings) = 0;
 };
 
+// Listens to nothing: for a pass that is run for its findings.
+class SilentPrinter : public DumpPrinter {
+public:
+    void header(const DumpHeader&) override {}
+    void record(unsigned, const tw_cell&) override {}
+    void row_begins(unsigned) override {}
+    void entry(unsigned, unsigned, unsigned) override {}
+    void row_ends(unsigned) override {}
+    void attr(std::size_t, std::size_t, std::uint64_t) override {}
+    void findings(const std::vector<std::string>&) override {}
+};
+
 struct DumpOutcome {
     DumpStatus status = DumpStatus::consistent;
     std::string problem;                // why a file is unreadable

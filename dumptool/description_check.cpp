@@ -1,0 +1,201 @@
+// Line by line, as tilegen reads: each piece of the text, its tokens, and
+// the numbers tilegen would store.
+#include "dumptool/description_check.h"
+
+#include "celltool/cel_description.h"
+#include "celltool/cel_format.h"
+#include "frame/dos_text.h"
+
+#include <cctype>
+#include <map>
+
+namespace {
+constexpr const char* kFieldNames[kCellValueCount] = {"u",     "v",   "clx", "cly", "abe", "flag0",
+                                                      "flag1", "tpn", "abr", "tpf", "csn", "bno"};
+constexpr std::size_t kNumbersPerLine = kDescriptionTokenCount;
+
+bool is_separator(char c) { return c == '=' || c == ','; }
+
+// The tokens of a piece as tilegen splits it: runs of characters that are
+// not separators, up to and including the line feed or a zero byte.
+std::vector<std::string_view> tokens_of(const LinePiece& piece)
+{
+    const char* text = reinterpret_cast<const char*>(piece.bytes);
+    std::size_t end = 0;
+    while (end < piece.size && text[end] != '\0' && text[end] != '\n')
+        ++end;
+    if (end < piece.size && text[end] == '\n')
+        ++end;
+    std::vector<std::string_view> tokens;
+    for (std::size_t at = 0; at < end;) {
+        while (at < end && is_separator(text[at]))
+            ++at;
+        const std::size_t start = at;
+        while (at < end && !is_separator(text[at]))
+            ++at;
+        if (at > start)
+            tokens.emplace_back(text + start, at - start);
+    }
+    return tokens;
+}
+
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// A token that is a whole number and nothing else: white space around it,
+// one sign, at least one digit.
+bool is_whole_number(std::string_view token)
+{
+    std::size_t at = 0;
+    while (at < token.size() && is_space(token[at]))
+        ++at;
+    if (at < token.size() && (token[at] == '+' || token[at] == '-'))
+        ++at;
+    const std::size_t digits = at;
+    while (at < token.size() && std::isdigit(static_cast<unsigned char>(token[at])))
+        ++at;
+    if (at == digits)
+        return false;
+    while (at < token.size() && is_space(token[at]))
+        ++at;
+    return at == token.size();
+}
+
+std::string shown(std::string_view token)
+{
+    std::string text;
+    for (char c : token)
+        text += c == '\n' ? std::string("\\n") : std::string(1, c);
+    return "\"" + text + "\"";
+}
+
+struct Reading {
+    unsigned cells;
+    std::vector<DescriptionFinding> findings;
+    std::map<std::int32_t, long> first_line_of;  // cell index: the line that gave it first
+    void find(long line, std::string what) { findings.push_back({line, std::move(what)}); }
+};
+
+void check_numbers(Reading& reading, long line, const std::vector<std::string_view>& tokens,
+                   const DescriptionLine& numbers)
+{
+    for (std::size_t k = 0; k < numbers.token_count; ++k)
+        if (!is_whole_number(tokens[k]))
+            reading.find(line, "number " + std::to_string(k + 1) + ", " + shown(tokens[k]) +
+                                   ", is not a whole number: tilegen reads it as " +
+                                   std::to_string(numbers.numbers[k]));
+    const std::int32_t index = numbers.numbers[0];
+    if (index < 0 || static_cast<std::uint32_t>(index) >= reading.cells)
+        reading.find(line, "the cell index " + std::to_string(index) + " is not one of the " +
+                               std::to_string(reading.cells) + " cells (0 to " + std::to_string(reading.cells - 1) +
+                               ")");
+    else if (const auto first = reading.first_line_of.find(index); first != reading.first_line_of.end())
+        reading.find(line, "the cell index " + std::to_string(index) + " again (first on line " +
+                               std::to_string(first->second) + "): tilegen keeps the later values");
+    else
+        reading.first_line_of[index] = line;
+    for (std::size_t k = 1; k < numbers.token_count; ++k) {
+        const CellField& field = kCellValueFields[k - 1];
+        const std::uint32_t largest = field.mask >> field.shift;
+        const std::int32_t value = numbers.numbers[k];
+        if (value < 0 || static_cast<std::uint32_t>(value) > largest)
+            reading.find(line, std::string(kFieldNames[k - 1]) + " " + std::to_string(value) + " is past 0 to " +
+                                   std::to_string(largest) + ": tilegen stores " +
+                                   std::to_string(static_cast<std::uint32_t>(value) & largest));
+    }
+    if (tokens.size() > kNumbersPerLine)
+        reading.find(line, std::to_string(tokens.size()) + " numbers where a line holds 13: tilegen ignores the rest");
+}
+
+// Whether a piece holds anything but white space.
+bool has_text(const LinePiece& piece)
+{
+    for (std::size_t i = 0; i < piece.size && piece.bytes[i] != '\0'; ++i)
+        if (!is_space(static_cast<char>(piece.bytes[i])))
+            return true;
+    return false;
+}
+
+bool ends_its_line(const LinePiece& piece) { return piece.size > 0 && piece.bytes[piece.size - 1] == '\n'; }
+
+// After the 0x1A that ends the text for tilegen, anything but more of them.
+void check_after_end_of_text(Reading& reading, std::string_view text)
+{
+    const std::size_t end = text.find('\x1A');
+    if (end == std::string_view::npos || text.find_first_not_of('\x1A', end) == std::string_view::npos)
+        return;
+    long line = 1;
+    for (std::size_t i = 0; i < end; ++i)
+        line += text[i] == '\n';
+    reading.find(line, "text after the end-of-text byte 0x1A, which tilegen never reads");
+}
+}  // namespace
+
+unsigned description_line_count(std::string_view text)
+{
+    ByteSource input = memory_source(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    LinePiece piece;
+    unsigned pieces = 0;
+    unsigned counted = 0;  // up to the last piece with text: blank lines at the end are no cells
+    while (pieces < 65535 && read_dos_piece(input, piece) == PieceRead::piece) {
+        ++pieces;
+        if (has_text(piece))
+            counted = pieces;
+    }
+    return counted;
+}
+
+std::vector<DescriptionFinding> check_description(std::string_view text, unsigned cells)
+{
+    Reading reading{cells != 0 ? cells : description_line_count(text), {}, {}};
+    if (reading.cells == 0) {
+        reading.find(0, "no line describes a cell: tilegen builds nothing from it");
+        return reading.findings;
+    }
+    ByteSource input = memory_source(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    LinePiece piece;
+    long line = 1;
+    unsigned read = 0;
+    std::string stopped;  // why tilegen reads no further, once it does not
+    long stopped_line = 0;
+    while (read_dos_piece(input, piece) == PieceRead::piece) {
+        if (!stopped.empty()) {
+            if (has_text(piece)) {
+                reading.find(line, "tilegen never reads this line or any after it: " + stopped + " (line " +
+                                       std::to_string(stopped_line) + ")");
+                break;
+            }
+        } else {
+            const std::vector<std::string_view> tokens = tokens_of(piece);
+            DescriptionLine numbers{};
+            parse_description_text(piece.bytes, numbers);
+            if (tokens.empty()) {
+                reading.find(line, "no number: tilegen stops here (\"Done.\")");
+                stopped = "it stopped at a line of no number";
+            } else if (numbers.token_count < kNumbersPerLine) {
+                reading.find(line, std::to_string(numbers.token_count) +
+                                       (numbers.token_count == 1 ? " number" : " numbers") +
+                                       " where a line holds 13: tilegen stops here (\"Premature eof.\")");
+                stopped = "it stopped at a short line";
+            } else {
+                check_numbers(reading, line, tokens, numbers);
+            }
+            if (!ends_its_line(piece) && bytes_available(input) > 0 && stopped.empty()) {
+                // What tilegen makes of the rest is no line the text means: nothing after it is checked.
+                reading.find(line, "longer than 98 characters: tilegen reads the rest as lines of their own; "
+                                   "the check goes no further");
+                check_after_end_of_text(reading, text);
+                return reading.findings;
+            }
+            if (stopped.empty() && ++read == reading.cells)
+                stopped = "the " + std::to_string(reading.cells) + " cells were described";
+            if (!stopped.empty() && stopped_line == 0)
+                stopped_line = line;
+        }
+        line += ends_its_line(piece) ? 1 : 0;
+    }
+    if (stopped.empty())
+        reading.find(0, "the text has " + std::to_string(read) + " lines for the " + std::to_string(reading.cells) +
+                            " cells: tilegen stops at its end (\"Premature eof.\")");
+    check_after_end_of_text(reading, text);
+    return reading.findings;
+}

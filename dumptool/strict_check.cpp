@@ -1,0 +1,117 @@
+// The input read whole (descriptions and maps are small), checked, and each
+// finding told.
+#include "dumptool/strict_check.h"
+
+#include "dumptool/description_check.h"
+#include "dumptool/dump_reader.h"
+#include "frame/input_file.h"
+#include "tilewright/tilewright.h"
+
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+namespace {
+constexpr int kStatusFound = 1;
+constexpr int kStatusFailed = 2;
+// More than tilegen ever reads: 65,535 pieces of 99 bytes, a CR before each.
+constexpr std::size_t kLargestText = std::size_t{64} << 20;
+constexpr std::size_t kLargestFile = std::size_t{1} << 20;  // past any CEL or BGD file
+constexpr std::size_t kFindingsTold = 100;                  // then how many more
+
+int fail(const std::string& what)
+{
+    std::fprintf(stderr, "tiledump: %s\n", what.c_str());
+    return kStatusFailed;
+}
+
+bool read_all(ByteSource& input, std::size_t limit, std::string& bytes)
+{
+    while (make_available(input, 1)) {
+        bytes.append(reinterpret_cast<const char*>(input.next), bytes_available(input));
+        input.next = input.end;
+        if (bytes.size() > limit)
+            return false;
+    }
+    return !input.failed;
+}
+
+// Each finding, at most kFindingsTold of them, then the summary; the status.
+int tell(const std::string& file, const std::vector<std::string>& findings, const std::string& summary)
+{
+    for (std::size_t i = 0; i < findings.size() && i < kFindingsTold; ++i)
+        std::printf("%s: %s\n", file.c_str(), findings[i].c_str());
+    if (findings.size() > kFindingsTold)
+        std::printf("%s: and %zu findings more\n", file.c_str(), findings.size() - kFindingsTold);
+    std::printf("%s: %s, %s\n", file.c_str(), summary.c_str(),
+                findings.empty()
+                    ? "no finding"
+                    : (std::to_string(findings.size()) + (findings.size() == 1 ? " finding" : " findings")).c_str());
+    return findings.empty() ? 0 : kStatusFound;
+}
+
+int check_description_text(const CheckRequest& request, ByteSource& input)
+{
+    std::string text;
+    if (!read_all(input, kLargestText, text))
+        return fail(request.file +
+                    (input.failed ? " failed while being read" : " is larger than any cell description"));
+    const unsigned cells = request.cells != 0 ? request.cells : description_line_count(text);
+    std::vector<std::string> findings;
+    for (const DescriptionFinding& finding : check_description(text, cells))
+        findings.push_back((finding.line != 0 ? std::to_string(finding.line) + ": " : std::string()) + finding.what);
+    return tell(request.file, findings, std::to_string(cells) + (cells == 1 ? " cell" : " cells"));
+}
+
+// Every position of the map whose cell the CEL file does not hold.
+void add_cells_past(const std::string& bgd, const std::string& cel, const std::string& cel_name,
+                    std::vector<std::string>& findings)
+{
+    const auto* map = reinterpret_cast<const std::uint8_t*>(bgd.data());
+    const auto* cells = reinterpret_cast<const std::uint8_t*>(cel.data());
+    if (tw_bgd_check_cells(map, bgd.size(), cells, cel.size(), nullptr, nullptr))
+        return;
+    const unsigned count = tw_cel_count(cells);
+    for (unsigned y = 0; y < tw_bgd_height(map); ++y)
+        for (unsigned x = 0; x < tw_bgd_width(map); ++x) {
+            unsigned entry = 0;
+            if (tw_bgd_entry(map, bgd.size(), x, y, &entry) && !tw_bgd_is_blank(entry) && entry >= count)
+                findings.push_back("(" + std::to_string(x) + ", " + std::to_string(y) + "): the cell index " +
+                                   std::to_string(entry) + " is not one of the " + std::to_string(count) +
+                                   " cells of " + cel_name);
+        }
+}
+
+int check_file(const CheckRequest& request, ByteSource& input)
+{
+    std::string bytes;
+    if (!read_all(input, kLargestFile, bytes))
+        return fail(request.file + (input.failed ? " failed while being read" : " is larger than any CEL or BGD file"));
+    SilentPrinter silent;
+    ByteSource held = memory_source(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    const DumpOutcome outcome = read_dump(held, silent);
+    if (outcome.status == DumpStatus::unreadable)
+        return fail(request.file + " " + outcome.problem);
+    const bool bgd = outcome.header.format == DumpFormat::bgd;
+    std::vector<std::string> findings = outcome.findings;
+    if (!request.cel_file.empty()) {
+        if (!bgd)
+            return fail(request.file + " is a CEL file: --cells checks a BGD map against one");
+        std::string cel;
+        InputFile cel_file;
+        if (!cel_file.open(request.cel_file) || !read_rest(cel_file, cel))
+            return fail("cannot read " + request.cel_file);
+        if (tw_cel_check(reinterpret_cast<const std::uint8_t*>(cel.data()), cel.size()) != TW_OK)
+            return fail(request.cel_file + " is not a consistent CEL file (tiledump " + request.cel_file +
+                        " tells why)");
+        if (outcome.status == DumpStatus::consistent)
+            add_cells_past(bytes, cel, request.cel_file, findings);
+    }
+    return tell(request.file, findings, bgd ? "BGD map" : "CEL file");
+}
+}  // namespace
+
+int run_check(const CheckRequest& request, ByteSource& input)
+{
+    return request.description ? check_description_text(request, input) : check_file(request, input);
+}
