@@ -82,6 +82,19 @@ void add_cells_past(const std::string& bgd, const std::string& cel, const std::s
         }
 }
 
+// The cell size both headers give, which the game draws the map with.
+void add_other_cell_size(const std::string& bgd, const std::string& cel, const std::string& cel_name,
+                         std::vector<std::string>& findings)
+{
+    const auto* map = reinterpret_cast<const std::uint8_t*>(bgd.data());
+    const auto* cells = reinterpret_cast<const std::uint8_t*>(cel.data());
+    if (tw_bgd_cell_width(map) != tw_cel_cell_width(cells) || tw_bgd_cell_height(map) != tw_cel_cell_height(cells))
+        findings.push_back("cells of " + std::to_string(tw_bgd_cell_width(map)) + " x " +
+                           std::to_string(tw_bgd_cell_height(map)) + " pixels, where those of " + cel_name + " are " +
+                           std::to_string(tw_cel_cell_width(cells)) + " x " +
+                           std::to_string(tw_cel_cell_height(cells)));
+}
+
 int check_file(const CheckRequest& request, ByteSource& input)
 {
     std::string bytes;
@@ -104,8 +117,10 @@ int check_file(const CheckRequest& request, ByteSource& input)
         if (tw_cel_check(reinterpret_cast<const std::uint8_t*>(cel.data()), cel.size()) != TW_OK)
             return fail(request.cel_file + " is not a consistent CEL file (tiledump " + request.cel_file +
                         " tells why)");
-        if (outcome.status == DumpStatus::consistent)
+        if (outcome.status == DumpStatus::consistent) {
             add_cells_past(bytes, cel, request.cel_file, findings);
+            add_other_cell_size(bytes, cel, request.cel_file, findings);
+        }
     }
     return tell(request.file, findings, bgd ? "BGD map" : "CEL file");
 }

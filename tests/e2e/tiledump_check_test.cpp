@@ -20,6 +20,7 @@ std::string line(int index) { return std::to_string(index) + kLine; }
 // A 3 × 1 map of cells 0, 2 and a blank; two cells; and a map of cell 1.
 const std::string kMap = bytes({0x23, 0, 0, 0, 3, 1, 8, 8, 0, 0, 2, 0, 0xFF, 0xFF});
 const std::string kTwoCells = bytes({0x22, 3, 0, 0, 2, 0, 3, 4}) + std::string(16, '\0');
+const std::string kThreeCells = bytes({0x22, 3, 0, 0, 3, 0, 8, 8}) + std::string(24, '\0');
 
 struct CheckCase {
     const char* name;
@@ -43,6 +44,7 @@ TEST_P(TiledumpCheck, TellsEachFindingWhereItIs)
     std::ofstream(dir_ / "f.txt", std::ios::binary) << row.text;
     std::ofstream(dir_ / "f.bgd", std::ios::binary) << kMap;
     std::ofstream(dir_ / "two.cel", std::ios::binary) << kTwoCells;
+    std::ofstream(dir_ / "three.cel", std::ios::binary) << kThreeCells;
     const ProgramRun run = run_program(TILEDUMP_PATH, row.args, dir_);
     EXPECT_EQ(run.status, row.status);
     EXPECT_EQ(run.out, as_console_text(row.out));
@@ -103,7 +105,9 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"map_within_its_cells", "", {"--check", "f.bgd"}, 0, "f.bgd: BGD map, no finding\n"},
         CheckCase{"map_past_its_cells", "", {"--check", "--cells", "two.cel", "f.bgd"}, 1,
                   "f.bgd: (1, 0): the cell index 2 is not one of the 2 cells of two.cel\n"
-                  "f.bgd: BGD map, 1 finding\n"},
+                  "f.bgd: cells of 8 x 8 pixels, where those of two.cel are 4 x 3\nf.bgd: BGD map, 2 findings\n"},
+        CheckCase{"map_within_a_cel_file", "", {"--check", "--cells", "three.cel", "f.bgd"}, 0,
+                  "f.bgd: BGD map, no finding\n"},
         CheckCase{"cells_not_a_cel_file", "", {"--check", "--cells", "f.bgd", "f.bgd"}, 2, "",
                   "tiledump: f.bgd is not a consistent CEL file (tiledump f.bgd tells why)\n"},
         CheckCase{"cells_missing", "", {"--check", "--cells", "none.cel", "f.bgd"}, 2, "",

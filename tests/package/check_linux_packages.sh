@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The Linux packages as a user meets them: makes the .deb and .tar.gz (with
 # their SHA-256 sums) from build/default, unpacks the .deb into a scratch
-# root and checks its file list against deb-files.txt, runs the installed
+# root and checks its file list against deb-files.txt, lintian on it, the
+# installed README, runs the installed
 # tools on the installed examples, reads the installed manual pages with
-# man -l (no warning allowed), and builds the consumer project, a game
-# project's use of find_package(Tilewright), against an install prefix.
+# man -l (no warning allowed), and builds the installed example game (a
+# game project's use of find_package(Tilewright), check_game.sh) against an
+# install prefix and against the unpacked .deb.
 #   bash tests/package/check_linux_packages.sh [BUILD_DIR]   (default build/default)
 # CTest runs it as package.linux_packages: cmake --workflow --preset package
 set -euo pipefail
@@ -52,26 +54,35 @@ for made in example.cel example.bgd; do
     { echo "the installed tools built a $made that differs from examples-expected/" >&2; exit 1; }
 done
 
+# lintian: no error and no warning (the overrides it reads are in the
+# package, each with its reason).
+if ! lintian --fail-on error,warning "$deb" > "$scratch/lintian.log" 2>&1; then
+  cat "$scratch/lintian.log" >&2
+  echo "lintian finds errors or warnings in the .deb" >&2
+  exit 1
+fi
+
+# The installed README speaks of the installed copy, not of a source tree.
+if grep -nE 'build/|tests/|\.ci/|cmake --(preset|workflow)' "$root/usr/share/doc/tilewright/README.md" >&2; then
+  echo "the installed README names the source tree" >&2
+  exit 1
+fi
+
 # The installed manual, read as man reads it.
-for page in "$root"/usr/share/man/man1/*.1 "$root"/usr/share/man/man5/*.5; do
+for page in "$root"/usr/share/man/man1/*.1.gz "$root"/usr/share/man/man5/*.5.gz; do
   warnings=$(MANWIDTH=80 man -l "$page" 2>&1 >/dev/null)
   [ -z "$warnings" ] || { echo "man -l $page: $warnings" >&2; exit 1; }
 done
 
-# A game project against an install prefix.
+# The example game, as a developer builds it, against an install prefix and
+# against the unpacked .deb.
 prefix=$scratch/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
-cmake -S "$here/consumer" -B "$scratch/consumer" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
-cmake --build "$scratch/consumer" >/dev/null
-[ -s "$scratch/consumer/tiles.cel" ] && [ -s "$scratch/consumer/level.bgd" ] ||
-  { echo "the consumer project built no assets" >&2; exit 1; }
-"$scratch/consumer/load_level" > "$scratch/level.txt" ||
-  { echo "the consumer's game code could not load its map" >&2; exit 1; }
-[ "$(head -n 1 "$scratch/level.txt")" = " 00 01 01 01 01 02" ] ||
-  { echo "the consumer's game code read its map wrong:" >&2; cat "$scratch/level.txt" >&2; exit 1; }
+bash "$here/check_game.sh" "$prefix" --broken-assets
+bash "$here/check_game.sh" "$root/usr"
 
 # The installed tiledump on what the installed tools built.
 "$root/usr/bin/tiledump" "$scratch/example.bgd" >/dev/null ||
   { echo "the installed tiledump finds the example map inconsistent" >&2; exit 1; }
 
-echo "linux packages: $(basename "$deb") and $(basename "$tgz") with checksums; $(wc -l < "$here/deb-files.txt") files, static programs but tiledump, depends on $depends; installed tools, manual and consumer project work"
+echo "linux packages: $(basename "$deb") and $(basename "$tgz") with checksums; $(wc -l < "$here/deb-files.txt") files, static programs but tiledump, depends on $depends; installed tools, manual and example game work"

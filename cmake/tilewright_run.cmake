@@ -1,0 +1,149 @@
+# One build step of the functions in TilewrightFunctions.cmake, run as
+# cmake -DMODE=... -P tilewright_run.cmake. Every tool runs with the null
+# device as standard input; the step fails, with the tool's own words, on
+# anything but a clean build, and then removes OUTPUT, so that the build
+# tool finds it missing and runs the step again next time.
+#   MODE cells:     TILEGEN, TILEDUMP, DESCRIPTION, OUTPUT, [CELLS], ATT, [ATL], [CELL_WIDTH], [CELL_HEIGHT]
+#   MODE raw_map:   MAPGEN, TILEDUMP, INPUT, OUTPUT, WIDTH, HEIGHT, ATT, [ATL], [CELL_WIDTH], [CELL_HEIGHT], [CELLS]
+#   MODE tiled_map: MAPIMPORT, TILEDUMP, INPUT, OUTPUT, [LAYER], [ATTR_LAYER], [ATL], [CELLS]
+#   MODE embed:     TILEDUMP, OUTPUT, FILES (joined by "|"), [NAMESPACE]
+cmake_minimum_required(VERSION 3.25)
+
+if(CMAKE_HOST_WIN32)
+  set(null_device NUL)
+else()
+  set(null_device /dev/null)
+endif()
+
+# The tool's own words as it printed them, then why the step failed.
+function(fail what said)
+  file(REMOVE "${OUTPUT}")
+  message(NOTICE "${said}")
+  message(FATAL_ERROR "${what}")
+endfunction()
+
+# Runs a tool; its status and everything it printed (CR LF read as LF).
+function(run_tool status_var text_var)
+  execute_process(COMMAND ${ARGN} INPUT_FILE "${null_device}" RESULT_VARIABLE status OUTPUT_VARIABLE out
+                  ERROR_VARIABLE out)
+  string(REPLACE "\r\n" "\n" out "${out}")
+  set(${status_var} "${status}" PARENT_SCOPE)
+  set(${text_var} "${out}" PARENT_SCOPE)
+endfunction()
+
+# The words of the layout options a tool takes, from ATT, ATL, CELL_WIDTH
+# and CELL_HEIGHT.
+function(layout_words out_var)
+  set(words -att ${ATT})
+  if(ATL)
+    list(APPEND words -atl ${ATL})
+  endif()
+  if(NOT CELL_WIDTH STREQUAL "")
+    list(APPEND words -cw ${CELL_WIDTH})
+  endif()
+  if(NOT CELL_HEIGHT STREQUAL "")
+    list(APPEND words -ch ${CELL_HEIGHT})
+  endif()
+  set(${out_var} ${words} PARENT_SCOPE)
+endfunction()
+
+# tiledump --check of FILE (and its words); fails on a finding.
+function(check_strictly)
+  run_tool(status out "${TILEDUMP}" --check ${ARGN})
+  if(NOT status EQUAL 0)
+    fail("tiledump --check found what the build does not take (above)" "${out}")
+  endif()
+  set(check_summary "${out}" PARENT_SCOPE)
+endfunction()
+
+function(build_cells)
+  set(words --description)
+  if(CELLS)
+    list(APPEND words --count ${CELLS})
+  endif()
+  check_strictly(${words} -- "${DESCRIPTION}")
+  if(NOT check_summary MATCHES ": ([0-9]+) cells?, no finding\n$")
+    fail("tiledump --check gave no count of cells (above)" "${check_summary}")
+  endif()
+  set(count ${CMAKE_MATCH_1})
+  layout_words(layout)
+  run_tool(status out "${TILEGEN}" -nc ${count} ${layout} -cel "${DESCRIPTION}" -o "${OUTPUT}")
+  # A clean build says nothing after its prompt: every message there
+  # ("Premature eof.", "Cell index N is out of range.", "Error ...", "Can't
+  # allocate memory!") is a failure, though tilegen ends with 0 after all.
+  string(FIND "${out}" "Press any key...\n" prompt REVERSE)
+  if(prompt GREATER_EQUAL 0)
+    math(EXPR after "${prompt} + 17")
+    string(SUBSTRING "${out}" ${after} -1 said)
+  endif()
+  if(NOT status EQUAL 0 OR prompt LESS 0 OR NOT said STREQUAL "")
+    fail("tilegen did not build ${OUTPUT} cleanly (status ${status}; its words above)" "${out}")
+  endif()
+endfunction()
+
+function(build_raw_map)
+  layout_words(layout)
+  run_tool(status out "${MAPGEN}" -mw ${WIDTH} -mh ${HEIGHT} ${layout} -map "${INPUT}" -o "${OUTPUT}")
+  # mapgen ends with 1 after a successful build and with 0 after a failed one.
+  if(NOT status EQUAL 1)
+    fail("mapgen did not build ${OUTPUT} (status ${status}; its words above)" "${out}")
+  endif()
+endfunction()
+
+function(build_tiled_map)
+  set(words -q -o "${OUTPUT}")
+  if(NOT LAYER STREQUAL "")
+    list(APPEND words --layer "${LAYER}")
+  endif()
+  if(NOT ATTR_LAYER STREQUAL "")
+    list(APPEND words --attr-layer "${ATTR_LAYER}")
+  endif()
+  if(ATL)
+    list(APPEND words --atl ${ATL})
+  endif()
+  run_tool(status out "${MAPIMPORT}" ${words} -- "${INPUT}")
+  if(NOT status EQUAL 0)
+    fail("mapimport did not build ${OUTPUT} (status ${status}; its words above)" "${out}")
+  endif()
+endfunction()
+
+# Every file as a C array, one header after another in OUTPUT (each has its
+# own include guard), written under a new name and then renamed.
+function(embed_files)
+  string(REPLACE "|" ";" files "${FILES}")
+  set(text "/* ${OUTPUT}: the assets as C arrays, written by tilewright_embed. */\n")
+  set(part "${OUTPUT}.part.h")
+  foreach(file IN LISTS files)
+    set(words --c-array -o "${part}")
+    if(NOT NAMESPACE STREQUAL "")
+      get_filename_component(stem "${file}" NAME_WE)
+      string(MAKE_C_IDENTIFIER "${NAMESPACE}_${stem}" name)
+      list(APPEND words --name "${name}")
+    endif()
+    run_tool(status out "${TILEDUMP}" ${words} -- "${file}")
+    if(NOT status EQUAL 0)
+      file(REMOVE "${part}")
+      fail("tiledump --c-array cannot embed ${file} (above)" "${out}")
+    endif()
+    file(READ "${part}" header)
+    string(APPEND text "\n${header}")
+  endforeach()
+  file(REMOVE "${part}")
+  file(WRITE "${OUTPUT}.new" "${text}")
+  file(RENAME "${OUTPUT}.new" "${OUTPUT}")
+endfunction()
+
+if(MODE STREQUAL cells)
+  build_cells()
+elseif(MODE STREQUAL raw_map OR MODE STREQUAL tiled_map)
+  cmake_language(CALL build_${MODE})
+  if(CELLS)
+    check_strictly(--cells "${CELLS}" -- "${OUTPUT}")
+  else()
+    check_strictly(-- "${OUTPUT}")
+  endif()
+elseif(MODE STREQUAL embed)
+  embed_files()
+else()
+  message(FATAL_ERROR "tilewright_run.cmake: no such MODE \"${MODE}\"")
+endif()

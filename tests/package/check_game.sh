@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# The installed example game as a game developer builds it: copied from
+# PREFIX's share/doc/tilewright/examples/game, configured against PREFIX,
+# built with Ninja and with Unix Makefiles (the Makefiles build under a
+# pseudo-terminal, where a tool that waited for a key would hang it), its
+# program's output checked. Then a table of broken assets: each fails the
+# build with the tool's own message and leaves no output of the failed step,
+# and the build after the fix succeeds.
+#   bash tests/package/check_game.sh PREFIX [--broken-assets]
+# check_linux_packages.sh runs it on an install prefix (with the table of
+# broken assets) and on the unpacked .deb.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+prefix=$(cd "$1" && pwd)
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+fail() { echo "game: $*" >&2; exit 1; }
+
+# A fresh copy of the game, configured with GENERATOR in $scratch/NAME.
+configure() {
+  rm -rf "$scratch/$1"
+  cp -r "$prefix/share/doc/tilewright/examples/game" "$scratch/$1"
+  cmake -S "$scratch/$1" -B "$scratch/$1/build" -G "$2" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null ||
+    fail "$1 does not configure with $2"
+}
+
+run_game() {
+  "$1/build/game" > "$scratch/game.out" || fail "the game of $1 finds its assets bad"
+  diff -u "$here/game-expected.txt" "$scratch/game.out" || fail "the game of $1 printed another level"
+}
+
+configure ninja Ninja
+cmake --build "$scratch/ninja/build" >/dev/null || fail "the Ninja build failed"
+run_game "$scratch/ninja"
+
+configure make "Unix Makefiles"
+timeout 300 script -qefc "cmake --build '$scratch/make/build'" /dev/null > "$scratch/make.log" 2>&1 ||
+  { cat "$scratch/make.log" >&2; fail "the Makefiles build at a terminal failed or hung"; }
+run_game "$scratch/make"
+
+if [ "${2:-}" != --broken-assets ]; then
+  echo "game: built with Ninja and with Makefiles at a terminal against $prefix"
+  exit 0
+fi
+
+# Each broken asset: NAME, the file it breaks, how (a shell line run in the
+# game's directory), the output the failed step must not leave (- when the
+# build tool refuses before any step runs), and a part of the message the
+# build must show.
+game=$scratch/ninja
+broken() {
+  local name=$1 file=$2 how=$3 output=$4 message=$5
+  cp "$game/$file" "$scratch/kept" 2>/dev/null || true
+  (cd "$game" && eval "$how")
+  if cmake --build "$game/build" > "$scratch/broken.log" 2>&1; then
+    fail "$name: the build took it"
+  fi
+  grep -qF -- "$message" "$scratch/broken.log" || { cat "$scratch/broken.log" >&2; fail "$name: no \"$message\""; }
+  [ "$output" = - ] || [ ! -e "$game/build/$output" ] || fail "$name: the failed step left $output behind"
+  cp "$scratch/kept" "$game/$file"
+  cmake --build "$game/build" >/dev/null 2>&1 || fail "$name: the build after the fix failed"
+  run_game "$game"
+  echo "  $name: refused, then built after the fix"
+}
+echo "game: built with Ninja and with Makefiles at a terminal against $prefix; broken assets:"
+broken truncated_description cells.txt 'head -c 250 cells.txt > cut && mv cut cells.txt' tiles.cel \
+  '9: 6 numbers where a line holds 13: tilegen stops here ("Premature eof.")'
+broken index_out_of_range cells.txt 'sed -i "s/^8=/9=/" cells.txt' tiles.cel \
+  '9: the cell index 9 is not one of the 9 cells (0 to 8)'
+broken repeated_index cells.txt 'sed -i "s/^4=/3=/" cells.txt' tiles.cel \
+  '5: the cell index 3 again (first on line 4): tilegen keeps the later values'
+broken value_too_wide cells.txt 'sed -i "s/^5=16,16,2,/5=16,16,64,/" cells.txt' tiles.cel \
+  '6: clx 64 is past 0 to 63: tilegen stores 0'
+broken map_past_the_cells cells.txt 'sed -i "/^8=/d" cells.txt' level.bgd \
+  '(5, 3): the cell index 8 is not one of the 8 cells of'
+broken bad_tiled_map level.tmx 'sed -i "s#</map>#</mapp>#" level.tmx' level.bgd 'not well-formed XML'
+broken missing_input level.tmx 'rm level.tmx' - 'level.tmx'
