@@ -37,10 +37,11 @@ bool read_all(ByteSource& input, std::size_t limit, std::string& bytes)
 }
 
 // Each finding, at most kFindingsTold of them, then the summary; the status.
+// A finding that starts with ':' follows the name at once (FILE:LINE: WHAT).
 int tell(const std::string& file, const std::vector<std::string>& findings, const std::string& summary)
 {
     for (std::size_t i = 0; i < findings.size() && i < kFindingsTold; ++i)
-        std::printf("%s: %s\n", file.c_str(), findings[i].c_str());
+        std::printf("%s%s%s\n", file.c_str(), findings[i][0] == ':' ? "" : ": ", findings[i].c_str());
     if (findings.size() > kFindingsTold)
         std::printf("%s: and %zu findings more\n", file.c_str(), findings.size() - kFindingsTold);
     std::printf("%s: %s, %s\n", file.c_str(), summary.c_str(),
@@ -59,7 +60,8 @@ int check_description_text(const CheckRequest& request, ByteSource& input)
     const unsigned cells = request.cells != 0 ? request.cells : description_line_count(text);
     std::vector<std::string> findings;
     for (const DescriptionFinding& finding : check_description(text, cells))
-        findings.push_back((finding.line != 0 ? std::to_string(finding.line) + ": " : std::string()) + finding.what);
+        findings.push_back((finding.line != 0 ? ":" + std::to_string(finding.line) + ": " : std::string()) +
+                           finding.what);
     return tell(request.file, findings, std::to_string(cells) + (cells == 1 ? " cell" : " cells"));
 }
 

@@ -63,42 +63,42 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"crlf_and_end_of_text_at_the_end", "0=1,2,3,4,1,1,0,5,2,1,3,1\r\n1" + kLine + "\x1A", kText, 0,
                   "f.txt: 2 cells, no finding\n"},
         CheckCase{"truncated_last_line", line(0) + line(1) + "2=1,2,3", kText, 1,
-                  "f.txt: 3: 4 numbers where a line holds 13: tilegen stops here (\"Premature eof.\")\n"
+                  "f.txt:3: 4 numbers where a line holds 13: tilegen stops here (\"Premature eof.\")\n"
                   "f.txt: 3 cells, 1 finding\n"},
         CheckCase{"fewer_lines_than_the_count", line(0) + line(1), kFour, 1,
                   "f.txt: the text has 2 lines for the 4 cells: tilegen stops at its end (\"Premature eof.\")\n"
                   "f.txt: 4 cells, 1 finding\n"},
         CheckCase{"lines_past_the_count", line(0) + line(1) + line(2) + line(3) + line(4), kFour, 1,
-                  "f.txt: 5: tilegen never reads this line or any after it: the 4 cells were described (line 4)\n"
+                  "f.txt:5: tilegen never reads this line or any after it: the 4 cells were described (line 4)\n"
                   "f.txt: 4 cells, 1 finding\n"},
         CheckCase{"blank_line_stops_tilegen", line(0) + "\n" + line(1), kText, 1,
-                  "f.txt: 2: 1 number where a line holds 13: tilegen stops here (\"Premature eof.\")\n"
-                  "f.txt: 3: tilegen never reads this line or any after it: it stopped at a short line (line 2)\n"
+                  "f.txt:2: 1 number where a line holds 13: tilegen stops here (\"Premature eof.\")\n"
+                  "f.txt:3: tilegen never reads this line or any after it: it stopped at a short line (line 2)\n"
                   "f.txt: 3 cells, 2 findings\n"},
         CheckCase{"separators_only_end_reading", line(0) + "=,", kText, 1,
-                  "f.txt: 2: no number: tilegen stops here (\"Done.\")\nf.txt: 2 cells, 1 finding\n"},
+                  "f.txt:2: no number: tilegen stops here (\"Done.\")\nf.txt: 2 cells, 1 finding\n"},
         CheckCase{"value_past_its_field", "0=1,2,64,4,2,1,0,5,2,1,3,1\n", kText, 1,
-                  "f.txt: 1: clx 64 is past 0 to 63: tilegen stores 0\n"
-                  "f.txt: 1: abe 2 is past 0 to 1: tilegen stores 0\nf.txt: 1 cell, 2 findings\n"},
+                  "f.txt:1: clx 64 is past 0 to 63: tilegen stores 0\n"
+                  "f.txt:1: abe 2 is past 0 to 1: tilegen stores 0\nf.txt: 1 cell, 2 findings\n"},
         CheckCase{"negative_value", "0=-1,2,3,4,1,1,0,5,2,1,3,1\n", kText, 1,
-                  "f.txt: 1: u -1 is past 0 to 255: tilegen stores 255\nf.txt: 1 cell, 1 finding\n"},
+                  "f.txt:1: u -1 is past 0 to 255: tilegen stores 255\nf.txt: 1 cell, 1 finding\n"},
         CheckCase{"text_after_the_digits", "0=1,2,3,4,1,1,0,5,2,1,3,1x\n1=1,2,3,4,1,1,0,5,2,1,3,\n", kText, 1,
-                  "f.txt: 1: number 13, \"1x\\n\", is not a whole number: tilegen reads it as 1\n"
-                  "f.txt: 2: number 13, \"\\n\", is not a whole number: tilegen reads it as 0\n"
+                  "f.txt:1: number 13, \"1x\\n\", is not a whole number: tilegen reads it as 1\n"
+                  "f.txt:2: number 13, \"\\n\", is not a whole number: tilegen reads it as 0\n"
                   "f.txt: 2 cells, 2 findings\n"},
         CheckCase{"more_than_13_numbers", "0=1,2,3,4,1,1,0,5,2,1,3,1,9\n", kText, 1,
-                  "f.txt: 1: 14 numbers where a line holds 13: tilegen ignores the rest\nf.txt: 1 cell, 1 finding\n"},
+                  "f.txt:1: 14 numbers where a line holds 13: tilegen ignores the rest\nf.txt: 1 cell, 1 finding\n"},
         CheckCase{"repeated_index", line(1) + line(0) + line(1), kText, 1,
-                  "f.txt: 3: the cell index 1 again (first on line 1): tilegen keeps the later values\n"
+                  "f.txt:3: the cell index 1 again (first on line 1): tilegen keeps the later values\n"
                   "f.txt: 3 cells, 1 finding\n"},
         CheckCase{"index_past_the_count", line(0) + line(7), kText, 1,
-                  "f.txt: 2: the cell index 7 is not one of the 2 cells (0 to 1)\nf.txt: 2 cells, 1 finding\n"},
+                  "f.txt:2: the cell index 7 is not one of the 2 cells (0 to 1)\nf.txt: 2 cells, 1 finding\n"},
         CheckCase{"long_line", "0=1,2,3,4,1,1,0,5,2,1,3," + std::string(90, '1') + "\n" + line(1), kText, 1,
-                  "f.txt: 1: bno -954437177 is past 0 to 1: tilegen stores 1\n"
-                  "f.txt: 1: longer than 98 characters: tilegen reads the rest as lines of their own; the check "
+                  "f.txt:1: bno -954437177 is past 0 to 1: tilegen stores 1\n"
+                  "f.txt:1: longer than 98 characters: tilegen reads the rest as lines of their own; the check "
                   "goes no further\nf.txt: 3 cells, 2 findings\n"},
         CheckCase{"text_after_end_of_text", line(0) + "\x1A" + line(1), kText, 1,
-                  "f.txt: 2: text after the end-of-text byte 0x1A, which tilegen never reads\n"
+                  "f.txt:2: text after the end-of-text byte 0x1A, which tilegen never reads\n"
                   "f.txt: 1 cell, 1 finding\n"},
         CheckCase{"empty_text", "", kText, 1,
                   "f.txt: no line describes a cell: tilegen builds nothing from it\nf.txt: 0 cells, 1 finding\n"},
