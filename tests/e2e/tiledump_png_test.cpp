@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "tiledump: m.bgd cannot be shown: a map of no positions makes no picture\n"},
         PngFault{"no_output", {{"m.bgd", kMap}}, {"--png", "m.bgd"}, 2, "tiledump: --png needs -o OUT\n"},
         PngFault{"with_source", {{"m.bgd", kMap}}, {"--png", "--source", "-o", "p.png", "m.bgd"}, 2,
-                 "tiledump: --source, --json, --tiled, --png and --c-array go one at a time\n"},
+                 "tiledump: --source, --json, --tiled, --png, --c-array and --check go one at a time\n"},
         PngFault{"attr_tileset", {{"m.bgd", kMap}}, {"--png", "-o", "p.png", "--attr-tileset", "t.tsx", "m.bgd"}, 2,
                  "tiledump: --attr-tileset goes with --tiled\n"},
         PngFault{"tileset_without_png", {{"m.bgd", kMap}}, {"--tileset", "t.tsx", "m.bgd"}, 2,

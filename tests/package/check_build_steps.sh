@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The build steps of the CMake functions (cmake/tilewright_run.cmake) with
+# the programs of TOOL_DIR, each run through RUNNER (for the Windows
+# programs, sh cmake/wine.sh): a clean step of each mode makes its output, and
+# a broken input fails its step with the tool's message and no output.
+#   bash tests/package/check_build_steps.sh TOOL_DIR [RUNNER...]
+# The Windows suite runs it as package.windows_build_steps.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+source_dir=$PWD
+tools=$(cd "$1" && pwd)
+shift
+runner=$(IFS=';'; echo "$*")
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+tool() {
+  local program=$tools/$1
+  [ -e "$program.exe" ] && program=$program.exe
+  echo "${runner:+$runner;}$program"
+}
+fail() { echo "build steps: $*" >&2; exit 1; }
+
+cp examples/game/cells.txt examples/game/level.tmx "$scratch/"
+printf '\000\001\377\002\003\010' > "$scratch/level.raw"
+cd "$scratch"
+
+# step NAME EXPECT OUTPUT MESSAGE -D... : EXPECT is ok or fails.
+step() {
+  local name=$1 expect=$2 output=$3 message=$4
+  shift 4
+  local status=0
+  cmake "-DTILEDUMP=$(tool tiledump)" "$@" -P "$source_dir/cmake/tilewright_run.cmake" > step.log 2>&1 || status=$?
+  if [ "$expect" = ok ]; then
+    [ $status -eq 0 ] && [ -s "$output" ] || { cat step.log >&2; fail "$name: the step failed"; }
+  else
+    [ $status -ne 0 ] || fail "$name: the step took a broken input"
+    [ ! -e "$output" ] || fail "$name: the failed step left $output"
+    grep -qF -- "$message" step.log || { cat step.log >&2; fail "$name: no \"$message\""; }
+  fi
+  echo "  $name: $expect"
+}
+
+echo "build steps with $(tool tilegen):"
+step cells ok tiles.cel "" -DMODE=cells "-DTILEGEN=$(tool tilegen)" -DDESCRIPTION=cells.txt -DOUTPUT=tiles.cel \
+  -DATT=off -DCELL_WIDTH=16 -DCELL_HEIGHT=16
+step raw_map ok raw.bgd "" -DMODE=raw_map "-DMAPGEN=$(tool mapgen)" -DINPUT=level.raw -DOUTPUT=raw.bgd -DWIDTH=3 \
+  -DHEIGHT=2 -DATT=on -DCELL_WIDTH=16 -DCELL_HEIGHT=16 -DCELLS=tiles.cel
+step tiled_map ok level.bgd "" -DMODE=tiled_map "-DMAPIMPORT=$(tool mapimport)" -DINPUT=level.tmx \
+  -DOUTPUT=level.bgd -DCELLS=tiles.cel
+step embed ok assets.h "" -DMODE=embed -DOUTPUT=assets.h "-DFILES=tiles.cel|level.bgd" -DNAMESPACE=game
+grep -q 'static const unsigned char game_level\[GAME_LEVEL_SIZE\]' assets.h || fail "embed: no game_level array"
+
+head -c 250 cells.txt > short.txt
+step truncated_description fails short.cel '9: 6 numbers where a line holds 13' -DMODE=cells \
+  "-DTILEGEN=$(tool tilegen)" -DDESCRIPTION=short.txt -DOUTPUT=short.cel -DATT=off
+head -n 6 cells.txt > six.txt
+step six_cells ok six.cel "" -DMODE=cells "-DTILEGEN=$(tool tilegen)" -DDESCRIPTION=six.txt -DOUTPUT=six.cel \
+  -DATT=off -DCELL_WIDTH=16 -DCELL_HEIGHT=16
+step map_past_the_cells fails past.bgd 'the cell index 8 is not one of the 6 cells of six.cel' -DMODE=raw_map \
+  "-DMAPGEN=$(tool mapgen)" -DINPUT=level.raw -DOUTPUT=past.bgd -DWIDTH=3 -DHEIGHT=2 -DATT=off -DCELL_WIDTH=16 \
+  -DCELL_HEIGHT=16 -DCELLS=six.cel
+step raw_map_missing fails missing.bgd 'Error reading none.raw.' -DMODE=raw_map "-DMAPGEN=$(tool mapgen)" \
+  -DINPUT=none.raw -DOUTPUT=missing.bgd -DWIDTH=3 -DHEIGHT=2 -DATT=off
+sed 's#</map>#</mapp>#' level.tmx > bad.tmx
+step bad_tiled_map fails bad.bgd 'not well-formed XML' -DMODE=tiled_map "-DMAPIMPORT=$(tool mapimport)" \
+  -DINPUT=bad.tmx -DOUTPUT=bad.bgd
