@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The installed example game as a game developer builds it: copied from
 # PREFIX's share/doc/tilewright/examples/game, configured against PREFIX,
-# built with Ninja and with Unix Makefiles (the Makefiles build under a
+# built with Ninja (and an edit remakes just what depends on it), Ninja
+# Multi-Config, and Unix Makefiles (the Makefiles build under a
 # pseudo-terminal, where a tool that waited for a key would hang it), its
 # program's output checked. Then a table of broken assets: each fails the
 # build with the tool's own message and leaves no output of the failed step,
@@ -33,6 +34,20 @@ run_game() {
 configure ninja Ninja
 cmake --build "$scratch/ninja/build" >/dev/null || fail "the Ninja build failed"
 run_game "$scratch/ninja"
+# An edit remakes what depends on it, and nothing else.
+touch "$scratch/ninja/level.tmx"
+plan=$(ninja -C "$scratch/ninja/build" -n)
+if ! grep -q 'Converting level.bgd' <<<"$plan" || ! grep -q 'Embedding' <<<"$plan" ||
+    grep -q 'Packing tiles.cel' <<<"$plan"; then
+  fail "an edited map does not remake the map and its header alone:"$'\n'"$plan"
+fi
+cmake --build "$scratch/ninja/build" >/dev/null || fail "the Ninja build after an edit failed"
+[ -z "$(ninja -C "$scratch/ninja/build" -n | grep -v -e 'no work to do' -e 'Entering directory')" ] || fail "a second build finds work to do"
+
+configure multi "Ninja Multi-Config"
+cmake --build "$scratch/multi/build" --config Release >/dev/null || fail "the Ninja Multi-Config build failed"
+"$scratch/multi/build/Release/game" > "$scratch/game.out" && diff -u "$here/game-expected.txt" "$scratch/game.out" ||
+  fail "the Ninja Multi-Config game printed another level"
 
 configure make "Unix Makefiles"
 timeout 300 script -qefc "cmake --build '$scratch/make/build'" /dev/null > "$scratch/make.log" 2>&1 ||
@@ -40,7 +55,7 @@ timeout 300 script -qefc "cmake --build '$scratch/make/build'" /dev/null > "$scr
 run_game "$scratch/make"
 
 if [ "${2:-}" != --broken-assets ]; then
-  echo "game: built with Ninja and with Makefiles at a terminal against $prefix"
+  echo "game: built with Ninja, Ninja Multi-Config and Makefiles at a terminal against $prefix"
   exit 0
 fi
 
@@ -63,7 +78,7 @@ broken() {
   run_game "$game"
   echo "  $name: refused, then built after the fix"
 }
-echo "game: built with Ninja and with Makefiles at a terminal against $prefix; broken assets:"
+echo "game: built with Ninja (an edit remakes what depends on it), Ninja Multi-Config and Makefiles at a terminal against $prefix; broken assets:"
 broken truncated_description cells.txt 'head -c 250 cells.txt > cut && mv cut cells.txt' tiles.cel \
   '9: 6 numbers where a line holds 13: tilegen stops here ("Premature eof.")'
 broken index_out_of_range cells.txt 'sed -i "s/^8=/9=/" cells.txt' tiles.cel \

@@ -1,0 +1,15 @@
+/* 9-lives.cel as a C array, written by tiledump --c-array. */
+#ifndef GAME_CELLS_H
+#define GAME_CELLS_H
+
+#define GAME_CELLS_SIZE 24u
+#define GAME_CELLS_CELLS 2u
+#define GAME_CELLS_CELL_WIDTH 4u
+#define GAME_CELLS_CELL_HEIGHT 3u
+
+static const unsigned char game_cells[GAME_CELLS_SIZE] = {
+    0x22, 0x03, 0x00, 0x00, 0x02, 0x00, 0x03, 0x04, 0x80, 0x40, 0x42, 0xF8,
+    0x01, 0x00, 0xC5, 0x26, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00
+};
+
+#endif
