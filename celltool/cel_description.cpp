@@ -63,10 +63,12 @@ std::size_t first_control_byte(const std::uint8_t* bytes, std::size_t size)
 }
 
 // The common line, taken where it lies in the input: no control byte before
-// its line feed but for one carriage return directly before it, and at most
-// 99 bytes once that is dropped. The carriage return is left in the text: it
-// is white space at the end of the last token, which reads the same as
-// without it. Null when the general rules must decide.
+// its line feed but for one carriage return directly before it, or two (the
+// first is dropped and the second kept, as the general rules read them),
+// and at most 99 bytes once a carriage return is dropped. The carriage
+// returns are left in the text: white space at the end of the last token,
+// which reads the same as without them. Null when the general rules must
+// decide.
 const std::uint8_t* take_common_piece(ByteSource& input)
 {
     make_available(input, kMaxLinePiece + 1);
@@ -76,8 +78,13 @@ const std::uint8_t* take_common_piece(ByteSource& input)
     if (stop == window || stop + 1 > kMaxLinePiece)
         return nullptr;  // none in the window, or 99 bytes and more before it
     std::size_t line_feed = stop;
-    if (start[stop] == kCarriageReturn && stop + 1 < window)
+    if (start[stop] == kCarriageReturn && stop + 1 < window) {
         ++line_feed;
+        // CR CR LF: the piece is the text, the second CR and the line feed,
+        // at most 99 bytes when the line feed lies within the window.
+        if (start[line_feed] == kCarriageReturn && line_feed + 1 < window)
+            ++line_feed;
+    }
     if (start[line_feed] != kLineFeed)
         return nullptr;
     input.next = start + line_feed + 1;

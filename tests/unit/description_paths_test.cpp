@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -68,9 +69,12 @@ std::string random_line(std::mt19937& random)
     const int extra = static_cast<int>(random() % 4);
     for (int i = 0; i < extra; ++i)
         line.insert(random() % (line.size() + 1), fragments[random() % fragments.size()]);
-    switch (random() % 4) {
+    if (random() % 6 == 0 && line.size() < 100)  // near the 99 bytes of a piece
+        line.insert(0, std::string(95 - std::min<std::size_t>(line.size(), 95) + random() % 6, ' '));
+    switch (random() % 5) {
     case 0: return line + "\r\n";
     case 1: return line;
+    case 2: return line + "\r\r\n";
     default: return line + "\n";
     }
 }
