@@ -112,8 +112,36 @@ bool store_line(const DescriptionLine& line, std::uint8_t* records, std::uint16_
 }
 }  // namespace
 
-void parse_description_text(const std::uint8_t* text, DescriptionLine& line)
+namespace {
+// The plain line most descriptions hold: thirteen runs of digits, each of
+// the first twelve followed by one separator and the next run at once. What
+// follows the thirteenth run is passed over, as it is by the general reading.
+// False, with nothing taken, for any other text: the general reading then
+// decides.
+bool parse_plain_line(const std::uint8_t* text, DescriptionLine& line)
 {
+    const std::uint8_t* at = text;
+    for (std::size_t k = 0;; ++at) {
+        std::uint32_t value = *at - static_cast<unsigned>('0');
+        if (value >= 10)
+            return false;
+        for (unsigned digit; (digit = *++at - static_cast<unsigned>('0')) < 10;)
+            value = value * 10u + digit;
+        line.numbers[k] = signed_from_bits(value);
+        if (++k == kDescriptionTokenCount)
+            break;
+        if (*at != ',' && *at != '=')
+            return false;
+    }
+    line.token_count = kDescriptionTokenCount;
+    return true;
+}
+}  // namespace
+
+void parse_description_text(const std::uint8_t* text, DescriptionLine& line, PieceReading reading)
+{
+    if (reading == PieceReading::fast_when_possible && parse_plain_line(text, line))
+        return;
     std::size_t count = 0;
     const std::uint8_t* at = text;
     unsigned c = *at;
@@ -174,7 +202,7 @@ DescriptionEnd read_description(ByteSource& input, std::uint8_t* records, std::u
             }
             text = piece.bytes;
         }
-        parse_description_text(text, line);
+        parse_description_text(text, line, reading);
         if (line.token_count == 0) {
             console_print("Done.\n");
             return DescriptionEnd::done;

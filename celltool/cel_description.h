@@ -18,12 +18,19 @@ struct DescriptionLine {
     std::int32_t numbers[kDescriptionTokenCount];
 };
 
+// Whether a common line (no 0x1A, no carriage return but one or two before
+// its line feed; thirteen plain numbers) is taken by a shorter way, or every
+// line by the general rules; both give the same result, which a test holds
+// them to.
+enum class PieceReading { fast_when_possible, general_only };
+
 // Splits a piece's text into tokens and reads each as a decimal number. The
 // text ends at its line feed or at a zero byte, whichever comes first. A
 // token is a run of characters that are not separators: leading and repeated
 // separators make no empty token; white space and the line feed belong to the
 // tokens. Tokens after the thirteenth are ignored.
-void parse_description_text(const std::uint8_t* text, DescriptionLine& line);
+void parse_description_text(const std::uint8_t* text, DescriptionLine& line,
+                            PieceReading reading = PieceReading::fast_when_possible);
 
 enum class DescriptionEnd {
     all_cells,      // NumC lines read: no message
@@ -31,11 +38,6 @@ enum class DescriptionEnd {
     done,           // "Done." printed
     read_error,     // the input failed; nothing printed for it yet
 };
-
-// Whether a common line (no 0x1A, no carriage return but the one before its
-// line feed) is taken straight from the input, or every line by the general
-// rules; both give the same result, which a test holds them to.
-enum class PieceReading { fast_when_possible, general_only };
 
 // Reads up to `cell_count` pieces into the zeroed record table, printing
 // "Cell index N is out of range." for a line that names no record and the
