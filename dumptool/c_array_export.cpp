@@ -82,21 +82,16 @@ std::string c_name_of(const std::string& file_name)
 int export_c_array(const CArrayRequest& request, ByteSource& input)
 {
     std::string bytes;
-    while (make_available(input, 1) && bytes.size() <= kLargestFile) {
-        bytes.append(reinterpret_cast<const char*>(input.next), bytes_available(input));
-        input.next = input.end;
-    }
-    if (input.failed)
-        return export_failure(request.file + " cannot be read", kStatusFailed);
-    if (bytes.size() > kLargestFile)
-        return export_failure(request.file + " is larger than any CEL or BGD file", kStatusFailed);
+    if (!read_whole_input(input, kLargestFile, bytes))
+        return export_failure(request.file + (input.failed ? " cannot be read" : " is larger than any CEL or BGD file"),
+                              kStatusFailed);
     ByteSource held = memory_source(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     SilentPrinter silent;
     const DumpOutcome outcome = read_dump(held, silent);
     if (outcome.status == DumpStatus::unreadable)
         return export_failure(request.file + " " + outcome.problem, kStatusFailed);
     // ATTR entries that are not zero are what a map imported from Tiled holds.
-    if (outcome.findings.size() > (outcome.nonzero_attr_entries ? 1u : 0u))
+    if (outcome.has_findings_besides_attr())
         return export_failure(request.file + " cannot be embedded: " + outcome.findings.front(), kStatusInconsistent);
 
     const std::string name = request.name.empty() ? c_name_of(request.file) : request.name;

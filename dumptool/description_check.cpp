@@ -146,7 +146,7 @@ unsigned description_line_count(std::string_view text)
 
 std::vector<DescriptionFinding> check_description(std::string_view text, unsigned cells)
 {
-    Reading reading{cells != 0 ? cells : description_line_count(text), {}, {}};
+    Reading reading{cells, {}, {}};
     if (reading.cells == 0) {
         reading.find(0, "no line describes a cell: tilegen builds nothing from it");
         return reading.findings;

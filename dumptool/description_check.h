@@ -16,8 +16,8 @@ struct DescriptionFinding {
     std::string what;
 };
 
-// `cells`: the number of cells tilegen is to build (its -nc); 0 for as many
-// as the text has lines. The findings in the order of the text:
+// `cells`: the number of cells tilegen is to build (its -nc; by default
+// description_line_count). The findings in the order of the text:
 // - a line that is not 13 whole numbers (fewer: tilegen stops there; more:
 //   it ignores the rest; text that is no number, or a number with text after
 //   its digits, which tilegen reads as it can);

@@ -76,6 +76,9 @@ struct DumpOutcome {
     // The tools write none, but a map imported from Tiled may well hold them.
     std::uint64_t nonzero_attr_entries = 0;
     DumpHeader header;
+    // A finding other than ATTR entries that are not zero, which the exports
+    // show or carry as they are.
+    bool has_findings_besides_attr() const { return findings.size() > (nonzero_attr_entries ? 1u : 0u); }
 };
 
 // Reads the whole input once, telling `printer` as it goes. An unreadable

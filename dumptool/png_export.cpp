@@ -10,7 +10,6 @@
 #include "picture/map_picture.h"
 #include "picture/palette.h"
 #include "picture/tile_sheet.h"
-#include "tiled/map_reader.h"
 
 #include <filesystem>
 #include <memory>
@@ -18,12 +17,11 @@
 namespace {
 constexpr int kStatusMarked = 1;
 constexpr int kStatusFailed = 2;
-constexpr unsigned kDefaultCellSize = 8;  // for a header that gives 0
 
 namespace fs = std::filesystem;
 
 // A map's cells as the picture needs them.
-class CellsPrinter : public DumpPrinter {
+class CellsPrinter : public SilentPrinter {
 public:
     explicit CellsPrinter(MapCells& into) : into_(into) {}
     void header(const DumpHeader& header) override
@@ -34,25 +32,14 @@ public:
         into_.cell_height = tw_bgd_cell_height(header.bytes);
         into_.cells.reserve(tw_bgd_positions(header.bytes));
     }
-    void record(unsigned, const tw_cell&) override {}
-    void row_begins(unsigned) override {}
     void entry(unsigned, unsigned, unsigned entry) override
     {
         into_.cells.push_back(tw_bgd_is_blank(entry) ? kNoCell : static_cast<std::uint16_t>(entry));
     }
-    void row_ends(unsigned) override {}
-    void attr(std::size_t, std::size_t, std::uint64_t) override {}
-    void findings(const std::vector<std::string>&) override {}
 
 private:
     MapCells& into_;
 };
-
-bool read_whole_file(const std::string& name, std::string& bytes)
-{
-    InputFile file;
-    return file.open(name) && read_rest(file, bytes);
-}
 
 // What the tileset says of its one image, checked; false after a message.
 bool sheet_grid_of(const TiledTileset& tileset, const std::string& name, SheetGrid& grid)
@@ -90,20 +77,9 @@ bool sheet_grid_of(const TiledTileset& tileset, const std::string& name, SheetGr
 // The tileset and its image as tiles; null after a message.
 std::unique_ptr<SheetTiles> load_sheet(const std::string& name, const std::string& output)
 {
-    std::string bytes;
-    if (!read_whole_file(name, bytes)) {
-        export_failure(name + " cannot be read", kStatusFailed);
-        return nullptr;
-    }
     TiledTileset tileset;
-    try {
-        tileset = read_tiled_tileset(bytes, name);
-    } catch (const TiledError& error) {
-        export_failure(error.file + ": " + error.what(), kStatusFailed);
-        return nullptr;
-    }
     SheetGrid grid;
-    if (!sheet_grid_of(tileset, name, grid))
+    if (!read_tileset_file(name, tileset) || !sheet_grid_of(tileset, name, grid))
         return nullptr;
     // The image is named relative to the tileset's own file.
     const fs::path image_path = fs::u8path(name).parent_path() / fs::u8path(tileset.images.front().source);
@@ -125,12 +101,6 @@ std::unique_ptr<SheetTiles> load_sheet(const std::string& name, const std::strin
     }
 }
 
-std::string hex_byte(unsigned value)
-{
-    static const char kHex[] = "0123456789ABCDEF";
-    return {kHex[value >> 4 & 15], kHex[value & 15]};
-}
-
 // Cells past the tileset: told once, with how many there are; 0 when none.
 int report_marked_cells(const PngRequest& request, const MapCells& map, unsigned tile_count)
 {
@@ -141,7 +111,7 @@ int report_marked_cells(const PngRequest& request, const MapCells& map, unsigned
             first = at;
     if (marked == 0)
         return 0;
-    return export_failure(request.file + ": the cell index " + hex_byte(map.cells[first]) + " at (" +
+    return export_failure(request.file + ": the cell index " + formatted("%02X", map.cells[first]) + " at (" +
                               std::to_string(first % map.width) + ", " + std::to_string(first / map.width) +
                               ") is past the " + std::to_string(tile_count) + " tiles of " + request.tileset + " (" +
                               std::to_string(marked) + (marked == 1 ? " position" : " positions") + "), drawn marked",
@@ -184,13 +154,13 @@ int export_png(const PngRequest& request, ByteSource& input)
     if (outcome.header.format != DumpFormat::bgd)
         return export_failure(request.file + " is a CEL file: --png draws BGD maps", kStatusFailed);
     // ATTR entries that are not zero do not change the picture.
-    if (outcome.findings.size() > (outcome.nonzero_attr_entries ? 1u : 0u))
+    if (outcome.has_findings_besides_attr())
         return export_failure(request.file + " cannot be shown: " + outcome.findings.front(), kStatusMarked);
     if (map.cells.empty())
         return export_failure(request.file + " cannot be shown: a map of no positions makes no picture", kStatusMarked);
 
-    const unsigned fallback_width = sheet ? sheet->tile_width() : kDefaultCellSize;
-    const unsigned fallback_height = sheet ? sheet->tile_height() : kDefaultCellSize;
+    const unsigned fallback_width = sheet ? sheet->tile_width() : kZeroCellDrawnAs;
+    const unsigned fallback_height = sheet ? sheet->tile_height() : kZeroCellDrawnAs;
     if (map.cell_width == 0)
         map.cell_width = fallback_width;
     if (map.cell_height == 0)

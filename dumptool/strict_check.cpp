@@ -4,6 +4,7 @@
 
 #include "dumptool/description_check.h"
 #include "dumptool/dump_reader.h"
+#include "dumptool/write_output.h"
 #include "frame/input_file.h"
 #include "tilewright/tilewright.h"
 
@@ -19,29 +20,14 @@ constexpr std::size_t kLargestText = std::size_t{64} << 20;
 constexpr std::size_t kLargestFile = std::size_t{1} << 20;  // past any CEL or BGD file
 constexpr std::size_t kFindingsTold = 100;                  // then how many more
 
-int fail(const std::string& what)
-{
-    std::fprintf(stderr, "tiledump: %s\n", what.c_str());
-    return kStatusFailed;
-}
+int fail(const std::string& what) { return export_failure(what, kStatusFailed); }
 
-bool read_all(ByteSource& input, std::size_t limit, std::string& bytes)
-{
-    while (make_available(input, 1)) {
-        bytes.append(reinterpret_cast<const char*>(input.next), bytes_available(input));
-        input.next = input.end;
-        if (bytes.size() > limit)
-            return false;
-    }
-    return !input.failed;
-}
-
-// Each finding, at most kFindingsTold of them, then the summary; the status.
-// A finding that starts with ':' follows the name at once (FILE:LINE: WHAT).
+// Each finding after the file's name (":LINE: WHAT" or ": WHAT"), at most
+// kFindingsTold of them, then the summary; the status.
 int tell(const std::string& file, const std::vector<std::string>& findings, const std::string& summary)
 {
     for (std::size_t i = 0; i < findings.size() && i < kFindingsTold; ++i)
-        std::printf("%s%s%s\n", file.c_str(), findings[i][0] == ':' ? "" : ": ", findings[i].c_str());
+        std::printf("%s%s\n", file.c_str(), findings[i].c_str());
     if (findings.size() > kFindingsTold)
         std::printf("%s: and %zu findings more\n", file.c_str(), findings.size() - kFindingsTold);
     std::printf("%s: %s, %s\n", file.c_str(), summary.c_str(),
@@ -54,13 +40,13 @@ int tell(const std::string& file, const std::vector<std::string>& findings, cons
 int check_description_text(const CheckRequest& request, ByteSource& input)
 {
     std::string text;
-    if (!read_all(input, kLargestText, text))
+    if (!read_whole_input(input, kLargestText, text))
         return fail(request.file +
                     (input.failed ? " failed while being read" : " is larger than any cell description"));
     const unsigned cells = request.cells != 0 ? request.cells : description_line_count(text);
     std::vector<std::string> findings;
     for (const DescriptionFinding& finding : check_description(text, cells))
-        findings.push_back((finding.line != 0 ? ":" + std::to_string(finding.line) + ": " : std::string()) +
+        findings.push_back((finding.line != 0 ? ":" + std::to_string(finding.line) : std::string()) + ": " +
                            finding.what);
     return tell(request.file, findings, std::to_string(cells) + (cells == 1 ? " cell" : " cells"));
 }
@@ -78,7 +64,7 @@ void add_cells_past(const std::string& bgd, const std::string& cel, const std::s
         for (unsigned x = 0; x < tw_bgd_width(map); ++x) {
             unsigned entry = 0;
             if (tw_bgd_entry(map, bgd.size(), x, y, &entry) && !tw_bgd_is_blank(entry) && entry >= count)
-                findings.push_back("(" + std::to_string(x) + ", " + std::to_string(y) + "): the cell index " +
+                findings.push_back(": (" + std::to_string(x) + ", " + std::to_string(y) + "): the cell index " +
                                    std::to_string(entry) + " is not one of the " + std::to_string(count) +
                                    " cells of " + cel_name);
         }
@@ -91,7 +77,7 @@ void add_other_cell_size(const std::string& bgd, const std::string& cel, const s
     const auto* map = reinterpret_cast<const std::uint8_t*>(bgd.data());
     const auto* cells = reinterpret_cast<const std::uint8_t*>(cel.data());
     if (tw_bgd_cell_width(map) != tw_cel_cell_width(cells) || tw_bgd_cell_height(map) != tw_cel_cell_height(cells))
-        findings.push_back("cells of " + std::to_string(tw_bgd_cell_width(map)) + " x " +
+        findings.push_back(": cells of " + std::to_string(tw_bgd_cell_width(map)) + " x " +
                            std::to_string(tw_bgd_cell_height(map)) + " pixels, where those of " + cel_name + " are " +
                            std::to_string(tw_cel_cell_width(cells)) + " x " +
                            std::to_string(tw_cel_cell_height(cells)));
@@ -100,7 +86,7 @@ void add_other_cell_size(const std::string& bgd, const std::string& cel, const s
 int check_file(const CheckRequest& request, ByteSource& input)
 {
     std::string bytes;
-    if (!read_all(input, kLargestFile, bytes))
+    if (!read_whole_input(input, kLargestFile, bytes))
         return fail(request.file + (input.failed ? " failed while being read" : " is larger than any CEL or BGD file"));
     SilentPrinter silent;
     ByteSource held = memory_source(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
@@ -108,13 +94,14 @@ int check_file(const CheckRequest& request, ByteSource& input)
     if (outcome.status == DumpStatus::unreadable)
         return fail(request.file + " " + outcome.problem);
     const bool bgd = outcome.header.format == DumpFormat::bgd;
-    std::vector<std::string> findings = outcome.findings;
+    std::vector<std::string> findings;
+    for (const std::string& finding : outcome.findings)
+        findings.push_back(": " + finding);
     if (!request.cel_file.empty()) {
         if (!bgd)
             return fail(request.file + " is a CEL file: --cells checks a BGD map against one");
         std::string cel;
-        InputFile cel_file;
-        if (!cel_file.open(request.cel_file) || !read_rest(cel_file, cel))
+        if (!read_whole_file(request.cel_file, cel))
             return fail("cannot read " + request.cel_file);
         if (tw_cel_check(reinterpret_cast<const std::uint8_t*>(cel.data()), cel.size()) != TW_OK)
             return fail(request.cel_file + " is not a consistent CEL file (tiledump " + request.cel_file +

@@ -4,11 +4,9 @@
 #include "dumptool/rebuild_command.h"
 #include "dumptool/tiled_printer.h"
 #include "dumptool/write_output.h"
-#include "frame/input_file.h"
 #include "frame/paths.h"
 #include "picture/palette.h"
 #include "picture/png_codec.h"
-#include "tiled/map_reader.h"
 #include "tiled/map_writer.h"
 
 #include <cstdio>
@@ -29,18 +27,8 @@ bool ends_with(const std::string& text, const std::string& end)
 // the map's directory, with forward slashes, as Tiled writes it.
 bool load_tileset(const std::string& name, const std::string& output, TiledTileset& tileset)
 {
-    InputFile file;
-    std::string bytes;
-    if (!file.open(name) || !read_rest(file, bytes)) {
-        export_failure(name + " cannot be read", kStatusFailed);
+    if (!read_tileset_file(name, tileset))
         return false;
-    }
-    try {
-        tileset = read_tiled_tileset(bytes, name);
-    } catch (const TiledError& error) {
-        export_failure(error.file + ": " + error.what(), kStatusFailed);
-        return false;
-    }
     std::error_code error;
     const fs::path map_directory = fs::absolute(fs::u8path(output), error).parent_path();
     const fs::path relative = fs::proximate(fs::absolute(fs::u8path(name), error), map_directory, error);
@@ -56,7 +44,6 @@ struct GeneratedTileset {
 };
 
 constexpr unsigned kGeneratedColumns = 16;
-constexpr unsigned kDefaultTileSize = 8;  // for a cell size of 0
 
 GeneratedTileset generated_names(const std::string& output)
 {
@@ -79,8 +66,8 @@ TiledTileset generated_tileset(const GeneratedTileset& names)
 // names a tileset that is not there.
 int write_generated_tileset(const GeneratedTileset& names, TiledTileset tileset, const TiledMap& map)
 {
-    tileset.tile_width = map.tile_width > 0 ? map.tile_width : kDefaultTileSize;
-    tileset.tile_height = map.tile_height > 0 ? map.tile_height : kDefaultTileSize;
+    tileset.tile_width = map.tile_width > 0 ? map.tile_width : kZeroCellDrawnAs;
+    tileset.tile_height = map.tile_height > 0 ? map.tile_height : kZeroCellDrawnAs;
     const RgbaImage sheet = numbered_tile_sheet(static_cast<unsigned>(tileset.tile_width),
                                                 static_cast<unsigned>(tileset.tile_height), kGeneratedColumns);
     tileset.images.front().width = sheet.width;
@@ -104,11 +91,9 @@ int export_tiled(const TiledRequest& request, ByteSource& input)
     const GeneratedTileset generated = generated_names(request.output);
     if (generate)
         for (const std::string& name : {generated.tsx, generated.png})
-            if (same_existing_file(request.file, name) || same_existing_file(request.attr_tileset, name))
-                return export_failure(
-                    name + " would replace " +
-                        (same_existing_file(request.file, name) ? request.file : request.attr_tileset),
-                    kStatusFailed);
+            for (const std::string& other : {request.file, request.attr_tileset})
+                if (!other.empty() && same_existing_file(other, name))
+                    return export_failure(name + " would replace " + other, kStatusFailed);
     TiledExport made;
     if (generate)
         made.cells = generated_tileset(generated);
@@ -123,8 +108,7 @@ int export_tiled(const TiledRequest& request, ByteSource& input)
     if (outcome.header.format != DumpFormat::bgd)
         return export_failure(request.file + " is a CEL file: --tiled shows BGD maps", kStatusFailed);
     // ATTR entries that are not zero are what the ATTR layer shows.
-    const std::size_t other_findings = outcome.findings.size() - (outcome.nonzero_attr_entries ? 1 : 0);
-    if (other_findings > 0)
+    if (outcome.has_findings_besides_attr())
         return export_failure(request.file + " cannot be shown: " + outcome.findings.front(), kStatusUnshown);
     if (!made.problems.empty())
         return export_failure(request.file + " cannot be shown: " + made.problems.front(), kStatusUnshown);

@@ -1,7 +1,9 @@
 // The create, write and commit of an export, and their messages.
 #include "dumptool/write_output.h"
 
+#include "frame/input_file.h"
 #include "frame/output_file.h"
+#include "tiled/map_reader.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +11,31 @@
 namespace {
 constexpr int kStatusFailed = 2;
 }  // namespace
+
+bool read_whole_input(ByteSource& input, std::size_t limit, std::string& bytes)
+{
+    while (bytes.size() <= limit && make_available(input, 1)) {
+        bytes.append(reinterpret_cast<const char*>(input.next), bytes_available(input));
+        input.next = input.end;
+    }
+    return !input.failed && bytes.size() <= limit;
+}
+
+bool read_tileset_file(const std::string& name, TiledTileset& tileset)
+{
+    std::string bytes;
+    if (!read_whole_file(name, bytes)) {
+        export_failure(name + " cannot be read", kStatusFailed);
+        return false;
+    }
+    try {
+        tileset = read_tiled_tileset(bytes, name);
+    } catch (const TiledError& error) {
+        export_failure(error.file + ": " + error.what(), kStatusFailed);
+        return false;
+    }
+    return true;
+}
 
 int write_output_text(const std::string& name, std::string_view text)
 {

@@ -91,6 +91,12 @@ bool read_rest(InputFile& file, std::string& bytes)
     return !file.failed();
 }
 
+bool read_whole_file(const std::string& name, std::string& bytes)
+{
+    InputFile file;
+    return file.open(name) && read_rest(file, bytes);
+}
+
 void start_file_source(FileSource& source, InputFile& file, std::uint64_t limit, std::size_t read_size)
 {
     source.file = &file;

@@ -38,6 +38,9 @@ private:
 // The rest of the file into `bytes`; false after a read error.
 bool read_rest(InputFile& file, std::string& bytes);
 
+// The whole file `name` into `bytes`; false when it cannot be opened or read.
+bool read_whole_file(const std::string& name, std::string& bytes);
+
 constexpr std::size_t kInputChunkSize = 64 * 1024;
 
 // A file read chunk by chunk; at most `limit` bytes are ever read from it,

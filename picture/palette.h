@@ -15,7 +15,8 @@
 #include <cstdint>
 #include <vector>
 
-constexpr unsigned kPaletteTiles = 255;  // the cell indexes a map can hold
+constexpr unsigned kPaletteTiles = 255;   // the cell indexes a map can hold
+constexpr unsigned kZeroCellDrawnAs = 8;  // the pixels a cell size of 0 is drawn with
 
 // The colour of cell index `index` (below kPaletteTiles): R, G, B, A.
 std::array<std::uint8_t, 4> palette_colour(unsigned index);
