@@ -434,6 +434,19 @@ TEST(WindowsSameFile, AnotherNameOfTheMapArrayIsRefused)
     fs::remove_all(dir);
 }
 
+// Runs a Unix shell command from under Wine. Wine starts a Unix program
+// without waiting for it, so the command ends by making a marker file in
+// marker_dir, and this waits (up to a minute) until the marker is there.
+bool run_unix_shell_under_wine(const std::string& command, const fs::path& marker_dir)
+{
+    const fs::path marker = marker_dir / "unix_command_done";
+    fs::remove(marker);
+    run_program("Z:\\bin\\sh", {"-c", command + "; : >" + unix_name_under_wine(marker)}, marker_dir);
+    for (int waited_ms = 0; waited_ms < 60000 && !fs::exists(marker); waited_ms += 20)
+        Sleep(20);
+    return fs::remove(marker);
+}
+
 // A symbolic link as the output: the file it leads to is replaced, and the
 // link stays (made here from the Unix side, as Wine shows such links).
 TEST(WindowsSymbolicLink, OutputLinkStaysAndItsTargetIsReplaced)
@@ -445,8 +458,8 @@ TEST(WindowsSymbolicLink, OutputLinkStaysAndItsTargetIsReplaced)
     fs::create_directory(dir / "real");
     std::ofstream(dir / "real" / "target.bgd", std::ios::binary) << "old";
     const std::string link_command = "/bin/ln -s real/target.bgd " + unix_name_under_wine(dir) + "/o.bgd";
-    run_program("Z:\\bin\\sh", {"-c", link_command}, dir);
-    ASSERT_TRUE(fs::exists(dir / "o.bgd")) << "Wine started no Unix program to make the link";
+    ASSERT_TRUE(run_unix_shell_under_wine(link_command, dir)) << "Wine started no Unix program to make the link";
+    ASSERT_TRUE(fs::exists(dir / "o.bgd"));
     const ProgramRun run = run_program(MAPGEN_PATH, {"-mw", "1", "-mh", "1", "-map", "m.raw", "-o", "o.bgd"}, dir);
 
     EXPECT_EQ(run.status, 1);
@@ -454,9 +467,10 @@ TEST(WindowsSymbolicLink, OutputLinkStaysAndItsTargetIsReplaced)
               std::string("\x23\x00\x00\x00\x01\x01\x20\x20\x07\x00", 10));
     // Wine passes on no status of a Unix program: what it says is read back.
     const std::string unix_dir = unix_name_under_wine(dir);
-    run_program("Z:\\bin\\sh", {"-c", "readlink " + unix_dir + "/o.bgd >" + unix_dir + "/link.txt"}, dir);
+    run_unix_shell_under_wine("readlink " + unix_dir + "/o.bgd >" + unix_dir + "/link.txt", dir);
     EXPECT_EQ(read_whole_file(dir / "link.txt"), "real/target.bgd\n") << "o.bgd is no longer a link";
-    run_program("Z:\\bin\\sh", {"-c", "rm -r " + unix_dir}, dir);  // Wine removes no Unix link itself
+    run_unix_shell_under_wine("rm " + unix_dir + "/o.bgd", dir);  // Wine removes no Unix link itself
+    fs::remove_all(dir);
 }
 }  // namespace
 #endif
