@@ -62,19 +62,14 @@ std::size_t first_control_byte(const std::uint8_t* bytes, std::size_t size)
     return size;
 }
 
-// The common line, taken where it lies in the input: no control byte before
-// its line feed but for one carriage return directly before it, or two (the
-// first is dropped and the second kept, as the general rules read them),
-// and at most 99 bytes once a carriage return is dropped. The carriage
-// returns are left in the text: white space at the end of the last token,
-// which reads the same as without them. Null when the general rules must
-// decide.
-const std::uint8_t* take_common_piece(ByteSource& input)
+// Where a common piece ends (past its line feed), given the first control
+// byte `stop` among the `window` bytes at `start`: no control byte before its
+// line feed but for one carriage return directly before it, or two (the
+// first is dropped and the second kept, as the general rules read them), and
+// at most 99 bytes once a carriage return is dropped. Null when the general
+// rules must decide.
+const std::uint8_t* common_piece_end(const std::uint8_t* start, std::size_t stop, std::size_t window)
 {
-    make_available(input, kMaxLinePiece + 1);
-    const std::uint8_t* start = input.next;
-    const std::size_t window = std::min(bytes_available(input), kMaxLinePiece + 1);
-    const std::size_t stop = first_control_byte(start, window);
     if (stop == window || stop + 1 > kMaxLinePiece)
         return nullptr;  // none in the window, or 99 bytes and more before it
     std::size_t line_feed = stop;
@@ -87,20 +82,38 @@ const std::uint8_t* take_common_piece(ByteSource& input)
     }
     if (start[line_feed] != kLineFeed)
         return nullptr;
-    input.next = start + line_feed + 1;
-    return start;
+    return start + line_feed + 1;
+}
+
+// The common piece, taken where it lies in the input. The carriage returns
+// are left in the text: white space at the end of the last token, which
+// reads the same as without them. Null when the general rules must decide.
+const std::uint8_t* take_common_piece(ByteSource& input)
+{
+    make_available(input, kMaxLinePiece + 1);
+    const std::uint8_t* start = input.next;
+    const std::size_t window = std::min(bytes_available(input), kMaxLinePiece + 1);
+    const std::uint8_t* end = common_piece_end(start, first_control_byte(start, window), window);
+    if (end)
+        input.next = end;
+    return end ? start : nullptr;
+}
+
+// The record that a line's cell index names, or null, with "Cell index N is
+// out of range." printed, for a line naming a cell outside the table: such a
+// line is read like any other but stores nothing.
+std::uint8_t* record_named(std::int32_t index, std::uint8_t* records, std::uint16_t cell_count)
+{
+    if (index >= 0 && index < cell_count)
+        return records + static_cast<std::size_t>(index) * kCellRecordSize;
+    console_print("Cell index %d is out of range.\n", static_cast<int>(index));
+    return nullptr;
 }
 
 // Stores what a line names, and tells whether the line was complete.
 bool store_line(const DescriptionLine& line, std::uint8_t* records, std::uint16_t cell_count)
 {
-    // A line naming a cell outside the table is read like any other but
-    // stores nothing.
-    const std::int32_t index = line.numbers[0];
-    const bool in_range = index >= 0 && index < cell_count;
-    if (!in_range)
-        console_print("Cell index %d is out of range.\n", static_cast<int>(index));
-    std::uint8_t* record = in_range ? records + static_cast<std::size_t>(index) * kCellRecordSize : nullptr;
+    std::uint8_t* record = record_named(line.numbers[0], records, cell_count);
     if (line.token_count == kDescriptionTokenCount) {
         if (record)
             pack_cell_record(record, line.numbers + 1);
@@ -110,38 +123,115 @@ bool store_line(const DescriptionLine& line, std::uint8_t* records, std::uint16_
         store_cell_field(record, kCellValueFields[value], line.numbers[value + 1]);
     return false;
 }
-}  // namespace
 
-namespace {
-// The plain line most descriptions hold: thirteen runs of digits, each of
-// the first twelve followed by one separator and the next run at once. What
-// follows the thirteenth run is passed over, as it is by the general reading.
-// False, with nothing taken, for any other text: the general reading then
-// decides.
-bool parse_plain_line(const std::uint8_t* text, DescriptionLine& line)
+// The longest run of digits that a plain line holds: every 32-bit value has
+// at most ten. A longer run is left to the general reading, so that a plain
+// line is read within a known reach of its start.
+constexpr std::size_t kMaxPlainDigits = 10;
+constexpr std::size_t kPlainLineReach = kDescriptionTokenCount * (kMaxPlainDigits + 1);
+
+// A run of digits read as the general rules read a number that starts with
+// one: wrapping at 32 bits. Past the run, or null when no digit stands at
+// `at` or the run is longer than kMaxPlainDigits. Unrolled and inlined, so
+// that a digit costs no loop counter and the record's words stay in
+// registers.
+[[gnu::always_inline]] inline const std::uint8_t* read_digit_run(const std::uint8_t* at, std::uint32_t& value)
 {
-    const std::uint8_t* at = text;
-    for (std::size_t k = 0;; ++at) {
-        std::uint32_t value = *at - static_cast<unsigned>('0');
-        if (value >= 10)
-            return false;
-        for (unsigned digit; (digit = *++at - static_cast<unsigned>('0')) < 10;)
-            value = value * 10u + digit;
-        line.numbers[k] = signed_from_bits(value);
-        if (++k == kDescriptionTokenCount)
-            break;
-        if (*at != ',' && *at != '=')
-            return false;
+    value = at[0] - static_cast<unsigned>('0');
+    if (value >= 10)
+        return nullptr;
+#pragma GCC unroll 10
+    for (std::size_t k = 1; k <= kMaxPlainDigits; ++k) {
+        const unsigned digit = at[k] - static_cast<unsigned>('0');
+        if (digit >= 10)
+            return at + k;
+        value = value * 10u + digit;
     }
-    line.token_count = kDescriptionTokenCount;
+    return nullptr;
+}
+
+// One separator and a run of digits, put into the field's bits at once.
+template <std::size_t Field>
+[[gnu::always_inline]] inline bool take_plain_value(const std::uint8_t*& at, CellWords& words)
+{
+    std::uint32_t value;
+    if (!is(*at, kSeparator) || !(at = read_digit_run(at + 1, value)))
+        return false;
+    add_cell_field_bits<Field>(words, value);
+    return true;
+}
+
+template <std::size_t... Field>
+[[gnu::always_inline]] inline bool take_plain_values(const std::uint8_t*& at, CellWords& words,
+                                                     std::index_sequence<Field...>)
+{
+    return (take_plain_value<Field>(at, words) && ...);
+}
+
+// The plain line most descriptions hold: thirteen runs of digits, each of
+// the first twelve followed by one separator and the next run at once, read
+// into the cell index and the record's words in one pass; what follows the
+// thirteenth run is for the caller. Past that run, or null for any other
+// text, which the general reading then decides. Reads at most
+// kPlainLineReach bytes, and never past a byte that is neither a digit nor
+// a separator.
+const std::uint8_t* read_plain_line(const std::uint8_t* text, std::uint32_t& index, CellWords& words)
+{
+    const std::uint8_t* at = read_digit_run(text, index);
+    if (!at || !take_plain_values(at, words, std::make_index_sequence<kCellValueCount>()))
+        return nullptr;
+    return at;
+}
+
+// Stores a complete line's record, or says that its index is out of range.
+void store_plain_record(std::uint32_t index, const CellWords& words, std::uint8_t* records, std::uint16_t cell_count)
+{
+    if (std::uint8_t* record = record_named(signed_from_bits(index), records, cell_count))
+        put_cell_words(record, words);
+}
+
+// A plain line that is also a common piece, read and stored where it lies in
+// the input. When the thirteenth run is followed by the line's end, no byte
+// of it is scanned twice. False, with nothing taken, stored or printed, for
+// any other line, and within kPlainLineReach bytes of the input's end.
+bool take_plain_line(ByteSource& input, std::uint8_t* records, std::uint16_t cell_count)
+{
+    if (!make_available(input, kPlainLineReach))
+        return false;
+    const std::uint8_t* start = input.next;
+    std::uint32_t index;
+    CellWords words = {};
+    const std::uint8_t* at = read_plain_line(start, index, words);
+    if (!at || static_cast<std::size_t>(at - start) >= kMaxLinePiece)
+        return false;
+    // Digits and separators are no control bytes: the first one is at or
+    // after the end of the runs.
+    constexpr std::size_t kWindow = kMaxLinePiece + 1;
+    const std::size_t runs = static_cast<std::size_t>(at - start);
+    const std::size_t stop = *at < ' ' ? runs : runs + first_control_byte(at, kWindow - runs);
+    const std::uint8_t* end = common_piece_end(start, stop, kWindow);
+    if (!end)
+        return false;
+    input.next = end;
+    store_plain_record(index, words, records, cell_count);
+    return true;
+}
+
+// A plain line in a piece's text, stored as a complete line. False, with
+// nothing stored or printed, for any other text.
+bool store_plain_piece(const std::uint8_t* text, std::uint8_t* records, std::uint16_t cell_count)
+{
+    std::uint32_t index;
+    CellWords words = {};
+    if (!read_plain_line(text, index, words))
+        return false;
+    store_plain_record(index, words, records, cell_count);
     return true;
 }
 }  // namespace
 
-void parse_description_text(const std::uint8_t* text, DescriptionLine& line, PieceReading reading)
+void parse_description_text(const std::uint8_t* text, DescriptionLine& line)
 {
-    if (reading == PieceReading::fast_when_possible && parse_plain_line(text, line))
-        return;
     std::size_t count = 0;
     const std::uint8_t* at = text;
     unsigned c = *at;
@@ -191,7 +281,10 @@ DescriptionEnd read_description(ByteSource& input, std::uint8_t* records, std::u
     LinePiece piece;
     DescriptionLine line;
     for (unsigned lines_done = 0; lines_done < cell_count; ++lines_done) {
-        const std::uint8_t* text = reading == PieceReading::fast_when_possible ? take_common_piece(input) : nullptr;
+        const bool fast = reading == PieceReading::fast_when_possible;
+        if (fast && take_plain_line(input, records, cell_count))
+            continue;
+        const std::uint8_t* text = fast ? take_common_piece(input) : nullptr;
         if (!text) {
             const PieceRead read = read_dos_piece(input, piece);
             if (read == PieceRead::read_error)
@@ -202,7 +295,9 @@ DescriptionEnd read_description(ByteSource& input, std::uint8_t* records, std::u
             }
             text = piece.bytes;
         }
-        parse_description_text(text, line, reading);
+        if (fast && store_plain_piece(text, records, cell_count))
+            continue;
+        parse_description_text(text, line);
         if (line.token_count == 0) {
             console_print("Done.\n");
             return DescriptionEnd::done;

@@ -29,8 +29,7 @@ enum class PieceReading { fast_when_possible, general_only };
 // token is a run of characters that are not separators: leading and repeated
 // separators make no empty token; white space and the line feed belong to the
 // tokens. Tokens after the thirteenth are ignored.
-void parse_description_text(const std::uint8_t* text, DescriptionLine& line,
-                            PieceReading reading = PieceReading::fast_when_possible);
+void parse_description_text(const std::uint8_t* text, DescriptionLine& line);
 
 enum class DescriptionEnd {
     all_cells,      // NumC lines read: no message

@@ -23,6 +23,8 @@ constexpr CelHeader kDefaultCelHeader = {kCelId, kCelVersion, 0x00, 0x00, 12, 0,
 
 constexpr std::size_t kCellRecordSize = 8;
 using CellRecord = std::array<std::uint8_t, kCellRecordSize>;
+// A record being built: its four 16-bit words.
+using CellWords = std::uint16_t[kCellRecordSize / 2];
 
 // A value's place in a record: the bits of `mask` in the little-endian word
 // at `word_offset`, the value's lowest bit at `shift`.
@@ -79,23 +81,33 @@ std::uint16_t cel_cell_count(const CelHeader& header);
 // Replaces the field's bits with the value's low bits; other bits stay.
 void store_cell_field(std::uint8_t* record, const CellField& field, std::int32_t value);
 
-// One field of the table after another, each with its mask and shift known
-// when compiling: a few instructions a field.
-template <std::size_t... Field>
-void pack_cell_fields(std::uint16_t (&words)[kCellRecordSize / 2], const std::int32_t* values,
-                      std::index_sequence<Field...>)
+// Adds a value's low bits to the field's word of a record being built, the
+// field's mask and shift known when compiling: a few instructions.
+template <std::size_t Field> void add_cell_field_bits(CellWords& words, std::uint32_t value)
 {
-    ((words[kCellValueFields[Field].word_offset / 2] |= static_cast<std::uint16_t>(
-          (static_cast<std::uint32_t>(values[Field]) << kCellValueFields[Field].shift) & kCellValueFields[Field].mask)),
-     ...);
+    constexpr CellField field = kCellValueFields[Field];
+    words[field.word_offset / 2] |= static_cast<std::uint16_t>((value << field.shift) & field.mask);
+}
+
+// The record from its words, little-endian.
+inline void put_cell_words(std::uint8_t* record, const CellWords& words)
+{
+    for (std::size_t word = 0; word < kCellRecordSize / 2; ++word)
+        put_le16(record + 2 * word, words[word]);
+}
+
+// Adds each value to its field, one field of the table after another.
+template <std::size_t... Field>
+void pack_cell_fields(CellWords& words, const std::int32_t* values, std::index_sequence<Field...>)
+{
+    (add_cell_field_bits<Field>(words, static_cast<std::uint32_t>(values[Field])), ...);
 }
 
 // The record of a complete line: every field from its value, in the order of
 // kCellValueFields, and the bits that no field covers 0.
 inline void pack_cell_record(std::uint8_t* record, const std::int32_t* values)
 {
-    std::uint16_t words[kCellRecordSize / 2] = {};
+    CellWords words = {};
     pack_cell_fields(words, values, std::make_index_sequence<kCellValueCount>());
-    for (std::size_t word = 0; word < kCellRecordSize / 2; ++word)
-        put_le16(record + 2 * word, words[word]);
+    put_cell_words(record, words);
 }

@@ -169,7 +169,7 @@ for input in crlf1k crlf8k crlf65k lf65k crcrlf65k long65k; do
   count=$(instructions "$tilegen" -nc "$lines" "${cel_args[@]}" -cel $input.txt -o $input.cel)
   budget=""
   before=""
-  case $input in crlf65k | lf65k) budget=14.5 ;; crcrlf65k | long65k) budget=14 ;; esac
+  case $input in crlf65k | lf65k) budget=11 ;; crcrlf65k | long65k) budget=14 ;; esac
   case $input in crlf65k) before=13.84 ;; lf65k) before=14.25 ;; crcrlf65k) before=28.4 ;; long65k) before=19.7 ;; esac
   report "tilegen instructions/byte, $input" \
     "$(per_byte "$count" "$tiny_cel" $(( $(size_of $input.txt) - $(size_of tiny.txt) )))" "$budget" "$before"
