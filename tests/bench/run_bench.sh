@@ -132,14 +132,15 @@ peak_rss() {
 }
 # mapgen ends with 1 after a good build, so its status is no failure here.
 quiet() { "$@" </dev/null >/dev/null 2>&1 || true; }
-# Median wall time in ns of RUNS runs of the tool and of cp of INPUT, taken
-# in turns; prints the ratio.
+# Median wall time in microseconds of RUNS runs of the tool and of cp of
+# INPUT, taken in turns; prints the ratio. The clock is bash's own, so that
+# no process started to read it is timed with the runs.
 ratio_to_cp() {
   local input=$1; shift
   local tool_times=() cp_times=() start
   for _ in $(seq "$runs"); do
-    start=$(date +%s%N); quiet "$@"; tool_times+=($(( $(date +%s%N) - start )))
-    start=$(date +%s%N); cp "$input" copy.out; cp_times+=($(( $(date +%s%N) - start )))
+    start=${EPOCHREALTIME/[.,]/}; quiet "$@"; tool_times+=($(( ${EPOCHREALTIME/[.,]/} - start )))
+    start=${EPOCHREALTIME/[.,]/}; cp "$input" copy.out; cp_times+=($(( ${EPOCHREALTIME/[.,]/} - start )))
   done
   local tool_median cp_median
   tool_median=$(printf '%s\n' "${tool_times[@]}" | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')
@@ -151,8 +152,9 @@ ratio_to_command() {
   local command=$1; shift
   local tool_times=() other_times=() start
   for _ in $(seq "$runs"); do
-    start=$(date +%s%N); quiet "$@"; tool_times+=($(( $(date +%s%N) - start )))
-    start=$(date +%s%N); sh -c "$command" </dev/null >/dev/null 2>&1 || true; other_times+=($(( $(date +%s%N) - start )))
+    start=${EPOCHREALTIME/[.,]/}; quiet "$@"; tool_times+=($(( ${EPOCHREALTIME/[.,]/} - start )))
+    start=${EPOCHREALTIME/[.,]/}; sh -c "$command" </dev/null >/dev/null 2>&1 || true
+    other_times+=($(( ${EPOCHREALTIME/[.,]/} - start )))
   done
   local tool_median other_median
   tool_median=$(printf '%s\n' "${tool_times[@]}" | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')
@@ -227,12 +229,15 @@ if ! $counts_only; then
   for input in crlf1k crlf8k crlf65k; do
     lines=$(wc -l < $input.txt)
     budget=""
-    if [ $input = crlf65k ]; then budget=2.0; fi
+    before=""
+    if [ $input = crlf65k ]; then budget=1.4 before=1.37-1.74; fi
     report "tilegen wall time / cp, $input (median of $runs)" \
-      "$(ratio_to_cp $input.txt "$tilegen" -nc "$lines" "${cel_args[@]}" -cel $input.txt -o $input.cel)" "$budget"
+      "$(ratio_to_cp $input.txt "$tilegen" -nc "$lines" "${cel_args[@]}" -cel $input.txt -o $input.cel)" "$budget" \
+      "$before"
   done
   report "mapgen wall time / cp, random 255x255" \
-    "$(ratio_to_cp random.raw "$mapgen" -mw 255 -mh 255 "${cel_args[@]}" -map random.raw -o random.bgd)" 1.2
+    "$(ratio_to_cp random.raw "$mapgen" -mw 255 -mh 255 "${cel_args[@]}" -map random.raw -o random.bgd)" 0.95 \
+    0.95-1.09
   report "mapgen wall time / cp, all-blank 255x255" \
     "$(ratio_to_cp blank.raw "$mapgen" -mw 255 -mh 255 "${cel_args[@]}" -map blank.raw -o blank.bgd)" ""
   # mapimport beside Tiled's own reading and CSV export of the same map. A
