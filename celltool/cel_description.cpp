@@ -161,6 +161,7 @@ template <std::size_t Field>
     return true;
 }
 
+// The twelve values in turn, up to the first that is not plain.
 template <std::size_t... Field>
 [[gnu::always_inline]] inline bool take_plain_values(const std::uint8_t*& at, CellWords& words,
                                                      std::index_sequence<Field...>)
