@@ -10,7 +10,6 @@
 
 namespace {
 constexpr int kStatusInconsistent = 1;
-constexpr int kStatusFailed = 2;
 // The largest file the tools write is a CEL file of 655,358 bytes.
 constexpr std::size_t kLargestFile = 1 << 20;
 

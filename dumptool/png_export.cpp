@@ -16,7 +16,6 @@
 
 namespace {
 constexpr int kStatusMarked = 1;
-constexpr int kStatusFailed = 2;
 
 namespace fs = std::filesystem;
 
@@ -148,14 +147,10 @@ int export_png(const PngRequest& request, ByteSource& input)
 
     MapCells map;
     CellsPrinter printer(map);
-    const DumpOutcome outcome = read_dump(input, printer);
-    if (outcome.status == DumpStatus::unreadable)
-        return export_failure(request.file + " " + outcome.problem, kStatusFailed);
-    if (outcome.header.format != DumpFormat::bgd)
-        return export_failure(request.file + " is a CEL file: --png draws BGD maps", kStatusFailed);
     // ATTR entries that are not zero do not change the picture.
-    if (outcome.has_findings_besides_attr())
-        return export_failure(request.file + " cannot be shown: " + outcome.findings.front(), kStatusMarked);
+    if (const int status =
+            refuse_unshowable_map(request.file, read_dump(input, printer), "--png draws BGD maps", kStatusMarked))
+        return status;
     if (map.cells.empty())
         return export_failure(request.file + " cannot be shown: a map of no positions makes no picture", kStatusMarked);
 

@@ -14,7 +14,6 @@
 
 namespace {
 constexpr int kStatusFound = 1;
-constexpr int kStatusFailed = 2;
 // More than tilegen ever reads: 65,535 pieces of 99 bytes, a CR before each.
 constexpr std::size_t kLargestText = std::size_t{64} << 20;
 constexpr std::size_t kLargestFile = std::size_t{1} << 20;  // past any CEL or BGD file

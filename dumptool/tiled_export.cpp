@@ -14,7 +14,6 @@
 
 namespace {
 constexpr int kStatusUnshown = 1;
-constexpr int kStatusFailed = 2;
 
 namespace fs = std::filesystem;
 
@@ -102,14 +101,10 @@ int export_tiled(const TiledRequest& request, ByteSource& input)
     if (!request.attr_tileset.empty() && !load_tileset(request.attr_tileset, request.output, made.attr))
         return kStatusFailed;
 
-    const DumpOutcome outcome = read_dump(input, *make_tiled_printer(made));
-    if (outcome.status == DumpStatus::unreadable)
-        return export_failure(request.file + " " + outcome.problem, kStatusFailed);
-    if (outcome.header.format != DumpFormat::bgd)
-        return export_failure(request.file + " is a CEL file: --tiled shows BGD maps", kStatusFailed);
     // ATTR entries that are not zero are what the ATTR layer shows.
-    if (outcome.has_findings_besides_attr())
-        return export_failure(request.file + " cannot be shown: " + outcome.findings.front(), kStatusUnshown);
+    if (const int status = refuse_unshowable_map(request.file, read_dump(input, *make_tiled_printer(made)),
+                                                 "--tiled shows BGD maps", kStatusUnshown))
+        return status;
     if (!made.problems.empty())
         return export_failure(request.file + " cannot be shown: " + made.problems.front(), kStatusUnshown);
     if (made.needs_attr_tileset && request.attr_tileset.empty())

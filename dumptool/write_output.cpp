@@ -8,10 +8,6 @@
 #include <cstdint>
 #include <cstdio>
 
-namespace {
-constexpr int kStatusFailed = 2;
-}  // namespace
-
 bool read_whole_input(ByteSource& input, std::size_t limit, std::string& bytes)
 {
     while (bytes.size() <= limit && make_available(input, 1)) {
@@ -56,4 +52,16 @@ int export_failure(const std::string& what, int status)
 {
     std::fprintf(stderr, "tiledump: %s\n", what.c_str());
     return status;
+}
+
+int refuse_unshowable_map(const std::string& file, const DumpOutcome& outcome, const std::string& cel_refusal,
+                          int unshown)
+{
+    if (outcome.status == DumpStatus::unreadable)
+        return export_failure(file + " " + outcome.problem, kStatusFailed);
+    if (outcome.header.format != DumpFormat::bgd)
+        return export_failure(file + " is a CEL file: " + cel_refusal, kStatusFailed);
+    if (outcome.has_findings_besides_attr())
+        return export_failure(file + " cannot be shown: " + outcome.findings.front(), unshown);
+    return 0;
 }

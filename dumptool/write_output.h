@@ -1,14 +1,20 @@
 // What tiledump's exports share: the input read whole, a tileset file read,
-// a whole text written into a new or replaced file through OutputFile
-// (nothing is left of a failed write), and their messages.
+// a map that cannot be shown refused, a whole text written into a new or
+// replaced file through OutputFile (nothing is left of a failed write), and
+// their messages and failed status.
 #pragma once
 
+#include "dumptool/dump_reader.h"
 #include "frame/byte_source.h"
 #include "tiled/tiled_map.h"
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+
+// The status of an export that could not be made: bad input, or the output
+// not written.
+constexpr int kStatusFailed = 2;
 
 // The rest of `input` into `bytes`, up to `limit` bytes; false when the
 // input failed (input.failed tells) or holds more.
@@ -24,3 +30,10 @@ int write_output_text(const std::string& name, std::string_view text);
 
 // "tiledump: WHAT" on standard error; returns `status`.
 int export_failure(const std::string& what, int status);
+
+// 0 when `outcome` is a BGD map that can be shown (findings of ATTR entries
+// that are not zero aside); otherwise, after a message naming `file`, 2 for
+// an unreadable file or a CEL file (`cel_refusal` says what the export
+// takes) and `unshown` for a map with findings.
+int refuse_unshowable_map(const std::string& file, const DumpOutcome& outcome, const std::string& cel_refusal,
+                          int unshown);
