@@ -4,6 +4,7 @@
 // appears in the working directory and nothing on standard error.
 #include "support/run_program.h"
 #include "support/scratch.h"
+#include "support/scratch_test.h"
 #include "support/test_text.h"
 
 #include "frame/unicode.h"
@@ -123,12 +124,7 @@ const char* reason_to_skip(const Row& row)
     return nullptr;
 }
 
-class FaultMatrix : public testing::TestWithParam<Row> {
-protected:
-    void SetUp() override { dir_ = fresh_test_dir(std::string("fault_matrix_") + GetParam().name); }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path dir_;
-};
+class FaultMatrix : public ScratchDirTest<testing::TestWithParam<Row>> {};
 
 TEST_P(FaultMatrix, MessageStatusAndFiles)
 {

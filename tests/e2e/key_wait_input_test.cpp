@@ -2,6 +2,7 @@
 // scripts: it takes one byte, or goes on at once when there is none.
 #include "support/run_program.h"
 #include "support/scratch.h"
+#include "support/scratch_test.h"
 
 #include <gtest/gtest.h>
 
@@ -18,12 +19,7 @@ struct InputCase {
     std::string bytes;  // for a pipe or a file
 };
 
-class KeyWaitInput : public testing::TestWithParam<InputCase> {
-protected:
-    void SetUp() override { dir_ = fresh_test_dir("key_wait_input"); }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path dir_;
-};
+class KeyWaitInput : public ScratchDirTest<testing::TestWithParam<InputCase>> {};
 
 TEST_P(KeyWaitInput, GoesOnAfterOneByteOrAtTheEnd)
 {

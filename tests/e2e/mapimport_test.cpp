@@ -4,6 +4,7 @@
 // file. Tiled's own reading of such maps is in tiled_reference_test.cpp.
 #include "support/run_program.h"
 #include "support/scratch.h"
+#include "support/scratch_test.h"
 #include "support/test_text.h"
 
 #include <gtest/gtest.h>
@@ -54,12 +55,7 @@ struct ImportCase {
 // Failures name the row, not its bytes.
 void PrintTo(const ImportCase& row, std::ostream* out) { *out << row.name; }
 
-class Mapimport : public testing::TestWithParam<ImportCase> {
-protected:
-    void SetUp() override { dir_ = fresh_test_dir("mapimport"); }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path dir_;
-};
+class Mapimport : public ScratchDirTest<testing::TestWithParam<ImportCase>> {};
 
 TEST_P(Mapimport, MessageStatusAndFiles)
 {

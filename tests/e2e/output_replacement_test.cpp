@@ -5,6 +5,7 @@
 // by a signal leaves the old output and no temporary file.
 #include "support/run_program.h"
 #include "support/scratch.h"
+#include "support/scratch_test.h"
 #include "support/test_text.h"
 
 #include <gtest/gtest.h>
@@ -36,16 +37,13 @@ namespace fs = std::filesystem;
 const std::string kOld = "old contents\n";
 const std::string kLine = "0=1,2,3,4,1,1,1,5,2,1,3,1\n";
 
-class OutputReplacement : public testing::Test {
+class OutputReplacement : public ScratchDirTest<> {
 protected:
-    void SetUp() override { dir_ = fresh_test_dir("output_replacement"); }
-    void TearDown() override { fs::remove_all(dir_); }
     void write(const std::string& name, const std::string& bytes) const
     {
         std::ofstream(dir_ / name, std::ios::binary) << bytes;
     }
     std::set<std::string> entries() const { return directory_entries(dir_); }
-    fs::path dir_;
 };
 
 mode_t permission_bits(const fs::path& path)

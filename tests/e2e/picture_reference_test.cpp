@@ -12,6 +12,7 @@ TEST(PictureReference, RunsOnLinux) { GTEST_SKIP() << "the checks against Tiled 
 #else
 #include "support/run_program.h"
 #include "support/scratch.h"
+#include "support/scratch_test.h"
 #include "support/test_text.h"
 #include "tiled_examples.h"
 
@@ -29,11 +30,8 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-class PictureReference : public testing::Test {
+class PictureReference : public ScratchDirTest<> {
 protected:
-    void SetUp() override { dir_ = fresh_test_dir("picture_reference"); }
-    void TearDown() override { fs::remove_all(dir_); }
-
     bool reference(const std::string& program, const std::vector<std::string>& args) const
     {
         return run_reference(program, args, dir_);
@@ -69,7 +67,6 @@ protected:
             }
         return "";
     }
-    fs::path dir_;
 };
 
 // A layer that a BGD file draws the same: fully opaque, visible, in place,

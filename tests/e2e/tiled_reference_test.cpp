@@ -11,6 +11,7 @@ TEST(TiledReference, RunsOnLinux) { GTEST_SKIP() << "the checks against Tiled it
 #else
 #include "support/run_program.h"
 #include "support/scratch.h"
+#include "support/scratch_test.h"
 #include "support/test_text.h"
 #include "tiled_examples.h"
 
@@ -31,18 +32,14 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-class TiledReference : public testing::Test {
+class TiledReference : public ScratchDirTest<> {
 protected:
-    void SetUp() override { dir_ = fresh_test_dir("tiled_reference"); }
-    void TearDown() override { fs::remove_all(dir_); }
-
     // Tiled's own export of `map` to `out` (csv, json, ...); false when it fails.
     bool tiled_export(const std::string& format, const fs::path& map, const fs::path& out) const
     {
         return run_reference(TILED_PATH, {"--export-map", format, map.string(), out.string()}, dir_);
     }
     ProgramRun mapimport(const std::vector<std::string>& args) const { return run_program(MAPIMPORT_PATH, args, dir_); }
-    fs::path dir_;
 };
 
 // Tiled's CSV export of a map: the rows of local ids of each tile layer,

@@ -3,6 +3,7 @@
 // one a line with where it is, the summary, and the status.
 #include "support/run_program.h"
 #include "support/scratch.h"
+#include "support/scratch_test.h"
 #include "support/test_text.h"
 
 #include <gtest/gtest.h>
@@ -31,12 +32,7 @@ struct CheckCase {
     std::string err = "";
 };
 
-class TiledumpCheck : public testing::TestWithParam<CheckCase> {
-protected:
-    void SetUp() override { dir_ = fresh_test_dir("tiledump_check"); }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path dir_;
-};
+class TiledumpCheck : public ScratchDirTest<testing::TestWithParam<CheckCase>> {};
 
 TEST_P(TiledumpCheck, TellsEachFindingWhereItIs)
 {

@@ -5,6 +5,7 @@
 // How Tiled itself draws the same maps is in picture_reference_test.cpp.
 #include "support/run_program.h"
 #include "support/scratch.h"
+#include "support/scratch_test.h"
 #include "support/test_text.h"
 
 #include "picture/png_codec.h"
@@ -61,12 +62,7 @@ struct PngFault {
     std::string err_has;
 };
 
-class TiledumpPngFault : public testing::TestWithParam<PngFault> {
-protected:
-    void SetUp() override { dir_ = fresh_test_dir("tiledump_png"); }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path dir_;
-};
+class TiledumpPngFault : public ScratchDirTest<testing::TestWithParam<PngFault>> {};
 
 TEST_P(TiledumpPngFault, SaysWhyAndLeavesNoPicture)
 {
@@ -151,12 +147,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<PngFault>& info) { return std::string(info.param.name); });
 // clang-format on
 
-class TiledumpPng : public testing::Test {
+class TiledumpPng : public ScratchDirTest<> {
 protected:
-    void SetUp() override { dir_ = fresh_test_dir("tiledump_png"); }
-    void TearDown() override { fs::remove_all(dir_); }
     RgbaImage picture(const std::string& name) const { return decode_png(read_whole_file(dir_ / name)); }
-    fs::path dir_;
 };
 
 // Tile t of the sheet below: colour (40 t, 255 − 40 t, 7, 255), its top left

@@ -3,6 +3,7 @@
 // through --source and the command it prints.
 #include "support/run_program.h"
 #include "support/scratch.h"
+#include "support/scratch_test.h"
 #include "support/test_text.h"
 
 #include "frame/unicode.h"
@@ -87,12 +88,7 @@ struct DumpCase {
     std::string file_name = "f";
 };
 
-class Tiledump : public testing::TestWithParam<DumpCase> {
-protected:
-    void SetUp() override { dir_ = fresh_test_dir("tiledump"); }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path dir_;
-};
+class Tiledump : public ScratchDirTest<testing::TestWithParam<DumpCase>> {};
 
 #if defined(TILEWRIGHT_JSON_CHECK)
 bool is_json_listing(const DumpCase& row)
