@@ -10,6 +10,9 @@ std::uint8_t blend_channel(unsigned over, unsigned over_alpha, unsigned under, u
     return static_cast<std::uint8_t>((over * over_alpha * 255 + under * under_part + alpha * 255 / 2) / (alpha * 255));
 }
 
+// a / b rounded down, for b > 0.
+long floor_div(long a, long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
 // The first and last map rows whose tiles cover pixel row `y`, as a
 // half-open range (empty when none does).
 void rows_reaching(const MapCells& map, const TileSource& tiles, long y, long& first, long& end)
@@ -20,11 +23,8 @@ void rows_reaching(const MapCells& map, const TileSource& tiles, long y, long& f
     const long oy = tiles.offset_y();
     // r + 1 > (y − oy) / ch and (r + 1) × ch ≤ y − oy + th.
     const long above = y - oy;
-    long lowest = above >= 0 ? above / ch : -((-above + ch - 1) / ch);  // floor
-    const long top = above + th;
-    long highest = top >= 0 ? top / ch - 1 : -((-top + ch - 1) / ch) - 1;
-    first = std::max(lowest, 0L);
-    end = std::min(highest + 1, static_cast<long>(map.height));
+    first = std::max(floor_div(above, ch), 0L);
+    end = std::min(floor_div(above + th, ch), static_cast<long>(map.height));
 }
 
 void draw_tiles_of_row(const MapCells& map, TileSource& tiles, long map_row, long y, std::uint8_t* row)
