@@ -12,7 +12,6 @@
 namespace {
 constexpr const char* kFieldNames[kCellValueCount] = {"u",     "v",   "clx", "cly", "abe", "flag0",
                                                       "flag1", "tpn", "abr", "tpf", "csn", "bno"};
-constexpr std::size_t kNumbersPerLine = kDescriptionTokenCount;
 
 bool is_separator(char c) { return c == '=' || c == ','; }
 
@@ -102,7 +101,7 @@ void check_numbers(Reading& reading, long line, const std::vector<std::string_vi
                                    std::to_string(largest) + ": tilegen stores " +
                                    std::to_string(static_cast<std::uint32_t>(value) & largest));
     }
-    if (tokens.size() > kNumbersPerLine)
+    if (tokens.size() > kDescriptionTokenCount)
         reading.find(line, std::to_string(tokens.size()) + " numbers where a line holds 13: tilegen ignores the rest");
 }
 
@@ -171,7 +170,7 @@ std::vector<DescriptionFinding> check_description(std::string_view text, unsigne
             if (tokens.empty()) {
                 reading.find(line, "no number: tilegen stops here (\"Done.\")");
                 stopped = "it stopped at a line of no number";
-            } else if (numbers.token_count < kNumbersPerLine) {
+            } else if (numbers.token_count < kDescriptionTokenCount) {
                 reading.find(line, std::to_string(numbers.token_count) +
                                        (numbers.token_count == 1 ? " number" : " numbers") +
                                        " where a line holds 13: tilegen stops here (\"Premature eof.\")");
