@@ -10,8 +10,6 @@
 
 namespace {
 constexpr int kStatusInconsistent = 1;
-// The largest file the tools write is a CEL file of 655,358 bytes.
-constexpr std::size_t kLargestFile = 1 << 20;
 
 std::string upper(std::string text)
 {
@@ -81,7 +79,7 @@ std::string c_name_of(const std::string& file_name)
 int export_c_array(const CArrayRequest& request, ByteSource& input)
 {
     std::string bytes;
-    if (!read_whole_input(input, kLargestFile, bytes))
+    if (!read_whole_input(input, kLargestDumpFile, bytes))
         return export_failure(request.file + (input.failed ? " cannot be read" : " is larger than any CEL or BGD file"),
                               kStatusFailed);
     ByteSource held = memory_source(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());

@@ -16,8 +16,7 @@ namespace {
 constexpr int kStatusFound = 1;
 // More than tilegen ever reads: 65,535 pieces of 99 bytes, a CR before each.
 constexpr std::size_t kLargestText = std::size_t{64} << 20;
-constexpr std::size_t kLargestFile = std::size_t{1} << 20;  // past any CEL or BGD file
-constexpr std::size_t kFindingsTold = 100;                  // then how many more
+constexpr std::size_t kFindingsTold = 100;  // then how many more
 
 int fail(const std::string& what) { return export_failure(what, kStatusFailed); }
 
@@ -85,7 +84,7 @@ void add_other_cell_size(const std::string& bgd, const std::string& cel, const s
 int check_file(const CheckRequest& request, ByteSource& input)
 {
     std::string bytes;
-    if (!read_whole_input(input, kLargestFile, bytes))
+    if (!read_whole_input(input, kLargestDumpFile, bytes))
         return fail(request.file + (input.failed ? " failed while being read" : " is larger than any CEL or BGD file"));
     SilentPrinter silent;
     ByteSource held = memory_source(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());

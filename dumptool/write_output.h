@@ -16,6 +16,10 @@
 // not written.
 constexpr int kStatusFailed = 2;
 
+// More than any CEL or BGD file: the largest the tools write is a CEL file of
+// 655,358 bytes.
+constexpr std::size_t kLargestDumpFile = std::size_t{1} << 20;
+
 // The rest of `input` into `bytes`, up to `limit` bytes; false when the
 // input failed (input.failed tells) or holds more.
 bool read_whole_input(ByteSource& input, std::size_t limit, std::string& bytes);
