@@ -72,9 +72,11 @@ function(build_cells)
   # A clean build says nothing after its prompt: every message there
   # ("Premature eof.", "Cell index N is out of range.", "Error ...", "Can't
   # allocate memory!") is a failure, though tilegen ends with 0 after all.
-  string(FIND "${out}" "Press any key...\n" prompt REVERSE)
+  set(prompt_text "Press any key...\n")
+  string(LENGTH "${prompt_text}" prompt_length)
+  string(FIND "${out}" "${prompt_text}" prompt REVERSE)
   if(prompt GREATER_EQUAL 0)
-    math(EXPR after "${prompt} + 17")
+    math(EXPR after "${prompt} + ${prompt_length}")
     string(SUBSTRING "${out}" ${after} -1 said)
   endif()
   if(NOT status EQUAL 0 OR prompt LESS 0 OR NOT "${said}" STREQUAL "")
