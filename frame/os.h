@@ -33,6 +33,9 @@ bool creation_found_existing();
 // Reads or writes up to `count` bytes (retried on EINTR); -1 on failure.
 long read(int fd, std::uint8_t* into, std::size_t count);
 long write(int fd, const std::uint8_t* bytes, std::size_t count);
+// Makes the file `count` bytes longer, the new bytes zeros that the file
+// system supplies; false, with the file as it was, where it cannot.
+bool extend_with_zeros(int fd, std::uint64_t count);
 // False when the close reported a failure (the descriptor is gone all the same).
 bool close(int fd);
 void set_binary_mode(int fd);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <iterator>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -180,6 +181,18 @@ bool is_regular_descriptor(int fd)
 {
     struct stat status {};
     return fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+}
+
+bool extend_with_zeros(int fd, std::uint64_t count)
+{
+    const off_t end = lseek(fd, 0, SEEK_END);
+    if (end < 0 || count > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max() - end))
+        return false;
+    const off_t length = end + static_cast<off_t>(count);
+    int result;
+    while ((result = ftruncate(fd, length)) != 0 && errno == EINTR) {
+    }
+    return result == 0;
 }
 
 bool remove_file(const std::string& name) { return unlink(name.c_str()) == 0; }

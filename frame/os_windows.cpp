@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <io.h>
+#include <limits>
 #include <sys/stat.h>
 #include <windows.h>
 
@@ -112,6 +113,19 @@ bool is_regular_descriptor(int fd)
 {
     const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
     return handle != INVALID_HANDLE_VALUE && GetFileType(handle) == FILE_TYPE_DISK;
+}
+
+// The file pointer is left at the new end.
+bool extend_with_zeros(int fd, std::uint64_t count)
+{
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    LARGE_INTEGER end{};
+    if (handle == INVALID_HANDLE_VALUE || !SetFilePointerEx(handle, LARGE_INTEGER{}, &end, FILE_END) ||
+        count > static_cast<std::uint64_t>(std::numeric_limits<LONGLONG>::max() - end.QuadPart))
+        return false;
+    LARGE_INTEGER length{};
+    length.QuadPart = end.QuadPart + static_cast<LONGLONG>(count);
+    return SetFilePointerEx(handle, length, nullptr, FILE_BEGIN) && SetEndOfFile(handle);
 }
 
 bool remove_file(const std::string& name)

@@ -60,6 +60,7 @@ bool OutputFile::create(const std::string& name)
     discard();
     failed_ = false;
     used_ = 0;
+    held_zeros_ = 0;
     const os::OutputTarget target = os::resolve_output(name);
     if (target.open_descriptor >= 0) {
         fd_ = os::duplicate(target.open_descriptor);
@@ -115,6 +116,7 @@ void OutputFile::use_standard_output()
     discard();
     failed_ = false;
     used_ = 0;
+    held_zeros_ = 0;
     fd_ = 1;
     owned_ = false;
     os::set_binary_mode(1);
@@ -144,6 +146,8 @@ void OutputFile::write(const std::uint8_t* bytes, std::size_t count)
 {
     if (fd_ < 0 || failed_)
         return;
+    if (held_zeros_ > 0)
+        write_held_zeros();
     if (count >= sizeof buffer_) {
         if (flush() && !put(bytes, count))
             failed_ = true;
@@ -154,6 +158,10 @@ void OutputFile::write(const std::uint8_t* bytes, std::size_t count)
 
 void OutputFile::write_zeros(std::size_t count)
 {
+    if (!temporary_.empty() && fd_ >= 0 && !failed_) {
+        held_zeros_ += count;  // a new file: they may be its end
+        return;
+    }
     while (count > 0) {
         const std::size_t piece = std::min(count, sizeof buffer_);
         std::memset(space(piece), 0, piece);
@@ -161,8 +169,22 @@ void OutputFile::write_zeros(std::size_t count)
     }
 }
 
+// Bytes follow the held zeros after all: they are written as bytes.
+void OutputFile::write_held_zeros()
+{
+    std::uint64_t count = held_zeros_;
+    held_zeros_ = 0;
+    while (count > 0) {
+        const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(count, sizeof buffer_));
+        std::memset(space(piece), 0, piece);
+        count -= piece;
+    }
+}
+
 std::uint8_t* OutputFile::space(std::size_t count)
 {
+    if (held_zeros_ > 0)
+        write_held_zeros();
     if (used_ + count > sizeof buffer_ && fd_ >= 0 && !failed_)
         flush();
     if (used_ + count > sizeof buffer_)
@@ -177,6 +199,13 @@ bool OutputFile::commit()
     if (fd_ < 0)
         return false;
     bool written = flush() && !failed_;
+    // Zeros left at the end lengthen the file; where it cannot be made
+    // longer so, they are written.
+    if (written && held_zeros_ > 0 && !os::extend_with_zeros(fd_, held_zeros_)) {
+        write_held_zeros();
+        written = flush() && !failed_;
+    }
+    held_zeros_ = 0;
     if (!temporary_.empty() && written)
         os::set_permissions(fd_, final_permissions_);  // only now can others read it
     written = (!owned_ || os::close(fd_)) && written;
@@ -196,6 +225,7 @@ bool OutputFile::commit()
 
 void OutputFile::discard()
 {
+    held_zeros_ = 0;
     if (fd_ >= 0 && owned_)
         (void)os::close(fd_);
     fd_ = -1;

@@ -37,6 +37,9 @@ public:
     void use_standard_output();
 
     void write(const std::uint8_t* bytes, std::size_t count);
+    // Zeros that end a new file are left to the file system to supply (the
+    // file is made that much longer), not copied and stored; anywhere else
+    // they are written like any bytes.
     void write_zeros(std::size_t count);
     // Room for `count` bytes (at most kOutputBufferSize) to pack directly.
     std::uint8_t* space(std::size_t count);
@@ -50,6 +53,7 @@ public:
 private:
     bool flush();
     bool put(const std::uint8_t* bytes, std::size_t count);
+    void write_held_zeros();
     bool create_beside(const std::string& target);
 
     int fd_ = -1;
@@ -59,5 +63,6 @@ private:
     std::string temporary_;  // empty when written in place
     unsigned final_permissions_ = 0;
     std::size_t used_ = 0;
+    std::uint64_t held_zeros_ = 0;  // zeros after the buffer, not yet written
     std::uint8_t buffer_[kOutputBufferSize];
 };
