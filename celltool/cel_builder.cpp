@@ -44,7 +44,7 @@ std::uint8_t build_cel_file(const CelHeader& header, const std::string& descript
 {
     const std::uint16_t cell_count = cel_cell_count(header);
     const std::size_t table_size = std::size_t{cell_count} * kCellRecordSize;
-    const HeapBlock records = allocate_zeroed(table_size);
+    const HeapBlock records = allocate_zeroed_to_fill(table_size);
     if (!records) {
         console_print("Can't allocate memory!\n");
         return kCelResult;

@@ -20,3 +20,8 @@ inline HeapBlock allocate_zeroed(std::size_t size)
         return nullptr;
     return HeapBlock(static_cast<std::uint8_t*>(std::calloc(size, 1)));
 }
+
+// The same, for a block that is about to be written all over: where the
+// system can, its pages are made at once, not at a page fault each as they
+// are first written.
+HeapBlock allocate_zeroed_to_fill(std::size_t size);

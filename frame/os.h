@@ -79,6 +79,11 @@ void set_permissions(int fd, unsigned permissions);
 
 unsigned process_number();
 
+// Best effort: gives the pages of a block that is about to be written all
+// over their memory at once, in place of a page fault for each page as it
+// is first written. Nothing where the system cannot.
+void prepare_pages_for_writing(void* block, std::size_t size);
+
 // While armed, the cleanup signals (SIGINT, SIGTERM, SIGHUP, SIGQUIT) remove
 // `path` and then end the run as they would have; a signal the caller had
 // ignored stays ignored. Nothing on Windows, where no signal can tidy up.

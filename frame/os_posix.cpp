@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <iterator>
 #include <limits>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -268,6 +269,21 @@ unsigned new_file_permissions()
 }
 
 void set_permissions(int fd, unsigned permissions) { (void)fchmod(fd, static_cast<mode_t>(permissions)); }
+
+void prepare_pages_for_writing(void* block, std::size_t size)
+{
+#if defined(MADV_POPULATE_WRITE)
+    // Only the whole pages inside the block: madvise wants a page boundary.
+    const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t start = (reinterpret_cast<std::uintptr_t>(block) + page - 1) / page * page;
+    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(block) + size) / page * page;
+    if (end > start)
+        (void)madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);  // older kernels refuse it
+#else
+    (void)block;
+    (void)size;
+#endif
+}
 
 unsigned process_number() { return static_cast<unsigned>(getpid()); }
 

@@ -201,6 +201,9 @@ unsigned new_file_permissions() { return 0; }
 
 void set_permissions(int, unsigned) {}
 
+// Pages are left to come as they are first written.
+void prepare_pages_for_writing(void*, std::size_t) {}
+
 unsigned process_number() { return static_cast<unsigned>(GetCurrentProcessId()); }
 
 // A signal cannot reach a Windows build in a way that could tidy up here.
