@@ -62,9 +62,9 @@ std::uint8_t build_cel_file(const CelHeader& header, const std::string& descript
 
     const std::size_t attr_size = attr_block_size(header, cell_count);
     if (attr_size > 0) {
-        // The zeros need no memory now, but the block is still taken: a run
-        // without the memory for it ends as it always has.
-        const HeapBlock attr_block = allocate_zeroed(attr_size);
+        // The zeros need no memory now, but the block is still taken (and
+        // left unset): a run without the memory for it ends as it always has.
+        const HeapBlock attr_block = allocate_unset(attr_size);
         if (!attr_block) {
             console_print("Can't allocate memory!\n");
             finish_output(output, output_name);  // the header and records, as far as they go

@@ -21,7 +21,12 @@ inline HeapBlock allocate_zeroed(std::size_t size)
     return HeapBlock(static_cast<std::uint8_t*>(std::calloc(size, 1)));
 }
 
-// The same, for a block that is about to be written all over: where the
+// A block whose bytes are left unset; empty on failure, like those above.
+// Out of line, so that a caller that only needs to know whether the memory
+// is there keeps its allocation: a compiler may drop one it sees unused.
+HeapBlock allocate_unset(std::size_t size);
+
+// A zeroed block, for one that is about to be written all over: where the
 // system can, its pages are made at once, not at a page fault each as they
 // are first written.
 HeapBlock allocate_zeroed_to_fill(std::size_t size);

@@ -73,9 +73,9 @@ std::uint8_t build_bgd_file(const BgdHeader& header, const std::string& map_name
     if (has_attr_block(header)) {
         console_print(has_wide_attr_entries(header) ? "16bits configuration.\n" : "8bits configuration.\n");
         const std::size_t attr_size = attr_block_size(header, positions);
-        // The zeros need no memory now, but the block is still taken: a run
-        // without the memory for it ends as it always has.
-        const HeapBlock attr_block = allocate_zeroed(attr_size);
+        // The zeros need no memory now, but the block is still taken (and
+        // left unset): a run without the memory for it ends as it always has.
+        const HeapBlock attr_block = allocate_unset(attr_size);
         if (!attr_block) {
             console_print("Error allocating memory!\n");
             finish_output(output, output_name);  // the header and every entry
