@@ -94,9 +94,10 @@ const std::uint8_t* take_common_piece(ByteSource& input)
     const std::uint8_t* start = input.next;
     const std::size_t window = std::min(bytes_available(input), kMaxLinePiece + 1);
     const std::uint8_t* end = common_piece_end(start, first_control_byte(start, window), window);
-    if (end)
-        input.next = end;
-    return end ? start : nullptr;
+    if (!end)
+        return nullptr;
+    input.next = end;
+    return start;
 }
 
 // The record that a line's cell index names, or null, with "Cell index N is

@@ -158,18 +158,13 @@ void OutputFile::write(const std::uint8_t* bytes, std::size_t count)
 
 void OutputFile::write_zeros(std::size_t count)
 {
-    if (!temporary_.empty() && fd_ >= 0 && !failed_) {
-        held_zeros_ += count;  // a new file: they may be its end
-        return;
-    }
-    while (count > 0) {
-        const std::size_t piece = std::min(count, sizeof buffer_);
-        std::memset(space(piece), 0, piece);
-        count -= piece;
-    }
+    held_zeros_ += count;
+    if (temporary_.empty() || fd_ < 0 || failed_)
+        write_held_zeros();  // only a new file's end can be left to the file system
 }
 
-// Bytes follow the held zeros after all: they are written as bytes.
+// Bytes follow the held zeros after all, or the output is not a new file:
+// they are written as bytes.
 void OutputFile::write_held_zeros()
 {
     std::uint64_t count = held_zeros_;

@@ -130,6 +130,8 @@ peak_rss() {
     tail -n 1 rss.out
   done | sort -n | awk '{ a[NR] = $1 } END { print a[6] }'
 }
+# The median of the numbers given, one a word.
+median() { printf '%s\n' "$@" | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 # mapgen ends with 1 after a good build, so its status is no failure here.
 quiet() { "$@" </dev/null >/dev/null 2>&1 || true; }
 # Median wall time in microseconds of RUNS runs of the tool and of cp of
@@ -142,10 +144,7 @@ ratio_to_cp() {
     start=${EPOCHREALTIME/[.,]/}; quiet "$@"; tool_times+=($(( ${EPOCHREALTIME/[.,]/} - start )))
     start=${EPOCHREALTIME/[.,]/}; cp "$input" copy.out; cp_times+=($(( ${EPOCHREALTIME/[.,]/} - start )))
   done
-  local tool_median cp_median
-  tool_median=$(printf '%s\n' "${tool_times[@]}" | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')
-  cp_median=$(printf '%s\n' "${cp_times[@]}" | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')
-  awk -v t="$tool_median" -v c="$cp_median" 'BEGIN { printf "%.2f", t / c }'
+  awk -v t="$(median "${tool_times[@]}")" -v c="$(median "${cp_times[@]}")" 'BEGIN { printf "%.2f", t / c }'
 }
 # Median wall time of the tool over that of COMMAND (a shell line), RUNS of each in turns.
 ratio_to_command() {
@@ -156,10 +155,7 @@ ratio_to_command() {
     start=${EPOCHREALTIME/[.,]/}; sh -c "$command" </dev/null >/dev/null 2>&1 || true
     other_times+=($(( ${EPOCHREALTIME/[.,]/} - start )))
   done
-  local tool_median other_median
-  tool_median=$(printf '%s\n' "${tool_times[@]}" | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')
-  other_median=$(printf '%s\n' "${other_times[@]}" | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')
-  awk -v t="$tool_median" -v c="$other_median" 'BEGIN { printf "%.3f", t / c }'
+  awk -v t="$(median "${tool_times[@]}")" -v c="$(median "${other_times[@]}")" 'BEGIN { printf "%.3f", t / c }'
 }
 per_byte() { awk -v a="$1" -v b="$2" -v n="$3" 'BEGIN { printf "%.2f", (a - b) / n }'; }
 size_of() { wc -c < "$1"; }
