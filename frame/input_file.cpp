@@ -35,13 +35,13 @@ bool refill_from_file(ByteSource& bytes, std::size_t wanted)
 
 InputFile::~InputFile() { close(); }
 
-bool InputFile::open(const std::string& name)
+bool InputFile::open(const std::string& name, bool regular_only)
 {
     close();
     failed_ = false;
     if (is_directory_name(name))
         return false;
-    fd_ = os::open_for_reading(name);
+    fd_ = regular_only ? os::open_regular_for_reading(name) : os::open_for_reading(name);
     return fd_ >= 0;
 }
 
@@ -83,18 +83,27 @@ std::size_t InputFile::read(std::uint8_t* into, std::size_t count)
     return done;
 }
 
-bool read_rest(InputFile& file, std::string& bytes)
+WholeRead read_rest(InputFile& file, std::string& bytes, std::size_t limit)
 {
     std::uint8_t chunk[kInputChunkSize];
-    for (std::size_t got; (got = file.read_some(chunk, sizeof chunk)) > 0;)
+    for (;;) {
+        const std::size_t room = std::min(sizeof chunk, limit - std::min(limit, bytes.size()) + 1);
+        const std::size_t got = file.read_some(chunk, room);
+        if (got == 0)
+            break;
         bytes.append(reinterpret_cast<const char*>(chunk), got);
-    return !file.failed();
+        if (bytes.size() > limit)
+            return WholeRead::too_large;
+    }
+    return file.failed() ? WholeRead::failed : WholeRead::read;
 }
 
-bool read_whole_file(const std::string& name, std::string& bytes)
+WholeRead read_whole_file(const std::string& name, std::string& bytes, std::size_t limit, bool regular_only)
 {
     InputFile file;
-    return file.open(name) && read_rest(file, bytes);
+    if (!file.open(name, regular_only))
+        return WholeRead::cannot_open;
+    return read_rest(file, bytes, limit);
 }
 
 void start_file_source(FileSource& source, InputFile& file, std::uint64_t limit, std::size_t read_size)

@@ -16,8 +16,10 @@ public:
     InputFile& operator=(const InputFile&) = delete;
     ~InputFile();
 
-    // False when the file cannot be opened, or is a directory (as on DOS).
-    bool open(const std::string& name);
+    // False when the file cannot be opened, or is a directory (as on DOS);
+    // with `regular_only`, also when it is a FIFO or a device, and without
+    // waiting for a FIFO's writer (a file that another file names).
+    bool open(const std::string& name, bool regular_only = false);
     // Reads standard input (raw bytes, and left open at the end).
     void use_standard_input();
     void close();
@@ -35,11 +37,14 @@ private:
     bool failed_ = false;
 };
 
-// The rest of the file into `bytes`; false after a read error.
-bool read_rest(InputFile& file, std::string& bytes);
+enum class WholeRead { read, cannot_open, failed, too_large };
 
-// The whole file `name` into `bytes`; false when it cannot be opened or read.
-bool read_whole_file(const std::string& name, std::string& bytes);
+// The rest of the file into `bytes`, never more than `limit` bytes of it: a
+// longer file is too_large, found by reading one byte past the limit.
+WholeRead read_rest(InputFile& file, std::string& bytes, std::size_t limit);
+
+// The whole file `name` into `bytes`, as read_rest reads it.
+WholeRead read_whole_file(const std::string& name, std::string& bytes, std::size_t limit, bool regular_only = false);
 
 constexpr std::size_t kInputChunkSize = 64 * 1024;
 

@@ -13,6 +13,9 @@ namespace os {
 // Each returns a descriptor, or -1 with the reason left for the next call
 // to creation_refused_by_permission.
 int open_for_reading(const std::string& name);
+// Only a regular file, and without waiting: a FIFO or a device is closed
+// again at once (a FIFO with no writer would hold the open for ever).
+int open_regular_for_reading(const std::string& name);
 // Creates or truncates: a device, a FIFO, a file with several links.
 int open_in_place(const std::string& name);
 // Truncates an existing file; never makes one (a sticky directory's rules
@@ -51,6 +54,10 @@ bool is_directory(const std::string& name);
 // True when both names lead to one existing file: the files' identity (device
 // and inode, volume serial and file index) is compared, not their names.
 bool same_file(const std::string& first, const std::string& second);
+// True when two names, neither of which need exist, name one place: their
+// directories are one and their last parts the same (as this system
+// compares names: case-blind on Windows).
+bool same_place(const std::string& first, const std::string& second);
 
 // Where an output name leads. A name that leads to an open file description
 // (/dev/fd/N, /dev/stdout, /proc/self/fd/N, through links or not) gives its
@@ -86,9 +93,12 @@ void prepare_pages_for_writing(void* block, std::size_t size);
 
 // While armed, the cleanup signals (SIGINT, SIGTERM, SIGHUP, SIGQUIT) remove
 // `path` and then end the run as they would have; a signal the caller had
-// ignored stays ignored. Nothing on Windows, where no signal can tidy up.
-void arm_cleanup(const char* path);
-void disarm_cleanup();
+// ignored stays ignored. Up to kCleanupPaths paths at once, for outputs that
+// are put in place together. Nothing on Windows, where no signal can tidy up.
+constexpr int kCleanupPaths = 4;
+// False when kCleanupPaths are armed already.
+bool arm_cleanup(const char* path);
+void disarm_cleanup(const char* path);
 
 // Holds the cleanup signals off while a temporary file comes or goes, so
 // that no signal finds it made but not yet known, or renamed but still known.

@@ -102,15 +102,17 @@ bool sticky_directory_keeps(const std::string& path, const struct stat& file)
     return found && (directory.st_mode & S_ISVTX) && file.st_uid != self && directory.st_uid != self;
 }
 
-// The temporary file of the build under way, for the signal handler.
-const char* volatile pending_temporary = nullptr;
+// The temporary files of the build under way, for the signal handler.
+const char* volatile pending_temporaries[kCleanupPaths] = {};
+int armed_paths = 0;
 constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 struct sigaction actions_before_cleanup[std::size(kCleanupSignals)];
 
 void remove_temporary_and_resend(int signal_number)
 {
-    if (const char* path = pending_temporary)
-        (void)unlink(path);
+    for (const char* volatile& slot : pending_temporaries)
+        if (const char* path = slot)
+            (void)unlink(path);
     (void)signal(signal_number, SIG_DFL);
     sigset_t just_this;
     sigemptyset(&just_this);
@@ -130,6 +132,20 @@ sigset_t cleanup_signal_set()
 }  // namespace
 
 int open_for_reading(const std::string& name) { return open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY); }
+
+int open_regular_for_reading(const std::string& name)
+{
+    const int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return -1;
+    struct stat status {};
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        (void)::close(fd);
+        return -1;
+    }
+    (void)fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
 
 int open_in_place(const std::string& name)
 {
@@ -216,6 +232,28 @@ bool same_file(const std::string& first, const std::string& second)
            one.st_ino == other.st_ino;
 }
 
+// The directory made absolute with its links followed, and the last part.
+std::string place_of(const std::string& name)
+{
+    const std::size_t slash = name.rfind('/');
+    const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : name.substr(0, slash);
+    const std::string last = slash == std::string::npos ? name : name.substr(slash + 1);
+    char* resolved = realpath(directory.c_str(), nullptr);
+    if (!resolved || last.empty() || last == "." || last == "..") {
+        std::free(resolved);
+        return std::string();
+    }
+    std::string place = std::string(resolved) + "/" + last;
+    std::free(resolved);
+    return place;
+}
+
+bool same_place(const std::string& first, const std::string& second)
+{
+    const std::string one = place_of(first);
+    return !one.empty() && one == place_of(second);
+}
+
 OutputTarget resolve_output(const std::string& name)
 {
     constexpr int kMaxLinks = 40;  // as the kernel's own limit for a lookup
@@ -287,9 +325,17 @@ void prepare_pages_for_writing(void* block, std::size_t size)
 
 unsigned process_number() { return static_cast<unsigned>(getpid()); }
 
-void arm_cleanup(const char* path)
+bool arm_cleanup(const char* path)
 {
-    pending_temporary = path;
+    if (armed_paths == kCleanupPaths)
+        return false;
+    for (const char* volatile& slot : pending_temporaries)
+        if (!slot) {
+            slot = path;
+            break;
+        }
+    if (armed_paths++ > 0)
+        return true;  // the handlers are in place already
     struct sigaction action {};
     action.sa_handler = remove_temporary_and_resend;
     sigemptyset(&action.sa_mask);
@@ -298,13 +344,21 @@ void arm_cleanup(const char* path)
         if (actions_before_cleanup[i].sa_handler != SIG_IGN)
             sigaction(kCleanupSignals[i], &action, nullptr);
     }
+    return true;
 }
 
-void disarm_cleanup()
+void disarm_cleanup(const char* path)
 {
+    bool found = false;
+    for (const char* volatile& slot : pending_temporaries)
+        if (slot == path && !found) {
+            slot = nullptr;
+            found = true;
+        }
+    if (!found || --armed_paths > 0)
+        return;
     for (std::size_t i = 0; i < std::size(kCleanupSignals); ++i)
         sigaction(kCleanupSignals[i], &actions_before_cleanup[i], nullptr);
-    pending_temporary = nullptr;
 }
 
 CleanupSignalsHeld::CleanupSignalsHeld()

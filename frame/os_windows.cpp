@@ -80,6 +80,16 @@ std::string final_path(const std::wstring& wide)
 
 int open_for_reading(const std::string& name) { return open_with(name, _O_RDONLY); }
 
+int open_regular_for_reading(const std::string& name)
+{
+    const int fd = open_with(name, _O_RDONLY);
+    if (fd >= 0 && !is_regular_descriptor(fd)) {
+        (void)_close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 int open_in_place(const std::string& name) { return remembered(open_with(name, _O_WRONLY | _O_CREAT | _O_TRUNC)); }
 
 int open_existing_in_place(const std::string& name) { return remembered(open_with(name, _O_WRONLY | _O_TRUNC)); }
@@ -115,7 +125,8 @@ bool is_regular_descriptor(int fd)
     return handle != INVALID_HANDLE_VALUE && GetFileType(handle) == FILE_TYPE_DISK;
 }
 
-// The file pointer is left at the new end.
+// The file pointer is left at the new end, or where it was when the file
+// cannot be made longer, so that the zeros can still be written there.
 bool extend_with_zeros(int fd, std::uint64_t count)
 {
     const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
@@ -125,7 +136,10 @@ bool extend_with_zeros(int fd, std::uint64_t count)
         return false;
     LARGE_INTEGER length{};
     length.QuadPart = end.QuadPart + static_cast<LONGLONG>(count);
-    return SetFilePointerEx(handle, length, nullptr, FILE_BEGIN) && SetEndOfFile(handle);
+    if (SetFilePointerEx(handle, length, nullptr, FILE_BEGIN) && SetEndOfFile(handle))
+        return true;
+    (void)SetFilePointerEx(handle, end, nullptr, FILE_BEGIN);
+    return false;
 }
 
 bool remove_file(const std::string& name)
@@ -157,6 +171,36 @@ bool same_file(const std::string& first, const std::string& second)
     return file_information(first, one) && file_information(second, other) &&
            one.dwVolumeSerialNumber == other.dwVolumeSerialNumber && one.nFileIndexHigh == other.nFileIndexHigh &&
            one.nFileIndexLow == other.nFileIndexLow;
+}
+
+// The name made whole by the system's own rules (\\?\ names are taken as
+// they are, as the system takes them).
+std::wstring full_name(const std::string& name)
+{
+    const std::wstring wide = native_name(name);
+    if (wide.empty())
+        return wide;
+    std::wstring full(MAX_PATH, L'\0');
+    DWORD length = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (length >= full.size()) {
+        full.resize(length + 1);
+        length = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    }
+    if (length == 0 || length >= full.size())
+        return std::wstring();
+    full.resize(length);
+    if (full.compare(0, 4, L"\\\\?\\") == 0)
+        full.erase(0, 4);
+    return full;
+}
+
+bool same_place(const std::string& first, const std::string& second)
+{
+    const std::wstring one = full_name(first);
+    const std::wstring other = full_name(second);
+    return !one.empty() && !other.empty() &&
+           CompareStringOrdinal(one.c_str(), static_cast<int>(one.size()), other.c_str(),
+                                static_cast<int>(other.size()), TRUE) == CSTR_EQUAL;
 }
 
 // A symbolic link (or a name through a junction) leads to the file that is
@@ -207,8 +251,8 @@ void prepare_pages_for_writing(void*, std::size_t) {}
 unsigned process_number() { return static_cast<unsigned>(GetCurrentProcessId()); }
 
 // A signal cannot reach a Windows build in a way that could tidy up here.
-void arm_cleanup(const char*) {}
-void disarm_cleanup() {}
+bool arm_cleanup(const char*) { return true; }
+void disarm_cleanup(const char*) {}
 
 CleanupSignalsHeld::CleanupSignalsHeld() {}
 CleanupSignalsHeld::~CleanupSignalsHeld() {}

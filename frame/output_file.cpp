@@ -100,9 +100,14 @@ bool OutputFile::create_beside(const std::string& target)
         os::CleanupSignalsHeld held;
         temporary_ = temporary_name(directory, attempt);
         fd_ = os::create_exclusively(temporary_);
-        if (fd_ >= 0) {
-            os::arm_cleanup(temporary_.c_str());
+        if (fd_ >= 0 && os::arm_cleanup(temporary_.c_str()))
             return true;
+        if (fd_ >= 0) {  // more outputs at once than a signal can tidy up
+            (void)os::close(fd_);
+            fd_ = -1;
+            (void)os::remove_file(temporary_);
+            temporary_.clear();
+            return false;
         }
         temporary_.clear();
         if (!os::creation_found_existing())
@@ -189,8 +194,11 @@ std::uint8_t* OutputFile::space(std::size_t count)
     return room;
 }
 
-bool OutputFile::commit()
+bool OutputFile::commit() { return finish() && put_in_place(); }
+
+bool OutputFile::finish()
 {
+    finished_ = false;
     if (fd_ < 0)
         return false;
     bool written = flush() && !failed_;
@@ -206,21 +214,32 @@ bool OutputFile::commit()
     written = (!owned_ || os::close(fd_)) && written;
     fd_ = -1;
     owned_ = true;
-    if (temporary_.empty())
-        return written;
-    os::CleanupSignalsHeld held;
-    if (!(written && os::replace_file(temporary_, target_))) {
-        (void)os::remove_file(temporary_);
-        written = false;
-    }
-    os::disarm_cleanup();
-    temporary_.clear();
+    if (!written)
+        discard();
+    finished_ = written;
     return written;
+}
+
+bool OutputFile::put_in_place()
+{
+    if (!finished_)
+        return false;
+    finished_ = false;
+    if (temporary_.empty())
+        return true;
+    os::CleanupSignalsHeld held;
+    const bool replaced = os::replace_file(temporary_, target_);
+    if (!replaced)
+        (void)os::remove_file(temporary_);
+    os::disarm_cleanup(temporary_.c_str());
+    temporary_.clear();
+    return replaced;
 }
 
 void OutputFile::discard()
 {
     held_zeros_ = 0;
+    finished_ = false;
     if (fd_ >= 0 && owned_)
         (void)os::close(fd_);
     fd_ = -1;
@@ -229,6 +248,22 @@ void OutputFile::discard()
         return;
     os::CleanupSignalsHeld held;
     (void)os::remove_file(temporary_);
-    os::disarm_cleanup();
+    os::disarm_cleanup(temporary_.c_str());
     temporary_.clear();
+}
+
+std::size_t commit_together(OutputFile* const* outputs, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!outputs[i]->finish()) {
+            for (std::size_t other = 0; other < count; ++other)
+                outputs[other]->discard();
+            return i;
+        }
+    }
+    std::size_t failed = count;
+    for (std::size_t i = 0; i < count; ++i)
+        if (!outputs[i]->put_in_place() && failed == count)
+            failed = i;
+    return failed;
 }

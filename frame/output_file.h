@@ -47,6 +47,11 @@ public:
     // Flushes and closes, then puts the file in place under its name. False
     // when anything failed: the old file is then as it was.
     bool commit();
+    // commit in two steps, for outputs that are replaced together: finish
+    // writes, sets the bits and closes, and leaves the old file as it is
+    // (on a failure the new one is gone); put_in_place then renames it.
+    bool finish();
+    bool put_in_place();
     // Removes what was written (a file written in place keeps its bytes).
     void discard();
 
@@ -59,6 +64,7 @@ private:
     int fd_ = -1;
     bool owned_ = true;
     bool failed_ = false;
+    bool finished_ = false;
     std::string target_;     // the name, or the file a symbolic link leads to
     std::string temporary_;  // empty when written in place
     unsigned final_permissions_ = 0;
@@ -66,3 +72,9 @@ private:
     std::uint64_t held_zeros_ = 0;  // zeros after the buffer, not yet written
     std::uint8_t buffer_[kOutputBufferSize];
 };
+
+// Finishes every one of `outputs`, then puts them all in place: when any
+// cannot be written, none is replaced. Only a failed rename, after all were
+// written, can leave some replaced and not others. Returns `count`, or the
+// index of the first output that failed.
+std::size_t commit_together(OutputFile* const* outputs, std::size_t count);

@@ -22,7 +22,7 @@ std::string layer_names(const TiledMap& map)
 {
     std::string names;
     for (const TiledLayer& layer : map.layers)
-        names += (names.empty() ? "\"" : ", \"") + layer.name + "\"";
+        names += (names.empty() ? "" : ", ") + in_quotes(layer.name);
     return names.empty() ? "none" : names;
 }
 
@@ -35,8 +35,7 @@ const TiledLayer& find_layer(const TiledMap& map, const std::string& name, const
     for (const TiledLayer& layer : map.layers)
         if (layer.name == name)
             return layer;
-    refuse(std::string("no tile layer named \"") + name + "\" for the " + role + "; the tile layers are " +
-           layer_names(map));
+    refuse("no tile layer named " + in_quotes(name) + " for the " + role + "; the tile layers are " + layer_names(map));
 }
 
 void check_map_fits(const TiledMap& map)
@@ -58,29 +57,26 @@ void check_map_fits(const TiledMap& map)
 void check_layer_fits(const TiledMap& map, const TiledLayer& layer)
 {
     if (layer.width != map.width || layer.height != map.height)
-        refuse("the layer \"" + layer.name + "\" is " + std::to_string(layer.width) + " x " +
+        refuse("the layer " + in_quotes(layer.name) + " is " + std::to_string(layer.width) + " x " +
                std::to_string(layer.height) + " tiles, the map " + std::to_string(map.width) + " x " +
                std::to_string(map.height));
     if (layer.gids.size() != static_cast<std::size_t>(layer.width * layer.height))
-        refuse("the layer \"" + layer.name + "\" holds no tile data");
+        refuse("the layer " + in_quotes(layer.name) + " holds no tile data");
 }
 
-// The local id of a gid (not 0): no flips, a tileset that holds it. The
-// tileset of the gid before is tried first: a layer's run of gids mostly
-// stays in one.
+// The local id of a gid (not 0), and its tileset: no flips, a tileset that
+// holds it, found afresh for every gid so that overlapping tilesets read as
+// Tiled reads them.
 std::uint32_t local_id(const TiledMap& map, const TiledLayer& layer, std::size_t at, const TiledTileset*& tileset)
 {
     const std::uint32_t gid = layer.gids[at];
     if (gid & kGidFlipBits)
-        refuse("the tile at " + position(at, layer.width) + " of layer \"" + layer.name +
-               "\" is flipped or rotated; a BGD entry has no flip");
-    if (tileset && gid >= tileset->first_gid &&
-        (tileset->tile_count == 0 ? tileset_of(map, gid) == tileset : gid - tileset->first_gid < tileset->tile_count))
-        return gid - tileset->first_gid;
+        refuse("the tile at " + position(at, layer.width) + " of layer " + in_quotes(layer.name) +
+               " is flipped or rotated; a BGD entry has no flip");
     tileset = tileset_of(map, gid);
     if (!tileset)
-        refuse("the gid " + std::to_string(gid) + " at " + position(at, layer.width) + " of layer \"" + layer.name +
-               "\" belongs to no tileset of the map");
+        refuse("the gid " + std::to_string(gid) + " at " + position(at, layer.width) + " of layer " +
+               in_quotes(layer.name) + " belongs to no tileset of the map");
     return gid - tileset->first_gid;
 }
 
@@ -96,13 +92,13 @@ void flags_from_properties(const TiledMap& map, ImportedMap& imported)
     const auto att = map.properties.find("att");
     if (att != map.properties.end()) {
         if (att->second != "true" && att->second != "false")
-            refuse("the map property att is \"" + att->second + "\"; it is true or false");
+            refuse("the map property att is " + in_quotes(att->second) + "; it is true or false");
         imported.att = imported.att || att->second == "true";
     }
     const auto atl = map.properties.find("atl");
     if (atl != map.properties.end()) {
         if (atl->second != "8" && atl->second != "16")
-            refuse("the map property atl is \"" + atl->second + "\"; it is 8 or 16");
+            refuse("the map property atl is " + in_quotes(atl->second) + "; it is 8 or 16");
         imported.wide_attr = atl->second == "16";
     }
 }
@@ -124,8 +120,8 @@ std::uint32_t property_value(const std::string& text, const std::string& name, s
     char* end = nullptr;
     const long long value = std::strtoll(text.c_str(), &end, 10);
     if (text.empty() || *end != '\0' || value < 0 || value > 0xFFFFFFFFLL)
-        refuse("the property " + name + " of tile " + std::to_string(tile) + " is \"" + text +
-               "\", not a whole number from 0");
+        refuse("the property " + name + " of tile " + std::to_string(tile) + " is " + in_quotes(text) +
+               ", not a whole number from 0");
     return static_cast<std::uint32_t>(value);
 }
 
@@ -168,8 +164,8 @@ ImportedMap import_bgd(const TiledMap& map, const ImportOptions& options)
         }
         const std::uint32_t index = local_id(map, cells, at, tileset);
         if (cell_tileset && tileset != cell_tileset)
-            refuse("the cells come from the tilesets \"" + cell_tileset->name + "\" and, at " +
-                   position(at, cells.width) + ", \"" + tileset->name + "\"; a BGD map indexes one cell set");
+            refuse("the cells come from the tilesets " + in_quotes(cell_tileset->name) + " and, at " +
+                   position(at, cells.width) + ", " + in_quotes(tileset->name) + "; a BGD map indexes one cell set");
         cell_tileset = tileset;
         if (index > kMaxCellIndex)
             refuse("the cell index " + std::to_string(index) + " at " + position(at, cells.width) +

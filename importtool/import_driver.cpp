@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 constexpr int kStatusWritten = 0;
@@ -23,7 +24,8 @@ enum class Action { help, version, output, layer, attr_layer, attr_property, atl
 constexpr UnixOption<Action> kOptions[] = {
     {"-h", "--help", Action::help, nullptr, "print this help and end"},
     {nullptr, "--version", Action::version, nullptr, "print the version and end"},
-    {"-o", "--output", Action::output, "FILE", "the BGD file (default: MAP with the extension .bgd)"},
+    {"-o", "--output", Action::output, "FILE",
+     "the BGD file (default: MAP with the extension .bgd; - is standard output)"},
     {"-l", "--layer", Action::layer, "NAME", "the tile layer of the cells (default: the first one)"},
     {nullptr, "--attr-layer", Action::attr_layer, "NAME", "a tile layer whose local tile ids are the ATTR entries"},
     {nullptr, "--attr-property", Action::attr_property, "NAME", "an integer tile property that is the ATTR entry"},
@@ -115,16 +117,6 @@ std::string directory_of(const std::string& name)
     return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
 }
 
-bool read_named(const std::string& name, std::string& bytes)
-{
-    InputFile file;
-    if (name == "-")
-        file.use_standard_input();
-    else if (!file.open(name))
-        return false;
-    return read_rest(file, bytes);
-}
-
 int report(const std::string& file, long line, const std::string& what, int status)
 {
     if (line > 0)
@@ -134,39 +126,61 @@ int report(const std::string& file, long line, const std::string& what, int stat
     return status;
 }
 
+std::string too_large(const char* what)
+{
+    return "is larger than " + std::to_string(kLargestTiledFile) + " bytes, more than any " + what + " that is read";
+}
+
+// Every file a run reads, in order, so that no output replaces one.
+struct FilesRead {
+    std::vector<std::string> names;
+};
+
+// A file named on the command line (a FIFO is waited for, as the user
+// chose) or, with `regular_only`, a file another file names.
+WholeRead read_named(const std::string& name, std::string& bytes, bool regular_only)
+{
+    if (name != "-")
+        return read_whole_file(name, bytes, kLargestTiledFile, regular_only);
+    InputFile file;
+    file.use_standard_input();
+    return read_rest(file, bytes, kLargestTiledFile);
+}
+
 // NumC of a CEL file; false when it is no CEL file.
 bool cel_cell_count(const std::string& name, unsigned& count)
 {
     std::string bytes;
-    if (!read_named(name, bytes) || bytes.size() < TW_HEADER_SIZE || static_cast<unsigned char>(bytes[0]) != TW_CEL_ID)
+    if (read_whole_file(name, bytes, TW_HEADER_SIZE) == WholeRead::failed || bytes.size() < TW_HEADER_SIZE ||
+        static_cast<unsigned char>(bytes[0]) != TW_CEL_ID)
         return false;
     count = tw_cel_count(reinterpret_cast<const std::uint8_t*>(bytes.data()));
     return true;
 }
 
-bool write_file(const std::string& name, const std::vector<std::uint8_t>& bytes)
+// An output (or standard output for "-"), made before anything is written.
+bool create_output(OutputFile& out, const std::string& name)
 {
-    OutputFile out;
-    if (!out.create(name))
-        return false;
-    out.write(bytes.data(), bytes.size());
-    return out.commit();
+    if (name == "-") {
+        out.use_standard_output();
+        return true;
+    }
+    return out.create(name);
 }
 
-// Any output that is an input, or the two outputs one file: refused first.
-bool names_collide(const Request& request, const std::string& output)
+// Any output that a run read, or the two outputs one file: refused first.
+bool names_collide(const Request& request, const std::string& output, const FilesRead& read)
 {
-    const std::string inputs[] = {request.map, request.cells};
     for (const std::string& out : {output, request.raw}) {
-        if (out.empty())
+        if (out.empty() || out == "-")
             continue;
-        for (const std::string& in : inputs)
-            if (!in.empty() && in != "-" && same_existing_file(in, out)) {
+        for (const std::string& in : read.names)
+            if (in != "-" && same_existing_file(in, out)) {
                 std::fprintf(stderr, "mapimport: %s is %s itself: it would be replaced\n", out.c_str(), in.c_str());
                 return true;
             }
     }
-    if (!request.raw.empty() && (request.raw == output || same_existing_file(request.raw, output))) {
+    if (!request.raw.empty() && (request.raw == "-" ? output == "-" : same_output_place(request.raw, output))) {
         std::fprintf(stderr, "mapimport: --raw and -o name the same file %s\n", output.c_str());
         return true;
     }
@@ -177,32 +191,38 @@ std::string summary(const ImportedMap& imported, const std::string& output, cons
 {
     std::string text = "wrote " + output + ": " + std::to_string(imported.width) + " x " +
                        std::to_string(imported.height) + " positions of " + std::to_string(imported.cell_width) +
-                       " x " + std::to_string(imported.cell_height) + " cells from layer \"" + imported.layer + "\", " +
-                       std::to_string(imported.blanks) + " blank, " +
+                       " x " + std::to_string(imported.cell_height) + " cells from layer " + in_quotes(imported.layer) +
+                       ", " + std::to_string(imported.blanks) + " blank, " +
                        (imported.att ? std::string("ATTR entries of ") + (imported.wide_attr ? "16" : "8") + " bits"
                                      : std::string("no ATTR block"));
     return raw.empty() ? text : text + "; and the map array " + raw;
 }
 
-int run_request(const Request& request)
+// The map and what it names, imported; a status other than -1 after a message.
+int import_map(const Request& request, FilesRead& read, ImportedMap& imported)
 {
-    const std::string output = request.output.empty() ? default_output(request.map) : request.output;
-    if (names_collide(request, output))
-        return kStatusUsage;
     std::string bytes;
-    if (!read_named(request.map, bytes))
-        return report(request.map, 0, "cannot be read", kStatusUsage);
+    const WholeRead map_read = read_named(request.map, bytes, false);
     const std::string map_name = request.map == "-" ? std::string("standard input") : request.map;
+    read.names.push_back(request.map);
+    if (map_read != WholeRead::read)
+        return report(map_name, 0, map_read == WholeRead::too_large ? too_large("map") : "cannot be read",
+                      kStatusUsage);
     const std::string base = request.map == "-" ? std::string() : directory_of(request.map);
-    const TilesetLoader load = [&base](const std::string& source, std::string& tileset) {
+    const TilesetLoader load = [&base, &read](const std::string& source, std::string& tileset) {
         const bool absolute =
             !source.empty() && (source[0] == '/' || source[0] == '\\' || (source.size() > 1 && source[1] == ':'));
-        return read_named(absolute ? source : base + source, tileset);
+        const std::string path = absolute ? source : base + source;
+        read.names.push_back(path);
+        const WholeRead got = read_named(path, tileset, true);
+        if (got == WholeRead::too_large)
+            throw TiledError(path, 0, too_large("tileset"));
+        return got == WholeRead::read;
     };
-    ImportedMap imported;
     try {
         imported = import_bgd(read_tiled_map(bytes, map_name, load), request.import);
         if (!request.cells.empty()) {
+            read.names.push_back(request.cells);
             unsigned count = 0;
             if (!cel_cell_count(request.cells, count))
                 return report(request.cells, 0, "is no CEL file that can be read", kStatusUsage);
@@ -213,11 +233,43 @@ int run_request(const Request& request)
     } catch (const MapRefused& refusal) {
         return report(map_name, 0, refusal.what(), kStatusRefused);
     }
-    if (!write_file(output, imported.bgd))
+    return -1;
+}
+
+// Both outputs are made and written before either is put in place: a
+// failure of one leaves the other as it was.
+int write_outputs(const Request& request, const std::string& output, const ImportedMap& imported)
+{
+    OutputFile bgd;
+    OutputFile raw;
+    if (!create_output(bgd, output))
         return report(output, 0, "cannot be written", kStatusUsage);
-    if (!request.raw.empty() && !write_file(request.raw, imported.raw))
+    if (!request.raw.empty() && !create_output(raw, request.raw))
         return report(request.raw, 0, "cannot be written", kStatusUsage);
-    if (!request.quiet)
+    bgd.write(imported.bgd.data(), imported.bgd.size());
+    raw.write(imported.raw.data(), imported.raw.size());
+    OutputFile* const outputs[] = {&bgd, &raw};
+    const std::size_t count = request.raw.empty() ? 1 : 2;
+    const std::size_t failed = commit_together(outputs, count);
+    if (failed < count)
+        return report(failed == 0 ? output : request.raw, 0, "cannot be written", kStatusUsage);
+    return kStatusWritten;
+}
+
+int run_request(const Request& request)
+{
+    const std::string output = request.output.empty() ? default_output(request.map) : request.output;
+    FilesRead read;
+    ImportedMap imported;
+    const int status = import_map(request, read, imported);
+    if (status >= 0)
+        return status;
+    if (names_collide(request, output, read))
+        return kStatusUsage;
+    if (const int written = write_outputs(request, output, imported))
+        return written;
+    // Standard output that holds a file takes no summary.
+    if (!request.quiet && output != "-" && request.raw != "-")
         std::printf("%s\n", summary(imported, output, request.raw).c_str());
     return kStatusWritten;
 }

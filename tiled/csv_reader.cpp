@@ -7,26 +7,51 @@ namespace {
     throw TiledError(file, line, what);
 }
 
-// A local tile id, or -1 for no tile, as the export writes them.
-long local_id(std::string_view field, const std::string& file, long line)
+// The gid of a field, 0 for no tile. The export writes a tile's local id
+// with its flip bits as one 32-bit word, signed: -2147483645 is tile 3
+// flipped horizontally; -1 is no tile.
+std::uint32_t gid_of_field(std::string_view field, const std::string& file, long line)
 {
     while (!field.empty() && (field.front() == ' ' || field.front() == '\t'))
         field.remove_prefix(1);
     while (!field.empty() && (field.back() == ' ' || field.back() == '\t' || field.back() == '\r'))
         field.remove_suffix(1);
     if (field == "-1")
-        return -1;
+        return 0;
     if (field.empty())
         fail(file, line, "an empty field");
-    long value = 0;
-    for (char c : field) {
+    const bool negative = field.front() == '-';
+    const std::string_view digits = field.substr(negative ? 1 : 0);
+    std::int64_t value = 0;
+    for (char c : digits) {
         if (c < '0' || c > '9')
-            fail(file, line, "a tile id that is not a number: \"" + std::string(field) + "\"");
+            fail(file, line, "a tile id that is not a number: " + in_quotes(field));
         value = value * 10 + (c - '0');
-        if (value >= static_cast<long>(kGidFlipBits >> 4))  // the gid would reach the flip bits
-            fail(file, line, "a tile id past 268435454: \"" + std::string(field) + "\"");
+        if (value > 0xFFFFFFFFLL)
+            break;
     }
-    return value;
+    if (digits.empty())
+        fail(file, line, "a tile id that is not a number: " + in_quotes(field));
+    if (negative)
+        value = -value;
+    if (value < -0x80000000LL || value > 0xFFFFFFFFLL)
+        fail(file, line, "a tile id that is no 32-bit word: " + in_quotes(field));
+    const auto word = static_cast<std::uint32_t>(value);
+    const std::uint32_t local = word & ~kGidFlipBits;
+    if (local + 1 > ~kGidFlipBits)  // its gid would reach the flip bits
+        fail(file, line, "a tile id past " + std::to_string(~kGidFlipBits - 1) + ": " + in_quotes(field));
+    return (local + 1) | (word & kGidFlipBits);
+}
+
+// The bytes of the rows: a UTF-8 byte-order mark before them and a DOS
+// end-of-file byte after them are not part of them.
+std::string_view rows_of(std::string_view bytes)
+{
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+        bytes.remove_prefix(3);
+    if (!bytes.empty() && bytes.back() == '\x1A')
+        bytes.remove_suffix(1);
+    return bytes;
 }
 }  // namespace
 
@@ -44,6 +69,7 @@ TiledMap read_csv_map(std::string_view bytes, const std::string& file_name)
     layer.line = 1;
     long line = 0;
     std::size_t start = 0;
+    bytes = rows_of(bytes);
     while (start < bytes.size()) {
         std::size_t end = bytes.find('\n', start);
         if (end == std::string_view::npos)
@@ -59,8 +85,12 @@ TiledMap read_csv_map(std::string_view bytes, const std::string& file_name)
         for (std::size_t from = 0;;) {
             std::size_t comma = text.find(',', from);
             const bool last = comma == std::string_view::npos;
-            const long id = local_id(text.substr(from, last ? std::string_view::npos : comma - from), file_name, line);
-            layer.gids.push_back(id < 0 ? 0 : static_cast<std::uint32_t>(id) + 1);
+            const std::uint32_t gid =
+                gid_of_field(text.substr(from, last ? std::string_view::npos : comma - from), file_name, line);
+            // Past what a BGD map holds the rows are only counted: the import
+            // refuses the map by its size.
+            if (fields < kLargestLayerSide && layer.height < kLargestLayerSide)
+                layer.gids.push_back(gid);
             ++fields;
             if (last)
                 break;

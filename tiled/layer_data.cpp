@@ -7,6 +7,7 @@
 #include <zstd.h>
 #include <zstd_errors.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -106,11 +107,11 @@ std::string gunzipped(std::string_view bytes, const std::string& file_name)
     if (inflateInit2(&stream, 15 + 16) != Z_OK)
         throw TiledError(file_name, 0, "cannot start to inflate the file");
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-    stream.avail_in = static_cast<uInt>(bytes.size());
+    stream.avail_in = static_cast<uInt>(std::min<std::size_t>(bytes.size(), kLargestTiledFile));
     std::string text;
     char chunk[64 * 1024];
     int result = Z_OK;
-    while (result == Z_OK) {
+    while (result == Z_OK && text.size() <= kLargestTiledFile) {
         stream.next_out = reinterpret_cast<Bytef*>(chunk);
         stream.avail_out = sizeof chunk;
         result = inflate(&stream, Z_NO_FLUSH);
@@ -119,6 +120,10 @@ std::string gunzipped(std::string_view bytes, const std::string& file_name)
             break;  // the input ended before the stream did
     }
     inflateEnd(&stream);
+    if (text.size() > kLargestTiledFile)
+        throw TiledError(file_name, 0,
+                         "a gzip file that inflates to more than " + std::to_string(kLargestTiledFile) +
+                             " bytes, more than any map or tileset that is read");
     if (result != Z_STREAM_END)
         throw TiledError(file_name, 0, "a gzip file that is truncated or corrupt");
     return text;
@@ -176,10 +181,10 @@ std::uint32_t gid_from_text(std::string_view text, const DataPlace& place)
     std::uint64_t value = 0;
     for (std::size_t i = start; i < end; ++i) {
         if (text[i] < '0' || text[i] > '9')
-            fail(place, "a gid that is not a number: \"" + std::string(text.substr(start, end - start)) + "\"");
+            fail(place, "a gid that is not a number: " + in_quotes(text.substr(start, end - start)));
         value = value * 10 + static_cast<std::uint64_t>(text[i] - '0');
         if (value > std::numeric_limits<std::uint32_t>::max())
-            fail(place, "a gid past 4294967295: \"" + std::string(text.substr(start, end - start)) + "\"");
+            fail(place, "a gid past 4294967295: " + in_quotes(text.substr(start, end - start)));
     }
     return static_cast<std::uint32_t>(value);
 }
@@ -226,5 +231,5 @@ std::vector<std::uint32_t> gids_from_base64(std::string_view text, const std::st
         return gids_of_bytes(inflated(bytes, count * 4, compression == "gzip", place), count, place);
     if (compression == "zstd")
         return gids_of_bytes(zstd_decompressed(bytes, count * 4, place), count, place);
-    fail(place, "an unknown compression \"" + compression + "\"");
+    fail(place, "an unknown compression " + in_quotes(compression));
 }

@@ -4,14 +4,25 @@
 // flattened. Gids are kept as written, flip bits included.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The bits of a gid that flip or rotate its tile; the rest is the gid.
 constexpr std::uint32_t kGidFlipBits = 0xF0000000u;
+
+// What the readers take, bounded by what a BGD map can hold and never by a
+// size that a file claims: a layer wider or higher than kLargestLayerSide
+// is read without its data (the import then refuses it by its size); a map
+// or tileset file, gunzipped or not, holds at most kLargestTiledFile bytes;
+// groups nest at most kDeepestGroups levels (Tiled's own maps nest a few).
+constexpr long kLargestLayerSide = 255;
+constexpr std::size_t kLargestTiledFile = std::size_t{32} << 20;
+constexpr int kDeepestGroups = 100;
 
 // An image a tileset draws from, as the tileset names it.
 struct TiledImage {
@@ -72,5 +83,11 @@ struct TiledError : std::runtime_error {
     long line;
 };
 
-// The tileset that holds `gid` (flip bits cleared), or null.
+// The tileset that holds `gid` (flip bits cleared), or null: the one of the
+// highest first gid at or below it, as Tiled reads a gid.
 const TiledTileset* tileset_of(const TiledMap& map, std::uint32_t gid);
+
+// `text` in double quotes for a message, every control byte and NUL escaped
+// (\n, \t, \r, \xNN), so that what a file holds can neither hide in a
+// message nor break it into lines.
+std::string in_quotes(std::string_view text);

@@ -5,15 +5,27 @@
 
 #include <nlohmann/json.hpp>
 
+#include <limits>
+
 namespace {
 using nlohmann::json;
 
 [[noreturn]] void fail(const std::string& file, const std::string& what) { throw TiledError(file, 0, what); }
 
+// Deep enough for groups nested kDeepestGroups levels (an object and an
+// array each) and a property value's own nesting; the bound keeps every
+// walk of the document, dump() among them, off a deep stack.
+constexpr int kDeepestJson = 2 * kDeepestGroups + 16;
+
 json parsed(std::string_view bytes, const std::string& file_name)
 {
+    const json::parser_callback_t bounded = [&file_name](int depth, json::parse_event_t, json&) {
+        if (depth > kDeepestJson)
+            fail(file_name, "JSON nested more than " + std::to_string(kDeepestJson) + " deep");
+        return true;
+    };
     try {
-        return json::parse(bytes.begin(), bytes.end());
+        return json::parse(bytes.begin(), bytes.end(), bounded);
     } catch (const json::parse_error& error) {
         const std::size_t at = error.byte > 0 ? error.byte - 1 : 0;
         throw TiledError(file_name, line_at(bytes, at), "not well-formed JSON: " + std::string(error.what()));
@@ -22,17 +34,33 @@ json parsed(std::string_view bytes, const std::string& file_name)
     }
 }
 
-// A whole number member; `fallback` when it is absent.
+// A whole number member; `fallback` when it is absent. A boolean is no
+// number, and one past 32 bits is refused, not wrapped.
 long number_member(const json& object, const char* key, long fallback, const std::string& file)
 {
     const auto found = object.find(key);
     if (found == object.end())
         return fallback;
-    if (found->is_boolean())
-        return found->get<bool>() ? 1 : 0;
     if (!found->is_number_integer())
-        fail(file, std::string("\"") + key + "\" is not a whole number");
-    return found->get<long>();
+        fail(file, std::string("\"") + key + "\" is not a whole number: " + found->dump());
+    // The range of a 32-bit long, the same on every platform.
+    constexpr std::int64_t kLargest = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int64_t kSmallest = std::numeric_limits<std::int32_t>::min();
+    if (found->is_number_unsigned() ? found->get<std::uint64_t>() > static_cast<std::uint64_t>(kLargest)
+                                    : found->get<std::int64_t>() > kLargest)
+        fail(file, std::string("\"") + key + "\" is " + found->dump() + ", past " + std::to_string(kLargest));
+    if (found->get<std::int64_t>() < kSmallest)
+        fail(file, std::string("\"") + key + "\" is " + found->dump() + ", below " + std::to_string(kSmallest));
+    return static_cast<long>(found->get<std::int64_t>());
+}
+
+// A true or false member (a whole number, as older maps write it, too).
+bool flag_member(const json& object, const char* key, const std::string& file)
+{
+    const auto found = object.find(key);
+    if (found != object.end() && found->is_boolean())
+        return found->get<bool>();
+    return number_member(object, key, 0, file) != 0;
 }
 
 std::string text_member(const json& object, const char* key, const std::string& file)
@@ -135,7 +163,7 @@ void read_tileset_reference(const json& object, const std::string& file, const T
     if (!source.empty()) {
         std::string bytes;
         if (!load(source, bytes))
-            fail(file, "the tileset \"" + source + "\" cannot be read");
+            fail(file, "the tileset " + in_quotes(source) + " cannot be read");
         tileset = read_tiled_tileset(bytes, source);
         tileset.source = source;
     } else {
@@ -175,12 +203,13 @@ void read_layer(const json& object, const std::string& file, TiledMap& map)
     if (layer.width < 0 || layer.height < 0 || layer.width > 65536 || layer.height > 65536)
         fail(file, "a layer of " + std::to_string(layer.width) + " by " + std::to_string(layer.height) + " tiles");
     const auto data = object.find("data");
-    if (data != object.end() && !map.infinite)
+    const bool fits = layer.width <= kLargestLayerSide && layer.height <= kLargestLayerSide;
+    if (data != object.end() && !map.infinite && fits)
         layer.gids = gids_of(*data, object, static_cast<std::size_t>(layer.width) * layer.height, file);
     map.layers.push_back(std::move(layer));
 }
 
-void read_layers(const json& layers, const std::string& file, TiledMap& map)
+void read_layers(const json& layers, const std::string& file, TiledMap& map, int depth)
 {
     if (!layers.is_array())
         fail(file, "\"layers\" is not an array");
@@ -190,8 +219,10 @@ void read_layers(const json& layers, const std::string& file, TiledMap& map)
         const std::string type = text_member(layer, "type", file);
         if (type == "tilelayer")
             read_layer(layer, file, map);
+        else if (type == "group" && layer.contains("layers") && depth == kDeepestGroups)
+            fail(file, "groups nested more than " + std::to_string(kDeepestGroups) + " deep");
         else if (type == "group" && layer.contains("layers"))
-            read_layers(layer["layers"], file, map);
+            read_layers(layer["layers"], file, map, depth + 1);
     }
 }
 }  // namespace
@@ -204,7 +235,7 @@ TiledMap read_tmj_map(std::string_view bytes, const std::string& file_name, cons
     TiledMap map;
     map.format = MapFormat::tmj;
     map.orientation = root.contains("orientation") ? text_member(root, "orientation", file_name) : "orthogonal";
-    map.infinite = number_member(root, "infinite", 0, file_name) != 0;
+    map.infinite = flag_member(root, "infinite", file_name);
     map.width = number_member(root, "width", 0, file_name);
     map.height = number_member(root, "height", 0, file_name);
     map.tile_width = number_member(root, "tilewidth", 0, file_name);
@@ -217,7 +248,7 @@ TiledMap read_tmj_map(std::string_view bytes, const std::string& file_name, cons
             read_tileset_reference(tileset, file_name, load_tileset, map);
     }
     if (root.contains("layers"))
-        read_layers(root["layers"], file_name, map);
+        read_layers(root["layers"], file_name, map, 0);
     return map;
 }
 

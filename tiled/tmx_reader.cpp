@@ -45,8 +45,8 @@ long number_attribute(const XmlFile& file, const pugi::xml_node& node, const cha
     const long long value = std::strtoll(text, &end, 10);
     if (*text == '\0' || *end != '\0' || value < std::numeric_limits<long>::min() ||
         value > std::numeric_limits<long>::max())
-        file.fail(node, std::string("the ") + node.name() + " attribute " + name + " is not a whole number: \"" + text +
-                            "\"");
+        file.fail(node, std::string("the ") + node.name() + " attribute " + name +
+                            " is not a whole number: " + in_quotes(text));
     return static_cast<long>(value);
 }
 
@@ -115,7 +115,7 @@ void read_tileset_reference(const pugi::xml_node& node, const XmlFile& file, con
     if (*source) {
         std::string bytes;
         if (!load(source, bytes))
-            file.fail(node, std::string("the tileset \"") + source + "\" cannot be read");
+            file.fail(node, "the tileset " + in_quotes(source) + " cannot be read");
         tileset = read_tiled_tileset(bytes, source);
         tileset.source = source;
     } else {
@@ -148,7 +148,8 @@ void read_layer(const pugi::xml_node& node, const XmlFile& file, TiledMap& map)
         file.fail(node, "a layer of " + std::to_string(layer.width) + " by " + std::to_string(layer.height) + " tiles");
     const std::size_t count = static_cast<std::size_t>(layer.width) * static_cast<std::size_t>(layer.height);
     const pugi::xml_node data = node.child("data");
-    if (data && !map.infinite) {
+    const bool fits = layer.width <= kLargestLayerSide && layer.height <= kLargestLayerSide;
+    if (data && !map.infinite && fits) {
         const DataPlace place{file.name, file.line_of(data)};
         const std::string encoding = data.attribute("encoding").value();
         if (encoding == "csv")
@@ -158,7 +159,7 @@ void read_layer(const pugi::xml_node& node, const XmlFile& file, TiledMap& map)
         else if (encoding.empty())
             read_tile_elements(data, file, layer.gids);
         else
-            file.fail(data, "an unknown data encoding \"" + encoding + "\"");
+            file.fail(data, "an unknown data encoding " + in_quotes(encoding));
         if (layer.gids.size() != count)
             file.fail(data, "the layer data holds " + std::to_string(layer.gids.size()) +
                                 " tiles where the layer has " + std::to_string(count));
@@ -167,13 +168,16 @@ void read_layer(const pugi::xml_node& node, const XmlFile& file, TiledMap& map)
 }
 
 // Tile layers in document order, those in groups where the group stands.
-void read_layers(const pugi::xml_node& parent, const XmlFile& file, TiledMap& map)
+void read_layers(const pugi::xml_node& parent, const XmlFile& file, TiledMap& map, int depth)
 {
     for (const pugi::xml_node& child : parent.children()) {
-        if (std::strcmp(child.name(), "layer") == 0)
+        if (std::strcmp(child.name(), "layer") == 0) {
             read_layer(child, file, map);
-        else if (std::strcmp(child.name(), "group") == 0)
-            read_layers(child, file, map);
+        } else if (std::strcmp(child.name(), "group") == 0) {
+            if (depth == kDeepestGroups)
+                file.fail(child, "groups nested more than " + std::to_string(kDeepestGroups) + " deep");
+            read_layers(child, file, map, depth + 1);
+        }
     }
 }
 }  // namespace
@@ -196,7 +200,7 @@ TiledMap read_tmx_map(std::string_view bytes, const std::string& file_name, cons
     map.properties = properties_of(root);
     for (const pugi::xml_node& tileset : root.children("tileset"))
         read_tileset_reference(tileset, file, load_tileset, map);
-    read_layers(root, file, map);
+    read_layers(root, file, map, 0);
     return map;
 }
 

@@ -2,6 +2,7 @@
 // options, every refusal (status 1) and every malformed input (status 2),
 // each with its exact message; and that a failed run makes or changes no
 // file. Tiled's own reading of such maps is in tiled_reference_test.cpp.
+#include "e2e/gzip_text.h"
 #include "support/run_program.h"
 #include "support/scratch.h"
 #include "support/scratch_test.h"
@@ -10,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#endif
 #include <fstream>
 #include <map>
 #include <string>
@@ -239,7 +243,127 @@ INSTANTIATE_TEST_SUITE_P(
                    "mapimport: --attr-layer and --attr-property do not go together\nTry 'mapimport --help'.\n"},
         ImportCase{"no_map", {}, {}, 2, "", "mapimport: no MAP given\nTry 'mapimport --help'.\n"}),
     [](const testing::TestParamInfo<ImportCase>& info) { return std::string(info.param.name); });
+
+// What an attacker or a careless user gives: sizes that a file claims,
+// deep nesting, outputs over inputs, failed second outputs, numbers past
+// their range, Tiled's own CSV flips, bytes that would break a message.
+std::string nested(const std::string& open, const std::string& close, int depth)
+{
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += open;
+    for (int i = 0; i < depth; ++i)
+        text += close;
+    return text;
+}
+std::string tmj_of(const std::string& members)
+{
+    return "{\"type\": \"map\", \"width\": 3, \"height\": 2, \"tilewidth\": 16, \"tileheight\": 8, " + members + "}";
+}
+const std::string kExternalMap = tmx(" <tileset firstgid=\"1\" source=\"sub/t.tsx\"/>\n" +
+                                     csv_layer("cells", "1,2,0,\n5,0,255"));
+const std::string kCsvWrote =
+    "wrote m.bgd: 3 x 2 positions of 32 x 32 cells from layer \"csv\", 2 blank, no ATTR block\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Hardened, Mapimport,
+    testing::Values(
+        ImportCase{"layer_claims_65536_squared", {{"m.tmx", tmx(kTileset + " <layer name=\"cells\" width=\"65536\" "
+                   "height=\"65536\"><data encoding=\"base64\" compression=\"zlib\">" + kZlib64 + "</data></layer>\n")}},
+                   {"m.tmx"}, 1, "", "mapimport: m.tmx: the layer \"cells\" is 65536 x 65536 tiles, the map 3 x 2\n"},
+        ImportCase{"tmj_layer_claims_65536_squared", {{"m.tmj", tmj_of("\"tilesets\": [{\"firstgid\": 1, \"name\": \"t\"}], "
+                   "\"layers\": [{\"type\": \"tilelayer\", \"name\": \"cells\", \"width\": 65536, \"height\": 65536, "
+                   "\"encoding\": \"base64\", \"compression\": \"zlib\", \"data\": \"" + kZlib64 + "\"}]")}},
+                   {"m.tmj"}, 1, "", "mapimport: m.tmj: the layer \"cells\" is 65536 x 65536 tiles, the map 3 x 2\n"},
+        ImportCase{"tmx_groups_100000_deep", {{"m.tmx", tmx(kTileset + nested("<group>", "</group>", 100000) + "\n")}},
+                   {"m.tmx"}, 2, "", "mapimport: m.tmx:6: groups nested more than 100 deep\n"},
+        ImportCase{"tmj_groups_101_deep", {{"m.tmj", tmj_of("\"layers\": [" + nested("{\"type\": \"group\", \"layers\": [",
+                   "]}", 101) + "]")}}, {"m.tmj"}, 2, "", "mapimport: m.tmj: groups nested more than 100 deep\n"},
+        ImportCase{"tmj_groups_20000_deep", {{"m.tmj", tmj_of("\"layers\": [" + nested("{\"type\": \"group\", \"layers\": [",
+                   "]}", 20000) + "]")}}, {"m.tmj"}, 2, "", "mapimport: m.tmj: JSON nested more than 216 deep\n"},
+        ImportCase{"tmj_property_of_100000_arrays", {{"m.tmj", tmj_of("\"properties\": [{\"name\": \"p\", \"value\": " +
+                   nested("[", "]", 100000) + "}]")}}, {"m.tmj"}, 2, "", "mapimport: m.tmj: JSON nested more than 216 deep\n"},
+        ImportCase{"output_is_a_tileset_the_map_reads", {{"m.tmx", kExternalMap}, {"sub/t.tsx", kTsx}},
+                   {"-o", "sub/t.tsx", "m.tmx"}, 2, "", "mapimport: sub/t.tsx is sub/t.tsx itself: it would be replaced\n"},
+        ImportCase{"raw_is_a_tileset_the_map_reads", {{"m.tmx", kExternalMap}, {"sub/t.tsx", kTsx}},
+                   {"--raw", "sub/../sub/t.tsx", "m.tmx"}, 2, "",
+                   "mapimport: sub/../sub/t.tsx is sub/t.tsx itself: it would be replaced\n"},
+        ImportCase{"raw_is_a_directory", {{"m.tmx", kMap}, {"m.bgd", kOld}, {"d/k", ""}}, {"--raw", "d", "m.tmx"}, 2, "",
+                   "mapimport: d: cannot be written\n"},
+        ImportCase{"raw_in_no_directory", {{"m.tmx", kMap}, {"m.bgd", kOld}}, {"--raw", "nodir/x.raw", "m.tmx"}, 2, "",
+                   "mapimport: nodir/x.raw: cannot be written\n"},
+        ImportCase{"raw_names_the_new_output_again", {{"m.tmx", kMap}}, {"--raw", "./m.bgd", "m.tmx"}, 2, "",
+                   "mapimport: --raw and -o name the same file m.bgd\n"},
+        ImportCase{"output_to_standard_output", {{"m.tmx", kMap}}, {"-o", "-", "m.tmx"}, 0, kHeader + kEntries, ""},
+        ImportCase{"overlapping_tilesets_read_as_tiled_reads_them", {{"m.tmx", tmx(" <tileset firstgid=\"1\" name=\"a\" "
+                   "tilecount=\"10\"/>\n <tileset firstgid=\"5\" name=\"b\" tilecount=\"10\"/>\n" +
+                   csv_layer("cells", "1,5,0,\n6,0,2"))}}, {"m.tmx"}, 1, "", "mapimport: m.tmx: the cells come from the "
+                   "tilesets \"a\" and, at (1, 0), \"b\"; a BGD map indexes one cell set\n"},
+        ImportCase{"csv_flipped_as_tiled_exports_it", {{"m.csv", "0,-2147483645,-1\n1,-1,1073741827\n"}}, {"m.csv"}, 1, "",
+                   "mapimport: m.csv: the tile at (1, 0) of layer \"csv\" is flipped or rotated; a BGD entry has no flip\n"},
+        ImportCase{"csv_id_at_the_limit_is_read", {{"m.csv", "251658240\n"}}, {"m.csv"}, 1, "",
+                   "mapimport: m.csv: the cell index 251658240 at (0, 0) is above 254, the last a BGD entry holds\n"},
+        ImportCase{"csv_id_past_the_limit", {{"m.csv", "268435455\n"}}, {"m.csv"}, 2, "",
+                   "mapimport: m.csv:1: a tile id past 268435454: \"268435455\"\n"},
+        ImportCase{"csv_id_past_32_bits", {{"m.csv", "4294967296\n"}}, {"m.csv"}, 2, "",
+                   "mapimport: m.csv:1: a tile id that is no 32-bit word: \"4294967296\"\n"},
+        ImportCase{"csv_with_a_byte_order_mark_and_an_end_of_file_byte", {{"m.csv", "\xEF\xBB\xBF" "0,1,-1\r\n4,-1,254\r\n"
+                   "\x1A"}}, {"m.csv"}, 0, kCsvWrote, "", {{"m.bgd", bytes({0x23, 0, 0, 0, 3, 2, 32, 32}) + kEntries}}},
+        ImportCase{"control_bytes_escaped_in_a_message", {{"m.csv", std::string("0,a\x01\x1B[2Jb\n", 9)}}, {"m.csv"}, 2, "",
+                   "mapimport: m.csv:1: a tile id that is not a number: \"a\\x01\\x1b[2Jb\"\n"},
+        ImportCase{"tmj_width_past_its_range", {{"m.tmj", "{\"type\": \"map\", \"width\": 18446744073709551615}"}},
+                   {"m.tmj"}, 2, "", "mapimport: m.tmj: \"width\" is 18446744073709551615, past 2147483647\n"},
+        ImportCase{"tmj_firstgid_true", {{"m.tmj", tmj_of("\"tilesets\": [{\"firstgid\": true, \"name\": \"t\"}]")}},
+                   {"m.tmj"}, 2, "", "mapimport: m.tmj: \"firstgid\" is not a whole number: true\n"}),
+    [](const testing::TestParamInfo<ImportCase>& info) { return std::string(info.param.name); });
+
+#if !defined(_WIN32)
+INSTANTIATE_TEST_SUITE_P(
+    Devices, Mapimport,
+    testing::Values(
+        ImportCase{"raw_to_a_full_device_keeps_the_map", {{"m.tmx", kMap}, {"m.bgd", kOld}}, {"--raw", "/dev/full", "m.tmx"},
+                   2, "", "mapimport: /dev/full: cannot be written\n"},
+        ImportCase{"endless_map", {}, {"-o", "o.bgd", "/dev/zero"}, 2, "",
+                   "mapimport: /dev/zero: is larger than 33554432 bytes, more than any map that is read\n"},
+        ImportCase{"endless_tileset", {{"m.tmx", tmx(" <tileset firstgid=\"1\" source=\"/dev/zero\"/>\n" +
+                   csv_layer("cells", "1,2,0,\n5,0,255"))}}, {"m.tmx"}, 2, "",
+                   "mapimport: m.tmx:3: the tileset \"/dev/zero\" cannot be read\n"}),
+    [](const testing::TestParamInfo<ImportCase>& info) { return std::string(info.param.name); });
+#endif
 // clang-format on
+
+// A map that a gzip file holds is read no further than the largest map:
+// 40 MiB of spaces in 40 KiB are refused, in no more memory than that.
+TEST(MapimportBounds, AGzipMapPastTheLargestIsRefused)
+{
+    const fs::path dir = fresh_test_dir("mapimport_gzip_bomb");
+    std::ofstream(dir / "m.tmx.gz", std::ios::binary) << gzipped(std::string(40 << 20, ' '));
+    const ProgramRun run = run_program(MAPIMPORT_PATH, {"m.tmx.gz"}, dir);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, as_console_text("mapimport: m.tmx.gz: a gzip file that inflates to more than 33554432 bytes, "
+                                       "more than any map or tileset that is read\n"));
+    EXPECT_FALSE(fs::exists(dir / "m.bgd"));
+    fs::remove_all(dir);
+}
+
+#if !defined(_WIN32)
+// A tileset that is a FIFO nobody writes is not waited for.
+TEST(MapimportBounds, ATilesetThatIsAFifoIsRefusedAtOnce)
+{
+    const fs::path dir = fresh_test_dir("mapimport_fifo_tileset");
+    std::ofstream(dir / "m.tmx", std::ios::binary) << kExternalMap;
+    fs::create_directories(dir / "sub");
+    ASSERT_EQ(mkfifo((dir / "sub/t.tsx").c_str(), 0600), 0);
+    RunOptions options;
+    options.limit = std::chrono::seconds(20);
+    const ProgramRun run = run_program(MAPIMPORT_PATH, {"m.tmx"}, dir, options);
+    EXPECT_FALSE(run.timed_out);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "mapimport: m.tmx:3: the tileset \"sub/t.tsx\" cannot be read\n");
+    EXPECT_FALSE(fs::exists(dir / "m.bgd"));
+    fs::remove_all(dir);
+}
+#endif
 
 TEST(MapimportHelp, NamesEveryOptionAndTheVersion)
 {
