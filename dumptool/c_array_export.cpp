@@ -62,17 +62,162 @@ std::string header_text(const std::string& file, const std::string& name, const 
 }
 }  // namespace
 
+namespace {
+// The keywords of C (to C23) and C++ (to C++20), the alternative tokens among them.
+constexpr const char* kKeywords[] = {"alignas",
+                                     "alignof",
+                                     "and",
+                                     "and_eq",
+                                     "asm",
+                                     "auto",
+                                     "bitand",
+                                     "bitor",
+                                     "bool",
+                                     "break",
+                                     "case",
+                                     "catch",
+                                     "char",
+                                     "char8_t",
+                                     "char16_t",
+                                     "char32_t",
+                                     "class",
+                                     "compl",
+                                     "concept",
+                                     "const",
+                                     "consteval",
+                                     "constexpr",
+                                     "constinit",
+                                     "const_cast",
+                                     "continue",
+                                     "co_await",
+                                     "co_return",
+                                     "co_yield",
+                                     "decltype",
+                                     "default",
+                                     "delete",
+                                     "do",
+                                     "double",
+                                     "dynamic_cast",
+                                     "else",
+                                     "enum",
+                                     "explicit",
+                                     "export",
+                                     "extern",
+                                     "false",
+                                     "float",
+                                     "for",
+                                     "friend",
+                                     "goto",
+                                     "if",
+                                     "inline",
+                                     "int",
+                                     "long",
+                                     "mutable",
+                                     "namespace",
+                                     "new",
+                                     "noexcept",
+                                     "not",
+                                     "not_eq",
+                                     "nullptr",
+                                     "operator",
+                                     "or",
+                                     "or_eq",
+                                     "private",
+                                     "protected",
+                                     "public",
+                                     "register",
+                                     "reinterpret_cast",
+                                     "requires",
+                                     "restrict",
+                                     "return",
+                                     "short",
+                                     "signed",
+                                     "sizeof",
+                                     "static",
+                                     "static_assert",
+                                     "static_cast",
+                                     "struct",
+                                     "switch",
+                                     "template",
+                                     "this",
+                                     "thread_local",
+                                     "throw",
+                                     "true",
+                                     "try",
+                                     "typedef",
+                                     "typeid",
+                                     "typename",
+                                     "typeof",
+                                     "typeof_unqual",
+                                     "union",
+                                     "unsigned",
+                                     "using",
+                                     "virtual",
+                                     "void",
+                                     "volatile",
+                                     "wchar_t",
+                                     "while",
+                                     "xor",
+                                     "xor_eq",
+                                     "_Alignas",
+                                     "_Alignof",
+                                     "_Atomic",
+                                     "_BitInt",
+                                     "_Bool",
+                                     "_Complex",
+                                     "_Decimal32",
+                                     "_Decimal64",
+                                     "_Decimal128",
+                                     "_Generic",
+                                     "_Imaginary",
+                                     "_Noreturn",
+                                     "_Static_assert",
+                                     "_Thread_local"};
+
+bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool is_name_character(char c) { return is_ascii_letter(c) || (c >= '0' && c <= '9') || c == '_'; }
+
+bool is_keyword(const std::string& name)
+{
+    for (const char* keyword : kKeywords)
+        if (name == keyword)
+            return true;
+    return false;
+}
+}  // namespace
+
+bool is_usable_c_name(const std::string& name)
+{
+    if (name.empty() || !(is_ascii_letter(name[0]) || name[0] == '_'))
+        return false;
+    for (char c : name)
+        if (!is_name_character(c))
+            return false;
+    // Reserved everywhere: a double underscore, or one before a capital.
+    const bool reserved =
+        name.find("__") != std::string::npos || (name[0] == '_' && name.size() > 1 && name[1] >= 'A' && name[1] <= 'Z');
+    return !reserved && !is_keyword(name);
+}
+
 std::string c_name_of(const std::string& file_name)
 {
     std::size_t start = file_name.find_last_of("/\\");
     start = start == std::string::npos ? 0 : start + 1;
     const std::size_t dot = file_name.find('.', start);
-    std::string name = file_name.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) >= 0x80)
-            c = '_';
-    if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0])))
+    std::string name;
+    for (char c : file_name.substr(start, dot == std::string::npos ? std::string::npos : dot - start)) {
+        const char kept = is_name_character(c) ? c : '_';
+        if (!(kept == '_' && !name.empty() && name.back() == '_'))  // no reserved "__"
+            name += kept;
+    }
+    if (name.size() > 1 && name[0] == '_' && !(name[1] >= '0' && name[1] <= '9'))
+        name.erase(0, 1);  // never "_X", reserved; "_9" stays, as names from digits always were
+    if (name.empty() || name == "_")
+        name = "embedded";
+    if (name[0] >= '0' && name[0] <= '9')
         name = "_" + name;
+    if (is_keyword(name))
+        name += '_';
     return name;
 }
 

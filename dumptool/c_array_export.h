@@ -17,6 +17,11 @@ struct CArrayRequest {
 
 int export_c_array(const CArrayRequest& request, ByteSource& input);
 
-// A C identifier from a file name: its stem, every other character '_',
-// never a leading digit.
+// A C identifier from a file name: its stem, every other character '_'
+// (one for a run of them), never a leading digit, never a reserved name or
+// a keyword of C or C++.
 std::string c_name_of(const std::string& file_name);
+
+// True for a name that is an identifier in C and C++ alike, neither a
+// keyword of either nor reserved (a double underscore, "_" and a capital).
+bool is_usable_c_name(const std::string& name);

@@ -13,6 +13,7 @@
 #include "frame/output_file.h"
 #include "frame/paths.h"
 #include "frame/unix_program.h"
+#include "tiled/tiled_map.h"
 
 #include <cstdio>
 #include <cstring>
@@ -80,6 +81,7 @@ struct Request {
     std::string count;
     std::string cells;
     std::string name;
+    bool name_given = false;
     std::string tileset;
     std::string attr_tileset;
     std::string output = "-";
@@ -125,7 +127,10 @@ void take_option(Action action, const char* value, Request& request)
     case Action::description: request.description = true; break;
     case Action::count: request.count = value; break;
     case Action::cells: request.cells = value; break;
-    case Action::name: request.name = value; break;
+    case Action::name:
+        request.name = value;
+        request.name_given = true;
+        break;
     case Action::tileset: request.tileset = value; break;
     case Action::attr_tileset: request.attr_tileset = value; break;
     case Action::output:
@@ -199,6 +204,13 @@ bool parse(int argc, const char* const* argv, Request& request)
     }
     if (!request.name.empty() && !request.c_array) {
         std::fprintf(stderr, "tiledump: --name goes with --c-array\n");
+        return false;
+    }
+    if (request.c_array && request.name_given && !is_usable_c_name(request.name)) {
+        std::fprintf(stderr,
+                     "tiledump: --name %s is not a name for C and C++: letters, digits and _, not a digit first, "
+                     "no keyword, no __ and no _ before a capital\n",
+                     in_quotes(request.name).c_str());
         return false;
     }
     if (request.output_given && !request.source && !request.tiled && !request.png && !request.c_array) {
@@ -298,8 +310,12 @@ int run_request(const Request& request)
     // Creating the output would empty the input before it is read.
     if ((request.source || request.tiled || request.png || request.c_array) && !is_standard_stream(request.output) &&
         !is_standard_stream(request.file) && same_existing_file(request.file, request.output)) {
-        std::fprintf(stderr, "tiledump: %s is %s itself: the source would replace it\n", request.output.c_str(),
-                     request.file.c_str());
+        const char* made = request.source  ? "the source"
+                           : request.tiled ? "the map"
+                           : request.png   ? "the picture"
+                                           : "the C array";
+        std::fprintf(stderr, "tiledump: %s is %s itself: %s would replace it\n", request.output.c_str(),
+                     request.file.c_str(), made);
         return kStatusUsage;
     }
     InputFile input;

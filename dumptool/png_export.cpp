@@ -88,8 +88,15 @@ std::unique_ptr<SheetTiles> load_sheet(const std::string& name, const std::strin
         return nullptr;
     }
     std::string image_bytes;
-    if (!read_whole_file(image_name, image_bytes)) {
-        export_failure(image_name + " (the image of " + name + ") cannot be read", kStatusFailed);
+    // Named inside the tileset: a regular file only, and no larger than the
+    // largest image that may be decoded (an encoded image is smaller).
+    const WholeRead read = read_whole_file(image_name, image_bytes, kMaxDecodedBytes, true);
+    if (read != WholeRead::read) {
+        export_failure(image_name + " (the image of " + name + ") " +
+                           (read == WholeRead::too_large ? "is larger than " + std::to_string(kMaxDecodedBytes) +
+                                                               " bytes, more than any image that is drawn from"
+                                                         : std::string("cannot be read")),
+                       kStatusFailed);
         return nullptr;
     }
     try {

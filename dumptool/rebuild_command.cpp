@@ -32,7 +32,9 @@ std::string rebuild_command(const DumpHeader& header, const std::string& source_
 
 std::string import_command(const std::string& map_name, const std::string& file_name)
 {
-    return "mapimport -o " + command_word(file_name) + " " + command_word(map_name);
+    // A map whose name starts with - would be read as an option.
+    const char* operands = !map_name.empty() && map_name[0] == '-' ? " -- " : " ";
+    return "mapimport -o " + command_word(file_name) + operands + command_word(map_name);
 }
 
 std::string shell_word(const std::string& word)

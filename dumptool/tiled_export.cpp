@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
 namespace {
 constexpr int kStatusUnshown = 1;
@@ -61,9 +62,13 @@ TiledTileset generated_tileset(const GeneratedTileset& names)
     return tileset;
 }
 
-// The image, then the tileset that names it: the map, written last, never
-// names a tileset that is not there.
-int write_generated_tileset(const GeneratedTileset& names, TiledTileset tileset, const TiledMap& map)
+// The texts of the generated tileset: its image, and the tileset that names it.
+struct GeneratedFiles {
+    std::string png;
+    std::string tsx;
+};
+
+GeneratedFiles generated_files(TiledTileset tileset, const TiledMap& map)
 {
     tileset.tile_width = map.tile_width > 0 ? map.tile_width : kZeroCellDrawnAs;
     tileset.tile_height = map.tile_height > 0 ? map.tile_height : kZeroCellDrawnAs;
@@ -71,9 +76,7 @@ int write_generated_tileset(const GeneratedTileset& names, TiledTileset tileset,
                                                 static_cast<unsigned>(tileset.tile_height), kGeneratedColumns);
     tileset.images.front().width = sheet.width;
     tileset.images.front().height = sheet.height;
-    if (const int status = write_output_text(names.png, encode_png(sheet)))
-        return status;
-    return write_output_text(names.tsx, write_tsx_tileset(tileset));
+    return {encode_png(sheet), write_tsx_tileset(tileset)};
 }
 }  // namespace
 
@@ -111,11 +114,18 @@ int export_tiled(const TiledRequest& request, ByteSource& input)
         return export_failure(request.file + " has ATTR entries that are not zero: --attr-tileset TSX shows them",
                               kStatusFailed);
 
-    if (generate)
-        if (const int status = write_generated_tileset(generated, made.cells, made.map))
-            return status;
+    // The map and the tileset it names are replaced together, or none of
+    // them; the map last, so that it never names a tileset not yet there.
+    std::vector<OutputText> outputs;
+    GeneratedFiles files;
+    if (generate) {
+        files = generated_files(made.cells, made.map);
+        outputs.push_back({generated.png, files.png});
+        outputs.push_back({generated.tsx, files.tsx});
+    }
     const std::string text = json ? write_tmj_map(made.map) : write_tmx_map(made.map);
-    if (const int status = write_output_text(request.output, text))
+    outputs.push_back({request.output, text});
+    if (const int status = write_output_texts(outputs))
         return status;
     std::printf("%s\n", import_command(request.output, request.file).c_str());
     return 0;

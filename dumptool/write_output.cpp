@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 
 bool read_whole_input(ByteSource& input, std::size_t limit, std::string& bytes)
 {
@@ -20,8 +21,12 @@ bool read_whole_input(ByteSource& input, std::size_t limit, std::string& bytes)
 bool read_tileset_file(const std::string& name, TiledTileset& tileset)
 {
     std::string bytes;
-    if (!read_whole_file(name, bytes)) {
-        export_failure(name + " cannot be read", kStatusFailed);
+    const WholeRead read = read_whole_file(name, bytes, kLargestTiledFile);
+    if (read != WholeRead::read) {
+        export_failure(name + (read == WholeRead::too_large ? " is larger than " + std::to_string(kLargestTiledFile) +
+                                                                  " bytes, more than any tileset that is read"
+                                                            : std::string(" cannot be read")),
+                       kStatusFailed);
         return false;
     }
     try {
@@ -33,16 +38,24 @@ bool read_tileset_file(const std::string& name, TiledTileset& tileset)
     return true;
 }
 
-int write_output_text(const std::string& name, std::string_view text)
+int write_output_text(const std::string& name, std::string_view text) { return write_output_texts({{name, text}}); }
+
+int write_output_texts(const std::vector<OutputText>& outputs)
 {
-    OutputFile out;
-    if (!out.create(name)) {
-        std::fprintf(stderr, "tiledump: cannot create %s\n", name.c_str());
-        return kStatusFailed;
+    std::vector<std::unique_ptr<OutputFile>> files;
+    std::vector<OutputFile*> pointers;
+    for (const OutputText& output : outputs) {
+        files.push_back(std::make_unique<OutputFile>());
+        pointers.push_back(files.back().get());
+        if (!files.back()->create(output.name)) {
+            std::fprintf(stderr, "tiledump: cannot create %s\n", output.name.c_str());
+            return kStatusFailed;
+        }
+        files.back()->write(reinterpret_cast<const std::uint8_t*>(output.text.data()), output.text.size());
     }
-    out.write(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-    if (!out.commit()) {
-        std::fprintf(stderr, "tiledump: cannot write %s\n", name.c_str());
+    const std::size_t failed = commit_together(pointers.data(), pointers.size());
+    if (failed < pointers.size()) {
+        std::fprintf(stderr, "tiledump: cannot write %s\n", outputs[failed].name.c_str());
         return kStatusFailed;
     }
     return 0;

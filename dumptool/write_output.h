@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The status of an export that could not be made: bad input, or the output
 // not written.
@@ -31,6 +32,14 @@ bool read_tileset_file(const std::string& name, TiledTileset& tileset);
 // 0 when written; otherwise 2, after "tiledump: cannot create NAME" or
 // "tiledump: cannot write NAME" on standard error.
 int write_output_text(const std::string& name, std::string_view text);
+
+// Several outputs of one run: every one is made and written before any is
+// put in place, so that a failure leaves all of them as they were.
+struct OutputText {
+    std::string name;
+    std::string_view text;
+};
+int write_output_texts(const std::vector<OutputText>& outputs);
 
 // "tiledump: WHAT" on standard error; returns `status`.
 int export_failure(const std::string& what, int status);

@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"map_within_a_cel_file", "", {"--check", "--cells", "three.cel", "f.bgd"}, 0,
                   "f.bgd: BGD map, no finding\n"},
         CheckCase{"cells_not_a_cel_file", "", {"--check", "--cells", "f.bgd", "f.bgd"}, 2, "",
-                  "tiledump: f.bgd is not a consistent CEL file (tiledump f.bgd tells why)\n"},
+                  "tiledump: f.bgd is a BGD map, not a CEL file: --cells names the CEL file of the map\n"},
         CheckCase{"cells_missing", "", {"--check", "--cells", "none.cel", "f.bgd"}, 2, "",
                   "tiledump: cannot read none.cel\n"},
         CheckCase{"consistent_cel_file", "", {"--check", "two.cel"}, 0, "two.cel: CEL file, no finding\n"},

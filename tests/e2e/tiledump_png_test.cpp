@@ -3,6 +3,7 @@
 // grid, colour key and marks; and --tiled's numbered tileset when no
 // tileset is given. The pictures are compared decoded, pixel by pixel.
 // How Tiled itself draws the same maps is in picture_reference_test.cpp.
+#include "e2e/gzip_text.h"
 #include "support/run_program.h"
 #include "support/scratch.h"
 #include "support/scratch_test.h"
@@ -141,10 +142,21 @@ INSTANTIATE_TEST_SUITE_P(
                  {"--png", "-o", "img.png", "--tileset", "t.tsx", "m.bgd"}, 2,
                  "tiledump: img.png is img.png itself: the picture would replace it\n"},
         PngFault{"over_the_map", {{"m.bgd", kMap}}, {"--png", "-o", "m.bgd", "m.bgd"}, 2,
-                 "tiledump: m.bgd is m.bgd itself"},
+                 "tiledump: m.bgd is m.bgd itself: the picture would replace it\n"},
+        PngFault{"tiled_over_the_map", {{"m.tmx", kMap}}, {"--tiled", "-o", "m.tmx", "m.tmx"}, 2,
+                 "tiledump: m.tmx is m.tmx itself: the map would replace it\n"},
         PngFault{"output_in_no_directory", {{"m.bgd", kMap}}, {"--png", "-o", "none/p.png", "m.bgd"}, 2,
                  "tiledump: cannot create none/p.png\n"}),
     [](const testing::TestParamInfo<PngFault>& info) { return std::string(info.param.name); });
+
+#if !defined(_WIN32)
+INSTANTIATE_TEST_SUITE_P(
+    Devices, TiledumpPngFault,
+    testing::Values(
+        PngFault{"image_is_an_endless_device", {{"m.bgd", kMap}, {"t.tsx", tsx(" <image source=\"/dev/zero\"/>\n")}},
+                 kDraw, 2, "tiledump: /dev/zero (the image of t.tsx) cannot be read\n"}),
+    [](const testing::TestParamInfo<PngFault>& info) { return std::string(info.param.name); });
+#endif
 // clang-format on
 
 class TiledumpPng : public ScratchDirTest<> {
@@ -226,5 +238,44 @@ TEST_F(TiledumpPng, TiledWithoutATilesetWritesANumberedOneThatImportsBack)
     const ProgramRun back = run_program(MAPIMPORT_PATH, {"-q", "-o", "back.bgd", "out/level.tmx"}, dir_);
     ASSERT_EQ(back.status, 0) << back.err;
     EXPECT_EQ(escaped(read_whole_file(dir_ / "back.bgd")), escaped(map));
+}
+
+// A tileset that a gzip file holds is read no further than the largest.
+TEST_F(TiledumpPng, AGzipTilesetPastTheLargestIsRefused)
+{
+    std::ofstream(dir_ / "m.bgd", std::ios::binary) << kMap;
+    std::ofstream(dir_ / "t.tsx", std::ios::binary) << gzipped(std::string(40 << 20, ' '));
+    const ProgramRun run = run_program(TILEDUMP_PATH, kDraw, dir_);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, as_console_text("tiledump: t.tsx: a gzip file that inflates to more than 33554432 bytes, more "
+                                       "than any map or tileset that is read\n"));
+    EXPECT_FALSE(fs::exists(dir_ / "p.png"));
+}
+
+// --tiled's map and the tileset made for it are replaced together or not at
+// all: a map that cannot be made leaves the old tileset and makes no image.
+TEST_F(TiledumpPng, TiledThatCannotWriteItsMapLeavesTheTilesetAsItWas)
+{
+    std::ofstream(dir_ / "m.bgd", std::ios::binary) << kMap;
+    std::ofstream(dir_ / "out-cells.tsx", std::ios::binary) << "old";
+    fs::create_directory(dir_ / "out.tmx");
+    const ProgramRun run = run_program(TILEDUMP_PATH, {"--tiled", "-o", "out.tmx", "m.bgd"}, dir_);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, as_console_text("tiledump: cannot create out.tmx\n"));
+    EXPECT_EQ(read_whole_file(dir_ / "out-cells.tsx"), "old");
+    EXPECT_EQ(directory_entries(dir_), (std::set<std::string>{"m.bgd", "out-cells.tsx", "out.tmx"}));
+}
+
+// The printed command takes a map whose name starts with -, and runs.
+TEST_F(TiledumpPng, TiledCommandForAMapNamedWithADash)
+{
+    std::ofstream(dir_ / "m.bgd", std::ios::binary) << kMap;
+    const ProgramRun run = run_program(TILEDUMP_PATH, {"--tiled", "-o", "-x.tmx", "m.bgd"}, dir_);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, as_console_text("mapimport -o m.bgd -- -x.tmx\n"));
+    const ProgramRun back = run_program(MAPIMPORT_PATH, {"-q", "-o", "back.bgd", "--", "-x.tmx"}, dir_);
+    ASSERT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(escaped(read_whole_file(dir_ / "back.bgd")), escaped(kMap));
 }
 }  // namespace

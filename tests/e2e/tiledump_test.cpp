@@ -367,6 +367,66 @@ TEST(TiledumpCArray, WritesAHeaderOfEachFormatAndNoneForAnInconsistentFile)
     fs::remove_all(dir);
 }
 
+// --name is a C and C++ identifier or refused; a name made from a file's
+// name is always one.
+struct CNameCase {
+    const char* name;
+    std::string file;  // the input's name
+    std::vector<std::string> name_option;
+    int status;
+    std::string c_name_or_err;  // the array's name, or all of standard error
+};
+
+class TiledumpCName : public testing::TestWithParam<CNameCase> {};
+
+TEST_P(TiledumpCName, IsAValidIdentifierOrRefused)
+{
+    const CNameCase& row = GetParam();
+    const fs::path dir = fresh_test_dir("tiledump_c_name");
+    std::ofstream(dir / fs::u8path(row.file), std::ios::binary) << kBgd;
+    std::vector<std::string> args = {"--c-array", "-o", "m.h"};
+    args.insert(args.end(), row.name_option.begin(), row.name_option.end());
+    args.push_back(row.file);
+    const ProgramRun run = run_program(TILEDUMP_PATH, args, dir);
+    EXPECT_EQ(run.status, row.status);
+    if (row.status == 0) {
+        EXPECT_NE(read_whole_file(dir / "m.h").find("static const unsigned char " + row.c_name_or_err + "["),
+                  std::string::npos)
+            << read_whole_file(dir / "m.h");
+    } else {
+        EXPECT_EQ(escaped(run.err), escaped(as_console_text(row.c_name_or_err)));
+        EXPECT_FALSE(fs::exists(dir / "m.h"));
+    }
+    fs::remove_all(dir);
+}
+
+std::string refused_name(const std::string& shown)
+{
+    return "tiledump: --name " + shown +
+           " is not a name for C and C++: letters, digits and _, not a digit first, "
+           "no keyword, no __ and no _ before a capital\n";
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Table, TiledumpCName,
+    testing::Values(
+        CNameCase{"blank_inside", "m.bgd", {"--name", "a b"}, 2, refused_name("\"a b\"")},
+        CNameCase{"comment_end", "m.bgd", {"--name", "*/"}, 2, refused_name("\"*/\"")},
+        CNameCase{"digit_first", "m.bgd", {"--name", "1abc"}, 2, refused_name("\"1abc\"")},
+        CNameCase{"c_keyword", "m.bgd", {"--name", "int"}, 2, refused_name("\"int\"")},
+        CNameCase{"cxx_keyword", "m.bgd", {"--name", "class"}, 2, refused_name("\"class\"")},
+        CNameCase{"reserved", "m.bgd", {"--name", "__x"}, 2, refused_name("\"__x\"")},
+        CNameCase{"line_feed", "m.bgd", {"--name", "a\n#define b"}, 2, refused_name("\"a\\n#define b\"")},
+        CNameCase{"empty", "m.bgd", {"--name", ""}, 2, refused_name("\"\"")},
+        CNameCase{"given", "m.bgd", {"--name", "level_1"}, 0, "level_1"},
+        CNameCase{"from_a_keyword", "int.bgd", {}, 0, "int_"},
+        CNameCase{"from_non_ascii", "\xC3\xA9t\xC3\xA9.bgd", {}, 0, "t_"},
+        CNameCase{"from_a_capital_after_a_mark", "\xC3\xA9Map.bgd", {}, 0, "Map"},
+        CNameCase{"from_marks_alone", "\xC3\xA9.bgd", {}, 0, "embedded"}),
+    [](const testing::TestParamInfo<CNameCase>& info) { return std::string(info.param.name); });
+// clang-format on
+
 // The words of the printed command, with the tool's own path for its name.
 std::vector<std::string> command_words(const std::string& command)
 {
