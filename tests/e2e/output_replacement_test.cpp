@@ -176,18 +176,28 @@ TEST_F(OutputReplacement, AnotherUsersFileInAStickyDirectoryIsWrittenInPlace)
     chown((dir_ / "sticky/o.bgd").c_str(), kOwner, kOwner);
     chmod((dir_ / "sticky/o.bgd").c_str(), 0666);
 
+    // The runner gets its own copy of mapgen beside the files: the build
+    // tree may lie in a folder that only root can enter.
+    fs::copy_file(MAPGEN_PATH, dir_ / "mapgen");
+    chmod((dir_ / "mapgen").c_str(), 0755);
+    constexpr int kUnreachable = 126;
+
     const pid_t child = fork();
     if (child == 0) {
         const int null_device = open("/dev/null", O_RDWR);
         dup2(null_device, 0);
         dup2(null_device, 1);
-        if (chdir(dir_.c_str()) != 0 || setgid(kRunner) != 0 || setuid(kRunner) != 0)
+        if (setgid(kRunner) != 0 || setuid(kRunner) != 0)
             _exit(127);
-        execl(MAPGEN_PATH, MAPGEN_PATH, "-mw", "1", "-mh", "1", "-map", "m.raw", "-o", "sticky/o.bgd", nullptr);
+        if (chdir(dir_.c_str()) != 0)
+            _exit(kUnreachable);
+        execl("./mapgen", "./mapgen", "-mw", "1", "-mh", "1", "-map", "m.raw", "-o", "sticky/o.bgd", nullptr);
         _exit(127);
     }
     int status = 0;
     waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kUnreachable)
+        GTEST_SKIP() << "another user cannot reach " << dir_ << ": the temporary folder lies in a private one";
     struct stat after {};
     stat((dir_ / "sticky/o.bgd").c_str(), &after);
 
