@@ -16,6 +16,9 @@ namespace os {
 namespace {
 int last_creation_errno = 0;
 
+// What look_at_output hands set_permissions for a read-only file.
+constexpr unsigned kReadOnlyMark = 1;
+
 int remembered(int fd)
 {
     last_creation_errno = fd < 0 ? errno : 0;
@@ -232,6 +235,7 @@ ExistingOutput look_at_output(const std::string& path)
     BY_HANDLE_FILE_INFORMATION info{};
     found.replaceable =
         file_information(path, info) && !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && info.nNumberOfLinks == 1;
+    found.permissions = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) ? kReadOnlyMark : 0;
     return found;
 }
 
@@ -243,7 +247,19 @@ bool can_write_existing(const std::string& path)
 
 unsigned new_file_permissions() { return 0; }
 
-void set_permissions(int, unsigned) {}
+// The one bit Windows keeps of a replaced file: read-only (where it could
+// be replaced at all, as under Wine run by root).
+void set_permissions(int fd, unsigned permissions)
+{
+    if (!(permissions & kReadOnlyMark))
+        return;
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    FILE_BASIC_INFO basic{};
+    if (handle == INVALID_HANDLE_VALUE || !GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic))
+        return;
+    basic.FileAttributes |= FILE_ATTRIBUTE_READONLY;
+    (void)SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic);
+}
 
 // Pages are left to come as they are first written.
 void prepare_pages_for_writing(void*, std::size_t) {}

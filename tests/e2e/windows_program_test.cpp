@@ -38,5 +38,47 @@ TEST(WindowsVersionResource, EveryProgramTellsItsVersionAndWhatItIs)
         EXPECT_GT(version_string(info, L"FileDescription").size(), 20u) << program;
     }
 }
+
+// A read-only output that can be replaced at all (Wine run by root can) is
+// still read-only afterwards, as a POSIX file keeps 0444.
+TEST(WindowsReplacedOutput, KeepsItsReadOnlyAttribute)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("tw_read_only." + std::to_string(GetCurrentProcessId()));
+    fs::create_directories(dir);
+    const fs::path raw = dir / "m.raw";
+    const fs::path bgd = dir / "o.bgd";
+    HANDLE made = CreateFileW(raw.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(made, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(made, "\x07", 1, &written, nullptr);
+    CloseHandle(made);
+    made = CreateFileW(bgd.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(made, INVALID_HANDLE_VALUE);
+    CloseHandle(made);
+    ASSERT_TRUE(SetFileAttributesW(bgd.c_str(), FILE_ATTRIBUTE_READONLY));
+
+    const std::wstring command = L"\"" + fs::absolute(MAPGEN_PATH).wstring() + L"\" -mw 1 -mh 1 -map \"" +
+                                 raw.wstring() + L"\" -o \"" + bgd.wstring() + L"\"";
+    std::vector<wchar_t> line(command.begin(), command.end());
+    line.push_back(L'\0');
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD status = 0;
+    GetExitCodeProcess(process.hProcess, &status);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+
+    const DWORD attributes = GetFileAttributesW(bgd.c_str());
+    if (status == 1 && fs::file_size(bgd) > 0)
+        EXPECT_TRUE(attributes & FILE_ATTRIBUTE_READONLY) << "replaced, and no longer read-only";
+    else
+        EXPECT_EQ(fs::file_size(bgd), 0u) << "refused, yet changed";
+    SetFileAttributesW(bgd.c_str(), FILE_ATTRIBUTE_NORMAL);
+    fs::remove_all(dir);
+}
 }  // namespace
 #endif
