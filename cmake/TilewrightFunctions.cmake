@@ -33,6 +33,25 @@ function(_tilewright_in_binary path out_var)
   set(${out_var} "${full}" PARENT_SCOPE)
 endfunction()
 
+# An output in the binary directory, its folder made now: Ninja makes an
+# output's folder, Make does not.
+function(_tilewright_output path out_var)
+  _tilewright_in_binary("${path}" full)
+  get_filename_component(folder "${full}" DIRECTORY)
+  file(MAKE_DIRECTORY "${folder}")
+  set(${out_var} "${full}" PARENT_SCOPE)
+endfunction()
+
+# A file name a step can carry: CMake's lists split at ';', so a name with
+# one would reach the build as two and fail there without a word of why.
+function(_tilewright_check_names function)
+  foreach(key IN LISTS ARGN)
+    if(arg_${key} MATCHES ";")
+      message(FATAL_ERROR "${function}: ${key} \"${arg_${key}}\" holds a ';', which CMake cannot carry in a file name")
+    endif()
+  endforeach()
+endfunction()
+
 # A whole number from `low` to `high`, or a configure error naming `what`.
 function(_tilewright_check_number function what value low high)
   if(NOT value MATCHES "^[0-9]+$" OR value LESS low OR value GREATER high)
@@ -86,6 +105,7 @@ endfunction()
 function(tilewright_add_cells)
   cmake_parse_arguments(PARSE_ARGV 0 arg "ATT" "OUTPUT;DESCRIPTION;CELLS;ATL;CELL_WIDTH;CELL_HEIGHT" "")
   _tilewright_check_arguments(tilewright_add_cells OUTPUT DESCRIPTION)
+  _tilewright_check_names(tilewright_add_cells OUTPUT DESCRIPTION)
   set(words "")
   if(DEFINED arg_CELLS)
     _tilewright_check_number(tilewright_add_cells CELLS "${arg_CELLS}" 1 65535)
@@ -93,7 +113,7 @@ function(tilewright_add_cells)
   endif()
   _tilewright_layout_words(tilewright_add_cells layout)
   _tilewright_in_source("${arg_DESCRIPTION}" description)
-  _tilewright_in_binary("${arg_OUTPUT}" output)
+  _tilewright_output("${arg_OUTPUT}" output)
   add_custom_command(
     OUTPUT "${output}"
     COMMAND "${CMAKE_COMMAND}" -DMODE=cells "-DTILEGEN=$<TARGET_FILE:Tilewright::tilegen>"
@@ -108,10 +128,11 @@ function(tilewright_add_map)
   cmake_parse_arguments(PARSE_ARGV 0 arg "ATT"
                         "OUTPUT;RAW;WIDTH;HEIGHT;TILED;LAYER;ATTR_LAYER;CELLS;ATL;CELL_WIDTH;CELL_HEIGHT" "")
   _tilewright_check_arguments(tilewright_add_map OUTPUT)
+  _tilewright_check_names(tilewright_add_map OUTPUT RAW TILED CELLS)
   if(arg_RAW AND arg_TILED OR NOT arg_RAW AND NOT arg_TILED)
     message(FATAL_ERROR "tilewright_add_map: one of RAW (with WIDTH and HEIGHT) or TILED is needed")
   endif()
-  _tilewright_in_binary("${arg_OUTPUT}" output)
+  _tilewright_output("${arg_OUTPUT}" output)
   set(depends Tilewright::tiledump "${_tilewright_run_script}")
   if(arg_RAW)
     foreach(side WIDTH HEIGHT)
@@ -158,10 +179,11 @@ endfunction()
 function(tilewright_embed)
   cmake_parse_arguments(PARSE_ARGV 0 arg "" "OUTPUT;NAMESPACE" "FILES")
   _tilewright_check_arguments(tilewright_embed OUTPUT FILES)
+  _tilewright_check_names(tilewright_embed OUTPUT)
   if(arg_NAMESPACE AND NOT arg_NAMESPACE MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
     message(FATAL_ERROR "tilewright_embed: NAMESPACE is a C identifier, not \"${arg_NAMESPACE}\"")
   endif()
-  _tilewright_in_binary("${arg_OUTPUT}" output)
+  _tilewright_output("${arg_OUTPUT}" output)
   set(files "")
   foreach(file IN LISTS arg_FILES)
     # An asset made in this build (a tilewright_add_* output) or a source file.

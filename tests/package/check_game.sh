@@ -91,3 +91,28 @@ broken map_past_the_cells cells.txt 'sed -i "/^8=/d" cells.txt' level.bgd \
   '(5, 3): the cell index 8 is not one of the 8 cells of'
 broken bad_tiled_map level.tmx 'sed -i "s#</map>#</mapp>#" level.tmx' level.bgd 'not well-formed XML'
 broken missing_input level.tmx 'rm level.tmx' - 'level.tmx'
+
+# The functions' edges: outputs in a folder of their own build with Make
+# (which makes no folder), and a name holding a ';' is refused when the
+# project is configured, with a word of why.
+rm -rf "$scratch/folders"
+cp -r "$prefix/share/doc/tilewright/examples/game" "$scratch/folders"
+sed -i 's#OUTPUT tiles.cel#OUTPUT art/tiles.cel#; s#CELLS tiles.cel#CELLS art/tiles.cel#; s#FILES tiles.cel level.bgd#FILES art/tiles.cel maps/level.bgd#; s#OUTPUT level.bgd#OUTPUT maps/level.bgd#' \
+  "$scratch/folders/CMakeLists.txt"
+grep -q 'OUTPUT art/tiles.cel' "$scratch/folders/CMakeLists.txt" || fail "the folders project was not made"
+cmake -S "$scratch/folders" -B "$scratch/folders/build" -G "Unix Makefiles" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null ||
+  fail "the project with outputs in folders does not configure"
+cmake --build "$scratch/folders/build" -j 4 > "$scratch/folders.log" 2>&1 ||
+  { cat "$scratch/folders.log" >&2; fail "outputs in folders do not build with Makefiles"; }
+run_game "$scratch/folders"
+rm -rf "$scratch/semicolon"
+cp -r "$prefix/share/doc/tilewright/examples/game" "$scratch/semicolon"
+sed -i 's#OUTPUT tiles.cel#OUTPUT "a;b.cel"#' "$scratch/semicolon/CMakeLists.txt"
+if cmake -S "$scratch/semicolon" -B "$scratch/semicolon/build" -DCMAKE_PREFIX_PATH="$prefix" > "$scratch/semicolon.log" 2>&1; then
+  fail "an OUTPUT holding a ';' was configured"
+fi
+# CMake folds a message's lines: read it as one.
+tr -s ' \n' '  ' < "$scratch/semicolon.log" |
+  grep -qF "tilewright_add_cells: OUTPUT \"a;b.cel\" holds a ';', which CMake cannot carry in a file name" ||
+  { cat "$scratch/semicolon.log" >&2; fail "no word of the ';' in OUTPUT"; }
+echo "  outputs in folders built with Makefiles; an OUTPUT with a ';' refused at configure time"
