@@ -232,12 +232,52 @@ bool store_plain_piece(const std::uint8_t* text, std::uint8_t* records, std::uin
 }
 }  // namespace
 
-void parse_description_text(const std::uint8_t* text, DescriptionLine& line)
+namespace {
+// Where each token stands, taken only for the check (kWithSpans): tilegen's
+// own call compiles as if the spans were not there.
+template <bool kWithSpans> struct SpanRecorder {
+    void start(const std::uint8_t*) {}
+    void end(std::size_t, const std::uint8_t*) {}
+};
+template <> struct SpanRecorder<true> {
+    const std::uint8_t* text;
+    DescriptionTokens* tokens;
+    const std::uint8_t* token_start = nullptr;
+    void start(const std::uint8_t* at) { token_start = at; }
+    // A token that ends at its line feed holds it.
+    void end(std::size_t index, const std::uint8_t* at)
+    {
+        tokens->start[index] = static_cast<std::size_t>(token_start - text);
+        tokens->end[index] = static_cast<std::size_t>(at - text) + (*at == kLineFeed ? 1 : 0);
+    }
+};
+
+// The tokens after the thirteenth, counted as tokens_of a piece are split:
+// runs of what is no separator, up to the text's end.
+std::size_t count_tokens_after(const std::uint8_t* at)
+{
+    std::size_t count = 0;
+    for (unsigned c = *at;;) {
+        while (is(c, kSeparator))
+            c = *++at;
+        if (c == 0)
+            return count;
+        ++count;
+        while (!is(c, kSeparator | kTextEnd))
+            c = *++at;
+        if (is(c, kTextEnd))
+            return count;
+    }
+}
+
+template <bool kWithSpans>
+void parse_tokens(const std::uint8_t* text, DescriptionLine& line, SpanRecorder<kWithSpans> spans)
 {
     std::size_t count = 0;
     const std::uint8_t* at = text;
     unsigned c = *at;
     for (;;) {
+        spans.start(at);
         // One token, read as decimal numbers are: blanks, a sign, digits
         // that wrap at 32 bits; the rest of the token is passed over. Most
         // tokens start with a digit, and take the short way.
@@ -264,17 +304,29 @@ void parse_description_text(const std::uint8_t* text, DescriptionLine& line)
                 value = 0u - value;
         }
         line.numbers[count++] = signed_from_bits(value);
-        if (count == kDescriptionTokenCount)
+        if (count == kDescriptionTokenCount && !kWithSpans)
             break;
         if (!is(c, kSeparator)) {
             while (!is(c, kSeparator | kTextEnd))
                 c = *++at;
-            if (is(c, kTextEnd))
-                break;
         }
+        spans.end(count - 1, at);
+        if (is(c, kTextEnd) || count == kDescriptionTokenCount)
+            break;
         c = *++at;  // past the separator that ended the token
     }
     line.token_count = count;
+    if constexpr (kWithSpans)
+        spans.tokens->count =
+            count + (count == kDescriptionTokenCount && is(*at, kSeparator) ? count_tokens_after(at) : 0);
+}
+}  // namespace
+
+void parse_description_text(const std::uint8_t* text, DescriptionLine& line) { parse_tokens<false>(text, line, {}); }
+
+void parse_description_tokens(const std::uint8_t* text, DescriptionLine& line, DescriptionTokens& tokens)
+{
+    parse_tokens<true>(text, line, {text, &tokens});
 }
 
 DescriptionEnd read_description(ByteSource& input, std::uint8_t* records, std::uint16_t cell_count,

@@ -31,6 +31,19 @@ enum class PieceReading { fast_when_possible, general_only };
 // tokens. Tokens after the thirteenth are ignored.
 void parse_description_text(const std::uint8_t* text, DescriptionLine& line);
 
+// Where the tokens of a piece stand, for a check that shows them: each of
+// the first thirteen from `start` to `end` (a line feed that ends one is
+// its own), and how many tokens the piece holds in all.
+struct DescriptionTokens {
+    std::size_t count;
+    std::size_t start[kDescriptionTokenCount];
+    std::size_t end[kDescriptionTokenCount];
+};
+
+// parse_description_text, and where its tokens stand: the one reading of a
+// piece, for tilegen and for the check alike.
+void parse_description_tokens(const std::uint8_t* text, DescriptionLine& line, DescriptionTokens& tokens);
+
 enum class DescriptionEnd {
     all_cells,      // NumC lines read: no message
     premature_eof,  // "Premature eof." printed

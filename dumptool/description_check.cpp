@@ -13,31 +13,6 @@ namespace {
 constexpr const char* kFieldNames[kCellValueCount] = {"u",     "v",   "clx", "cly", "abe", "flag0",
                                                       "flag1", "tpn", "abr", "tpf", "csn", "bno"};
 
-bool is_separator(char c) { return c == '=' || c == ','; }
-
-// The tokens of a piece as tilegen splits it: runs of characters that are
-// not separators, up to and including the line feed or a zero byte.
-std::vector<std::string_view> tokens_of(const LinePiece& piece)
-{
-    const char* text = reinterpret_cast<const char*>(piece.bytes);
-    std::size_t end = 0;
-    while (end < piece.size && text[end] != '\0' && text[end] != '\n')
-        ++end;
-    if (end < piece.size && text[end] == '\n')
-        ++end;
-    std::vector<std::string_view> tokens;
-    for (std::size_t at = 0; at < end;) {
-        while (at < end && is_separator(text[at]))
-            ++at;
-        const std::size_t start = at;
-        while (at < end && !is_separator(text[at]))
-            ++at;
-        if (at > start)
-            tokens.emplace_back(text + start, at - start);
-    }
-    return tokens;
-}
-
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 // A token that is a whole number and nothing else: white space around it,
@@ -74,14 +49,17 @@ struct Reading {
     void find(long line, std::string what) { findings.push_back({line, std::move(what)}); }
 };
 
-void check_numbers(Reading& reading, long line, const std::vector<std::string_view>& tokens,
+void check_numbers(Reading& reading, long line, const LinePiece& piece, const DescriptionTokens& tokens,
                    const DescriptionLine& numbers)
 {
-    for (std::size_t k = 0; k < numbers.token_count; ++k)
-        if (!is_whole_number(tokens[k]))
-            reading.find(line, "number " + std::to_string(k + 1) + ", " + shown(tokens[k]) +
+    const char* text = reinterpret_cast<const char*>(piece.bytes);
+    for (std::size_t k = 0; k < numbers.token_count; ++k) {
+        const std::string_view token(text + tokens.start[k], tokens.end[k] - tokens.start[k]);
+        if (!is_whole_number(token))
+            reading.find(line, "number " + std::to_string(k + 1) + ", " + shown(token) +
                                    ", is not a whole number: tilegen reads it as " +
                                    std::to_string(numbers.numbers[k]));
+    }
     const std::int32_t index = numbers.numbers[0];
     if (index < 0 || static_cast<std::uint32_t>(index) >= reading.cells)
         reading.find(line, "the cell index " + std::to_string(index) + " is not one of the " +
@@ -101,8 +79,8 @@ void check_numbers(Reading& reading, long line, const std::vector<std::string_vi
                                    std::to_string(largest) + ": tilegen stores " +
                                    std::to_string(static_cast<std::uint32_t>(value) & largest));
     }
-    if (tokens.size() > kDescriptionTokenCount)
-        reading.find(line, std::to_string(tokens.size()) + " numbers where a line holds 13: tilegen ignores the rest");
+    if (tokens.count > kDescriptionTokenCount)
+        reading.find(line, std::to_string(tokens.count) + " numbers where a line holds 13: tilegen ignores the rest");
 }
 
 // Whether a piece holds anything but white space.
@@ -116,16 +94,14 @@ bool has_text(const LinePiece& piece)
 
 bool ends_its_line(const LinePiece& piece) { return piece.size > 0 && piece.bytes[piece.size - 1] == '\n'; }
 
-// After the 0x1A that ends the text for tilegen, anything but more of them.
-void check_after_end_of_text(Reading& reading, std::string_view text)
+// Bytes after a 0x1A that starts a piece, where tilegen's reading ends:
+// anything but more of them is text it never reads.
+bool text_after_end_of_text(const ByteSource& input)
 {
-    const std::size_t end = text.find('\x1A');
-    if (end == std::string_view::npos || text.find_first_not_of('\x1A', end) == std::string_view::npos)
-        return;
-    long line = 1;
-    for (std::size_t i = 0; i < end; ++i)
-        line += text[i] == '\n';
-    reading.find(line, "text after the end-of-text byte 0x1A, which tilegen never reads");
+    for (const std::uint8_t* at = input.next; at < input.end; ++at)
+        if (*at != 0x1A)
+            return true;
+    return false;
 }
 }  // namespace
 
@@ -161,13 +137,13 @@ std::vector<DescriptionFinding> check_description(std::string_view text, unsigne
             if (has_text(piece)) {
                 reading.find(line, "tilegen never reads this line or any after it: " + stopped + " (line " +
                                        std::to_string(stopped_line) + ")");
-                break;
+                return reading.findings;
             }
         } else {
-            const std::vector<std::string_view> tokens = tokens_of(piece);
             DescriptionLine numbers{};
-            parse_description_text(piece.bytes, numbers);
-            if (tokens.empty()) {
+            DescriptionTokens tokens{};
+            parse_description_tokens(piece.bytes, numbers, tokens);
+            if (tokens.count == 0) {
                 reading.find(line, "no number: tilegen stops here (\"Done.\")");
                 stopped = "it stopped at a line of no number";
             } else if (numbers.token_count < kDescriptionTokenCount) {
@@ -176,15 +152,17 @@ std::vector<DescriptionFinding> check_description(std::string_view text, unsigne
                                        " where a line holds 13: tilegen stops here (\"Premature eof.\")");
                 stopped = "it stopped at a short line";
             } else {
-                check_numbers(reading, line, tokens, numbers);
+                check_numbers(reading, line, piece, tokens, numbers);
             }
-            if (!ends_its_line(piece) && bytes_available(input) > 0 && stopped.empty()) {
+            const bool more = bytes_available(input) > 0;
+            if (piece.size == kMaxLinePiece && !ends_its_line(piece) && more && stopped.empty()) {
                 // What tilegen makes of the rest is no line the text means: nothing after it is checked.
                 reading.find(line, "longer than 98 characters: tilegen reads the rest as lines of their own; "
                                    "the check goes no further");
-                check_after_end_of_text(reading, text);
                 return reading.findings;
             }
+            if (piece.ended_by_end_of_text && more && stopped.empty())
+                reading.find(line, "a 0x1A byte inside the line: tilegen reads what follows it as a line of its own");
             if (stopped.empty() && ++read == reading.cells)
                 stopped = "the " + std::to_string(reading.cells) + " cells were described";
             if (!stopped.empty() && stopped_line == 0)
@@ -192,9 +170,10 @@ std::vector<DescriptionFinding> check_description(std::string_view text, unsigne
         }
         line += ends_its_line(piece) ? 1 : 0;
     }
+    if (text_after_end_of_text(input))
+        reading.find(line, "text after the end-of-text byte 0x1A, which tilegen never reads");
     if (stopped.empty())
         reading.find(0, "the text has " + std::to_string(read) + " lines for the " + std::to_string(reading.cells) +
                             " cells: tilegen stops at its end (\"Premature eof.\")");
-    check_after_end_of_text(reading, text);
     return reading.findings;
 }

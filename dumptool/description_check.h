@@ -25,8 +25,10 @@ struct DescriptionFinding {
 //   one included;
 // - a cell index outside 0 to cells − 1, or one that an earlier line gave;
 // - a line longer than 98 characters (tilegen reads it in pieces);
+// - a 0x1A byte inside a line (tilegen reads what follows as a line);
 // - lines that tilegen never reads: after the one it stops at, after the
-//   last of the cells, after a 0x1A byte (the end of the text);
+//   last of the cells, after a 0x1A byte that starts a line (the end of the
+//   text);
 // - fewer lines than cells.
 std::vector<DescriptionFinding> check_description(std::string_view text, unsigned cells);
 

@@ -60,6 +60,7 @@ std::size_t copy_plain_run(ByteSource& input, std::uint8_t* into, std::size_t ro
 PieceRead read_dos_piece(ByteSource& input, LinePiece& piece)
 {
     piece.size = 0;
+    piece.ended_by_end_of_text = false;
     while (piece.size < kMaxLinePiece) {
         if (input.next == input.end && !make_available(input, 1)) {
             if (input.failed)
@@ -74,6 +75,7 @@ PieceRead read_dos_piece(ByteSource& input, LinePiece& piece)
             byte = next_byte(input);  // dropped, and the byte after it taken unexamined
         if (byte == kNoByte && input.failed)
             return PieceRead::read_error;
+        piece.ended_by_end_of_text = byte == kEndOfText;
         if (byte == kNoByte || byte == kEndOfText)
             break;
         piece.bytes[piece.size++] = static_cast<std::uint8_t>(byte);

@@ -13,6 +13,7 @@ constexpr std::size_t kMaxLinePiece = 99;
 struct LinePiece {
     std::uint8_t bytes[kMaxLinePiece + 1];
     std::size_t size;
+    bool ended_by_end_of_text;  // a 0x1A byte ended it: the line goes on as a piece of its own
 };
 
 enum class PieceRead {
