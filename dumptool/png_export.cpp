@@ -11,13 +11,10 @@
 #include "picture/palette.h"
 #include "picture/tile_sheet.h"
 
-#include <filesystem>
 #include <memory>
 
 namespace {
 constexpr int kStatusMarked = 1;
-
-namespace fs = std::filesystem;
 
 // A map's cells as the picture needs them.
 class CellsPrinter : public SilentPrinter {
@@ -81,8 +78,7 @@ std::unique_ptr<SheetTiles> load_sheet(const std::string& name, const std::strin
     if (!read_tileset_file(name, tileset) || !sheet_grid_of(tileset, name, grid))
         return nullptr;
     // The image is named relative to the tileset's own file.
-    const fs::path image_path = fs::u8path(name).parent_path() / fs::u8path(tileset.images.front().source);
-    const std::string image_name = image_path.u8string();
+    const std::string image_name = name_beside(name, tileset.images.front().source);
     if (same_existing_file(image_name, output)) {
         export_failure(output + " is " + image_name + " itself: the picture would replace it", kStatusFailed);
         return nullptr;

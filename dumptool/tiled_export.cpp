@@ -10,13 +10,10 @@
 #include "tiled/map_writer.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <vector>
 
 namespace {
 constexpr int kStatusUnshown = 1;
-
-namespace fs = std::filesystem;
 
 bool ends_with(const std::string& text, const std::string& end)
 {
@@ -29,10 +26,7 @@ bool load_tileset(const std::string& name, const std::string& output, TiledTiles
 {
     if (!read_tileset_file(name, tileset))
         return false;
-    std::error_code error;
-    const fs::path map_directory = fs::absolute(fs::u8path(output), error).parent_path();
-    const fs::path relative = fs::proximate(fs::absolute(fs::u8path(name), error), map_directory, error);
-    tileset.source = error ? fs::u8path(name).generic_u8string() : relative.generic_u8string();
+    tileset.source = reference_from(output, name);
     return true;
 }
 
@@ -47,7 +41,8 @@ constexpr unsigned kGeneratedColumns = 16;
 
 GeneratedTileset generated_names(const std::string& output)
 {
-    const std::string stem = output.substr(0, output.size() - fs::u8path(output).extension().u8string().size());
+    const std::size_t dot = output.rfind('.');  // there is one: the name ends in .tmx, .tmj or .json
+    const std::string stem = output.substr(0, dot > directory_part(output).size() ? dot : output.size());
     return {stem + "-cells.tsx", stem + "-cells.png"};
 }
 
@@ -57,8 +52,8 @@ TiledTileset generated_tileset(const GeneratedTileset& names)
     tileset.name = "cells";
     tileset.tile_count = kPaletteTiles;
     tileset.columns = kGeneratedColumns;
-    tileset.source = fs::u8path(names.tsx).filename().u8string();
-    tileset.images.push_back({fs::u8path(names.png).filename().u8string(), "", 0, 0});
+    tileset.source = names.tsx.substr(directory_part(names.tsx).size());
+    tileset.images.push_back({names.png.substr(directory_part(names.png).size()), "", 0, 0});
     return tileset;
 }
 

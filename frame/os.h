@@ -50,6 +50,19 @@ bool remove_file(const std::string& name);
 bool replace_file(const std::string& from, const std::string& to);
 
 bool is_directory_separator(char c);
+// A name that does not start from the working directory: /x; on Windows
+// also \\x, C:x and \\?\ names.
+bool is_absolute_name(const std::string& name);
+// `directory` (empty, or ending in a separator) and a relative `reference`
+// as one name. Windows takes a \\?\ name as it is, so there the separators
+// are made its own and . and .. resolved here.
+std::string joined_name(const std::string& directory, const std::string& reference);
+// The name of a file as the system has it, absolute, links followed and
+// letters in their own case; for a file not yet made, its directory's real
+// name and its last part. Empty when even the directory cannot be found.
+std::string real_name(const std::string& name);
+// True when two parts of names name the same thing (case-blind on Windows).
+bool same_name_part(const std::string& first, const std::string& second);
 bool is_directory(const std::string& name);
 // True when both names lead to one existing file: the files' identity (device
 // and inode, volume serial and file index) is compared, not their names.

@@ -17,6 +17,8 @@
 #endif
 
 namespace os {
+std::string place_of(const std::string& name);
+
 namespace {
 int last_creation_errno = 0;
 
@@ -217,6 +219,22 @@ bool remove_file(const std::string& name) { return unlink(name.c_str()) == 0; }
 bool replace_file(const std::string& from, const std::string& to) { return rename(from.c_str(), to.c_str()) == 0; }
 
 bool is_directory_separator(char c) { return c == '/'; }
+
+bool is_absolute_name(const std::string& name) { return !name.empty() && name[0] == '/'; }
+
+std::string joined_name(const std::string& directory, const std::string& reference) { return directory + reference; }
+
+std::string real_name(const std::string& name)
+{
+    if (char* resolved = realpath(name.c_str(), nullptr)) {
+        std::string real(resolved);
+        std::free(resolved);
+        return real;
+    }
+    return place_of(name);
+}
+
+bool same_name_part(const std::string& first, const std::string& second) { return first == second; }
 
 bool is_directory(const std::string& name)
 {

@@ -9,7 +9,9 @@
 #include <fcntl.h>
 #include <io.h>
 #include <limits>
+#include <string>
 #include <sys/stat.h>
+#include <vector>
 #include <windows.h>
 
 namespace os {
@@ -157,6 +159,84 @@ bool replace_file(const std::string& from, const std::string& to)
 }
 
 bool is_directory_separator(char c) { return c == '/' || c == '\\' || c == ':'; }
+
+bool is_absolute_name(const std::string& name)
+{
+    return !name.empty() && (name[0] == '/' || name[0] == '\\' || (name.size() > 1 && name[1] == ':'));
+}
+
+namespace {
+constexpr char kLongPrefix[] = "\\\\?\\";
+
+bool has_long_prefix(const std::string& name) { return name.compare(0, 4, kLongPrefix) == 0; }
+
+// A \\?\ name with its parts after the root resolved as the system would
+// resolve them in any other name: / as \, . dropped, .. taking one away.
+std::string resolved_long_name(const std::string& name)
+{
+    std::string rest = name.substr(4);
+    std::replace(rest.begin(), rest.end(), '/', '\\');
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = rest.find('\\', start);
+        parts.push_back(rest.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    std::vector<std::string> kept;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const std::string& part = parts[i];
+        if (i > 0 && (part.empty() || part == "."))
+            continue;
+        if (i > 0 && part == "..") {
+            if (kept.size() > 1)  // never above the root (a drive, or UNC\server)
+                kept.pop_back();
+            continue;
+        }
+        kept.push_back(part);
+    }
+    std::string joined = kLongPrefix;
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        joined += (i > 0 ? "\\" : "") + kept[i];
+    return joined;
+}
+}  // namespace
+
+std::string joined_name(const std::string& directory, const std::string& reference)
+{
+    const std::string joined = directory + reference;
+    return has_long_prefix(joined) ? resolved_long_name(joined) : joined;
+}
+
+std::string real_name(const std::string& name)
+{
+    const std::wstring wide = native_name(name);
+    std::string real =
+        wide.empty() || GetFileAttributesW(wide.c_str()) == INVALID_FILE_ATTRIBUTES ? std::string() : final_path(wide);
+    if (real.empty()) {  // not there yet: its directory's real name, and its last part
+        std::size_t last = name.size();
+        while (last > 0 && !is_directory_separator(name[last - 1]))
+            --last;
+        const std::string directory = real_name(last == 0 ? std::string(".") : name.substr(0, last));
+        return directory.empty() || last == name.size() ? std::string() : directory + "\\" + name.substr(last);
+    }
+    if (real.compare(0, 8, "\\\\?\\UNC\\") == 0)
+        return "\\\\" + real.substr(8);
+    return has_long_prefix(real) ? real.substr(4) : real;
+}
+
+bool same_name_part(const std::string& first, const std::string& second)
+{
+    std::u16string one;
+    std::u16string other;
+    if (!utf16_from_wtf8(first, one) || !utf16_from_wtf8(second, other))
+        return first == second;
+    return CompareStringOrdinal(reinterpret_cast<const wchar_t*>(one.c_str()), static_cast<int>(one.size()),
+                                reinterpret_cast<const wchar_t*>(other.c_str()), static_cast<int>(other.size()),
+                                TRUE) == CSTR_EQUAL;
+}
 
 bool is_directory(const std::string& name)
 {

@@ -3,6 +3,8 @@
 
 #include "frame/os.h"
 
+#include <vector>
+
 bool is_directory_name(const std::string& name) { return os::is_directory(name); }
 
 bool same_existing_file(const std::string& first, const std::string& second) { return os::same_file(first, second); }
@@ -10,4 +12,65 @@ bool same_existing_file(const std::string& first, const std::string& second) { r
 bool same_output_place(const std::string& first, const std::string& second)
 {
     return first == second || os::same_file(first, second) || os::same_place(first, second);
+}
+
+std::string directory_part(const std::string& name)
+{
+    std::size_t end = name.size();
+    while (end > 0 && !os::is_directory_separator(name[end - 1]))
+        --end;
+    return name.substr(0, end);
+}
+
+std::string name_beside(const std::string& file, const std::string& reference)
+{
+    if (os::is_absolute_name(reference))
+        return reference;
+    return os::joined_name(directory_part(file), reference);
+}
+
+namespace {
+std::vector<std::string> parts_of(const std::string& name)
+{
+    std::vector<std::string> parts;
+    std::string part;
+    for (char c : name) {
+        if (os::is_directory_separator(c) && c != ':') {
+            parts.push_back(part);
+            part.clear();
+        } else {
+            part += c;
+        }
+    }
+    parts.push_back(part);
+    return parts;
+}
+}  // namespace
+
+std::string reference_from(const std::string& from, const std::string& to)
+{
+    const std::string from_real = os::real_name(from);
+    const std::string to_real = os::real_name(to);
+    if (from_real.empty() || to_real.empty())
+        return to;
+    const std::vector<std::string> from_parts = parts_of(from_real);
+    const std::vector<std::string> to_parts = parts_of(to_real);
+    std::size_t common = 0;
+    while (common + 1 < from_parts.size() && common + 1 < to_parts.size() &&
+           os::same_name_part(from_parts[common], to_parts[common]))
+        ++common;
+    // The root: "" for /, a drive "C:", or "", "", server and share of a
+    // UNC name. Without the same root no relative name leads there.
+    const std::size_t root = from_parts.size() > 1 && from_parts[0].empty() && from_parts[1].empty() ? 4 : 1;
+    std::string reference;
+    if (common < root) {
+        for (std::size_t i = 0; i < to_parts.size(); ++i)
+            reference += (i > 0 ? "/" : "") + to_parts[i];
+        return reference;
+    }
+    for (std::size_t i = common; i + 1 < from_parts.size(); ++i)
+        reference += "../";
+    for (std::size_t i = common; i < to_parts.size(); ++i)
+        reference += to_parts[i] + (i + 1 < to_parts.size() ? "/" : "");
+    return reference;
 }

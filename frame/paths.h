@@ -15,3 +15,18 @@ bool same_existing_file(const std::string& first, const std::string& second);
 // file, or one place for a file not yet made (./x and x, sub/../x; X and x
 // on Windows).
 bool same_output_place(const std::string& first, const std::string& second);
+
+// The directory part of a name, up to and with its last separator (empty
+// for a name in the working directory), by the platform's separators.
+std::string directory_part(const std::string& name);
+
+// The file that `file` names by `reference` (a map its tileset, a tileset
+// its image): an absolute reference as it is, a relative one from `file`'s
+// directory, joined by the platform's rules.
+std::string name_beside(const std::string& file, const std::string& reference);
+
+// How a file at `from` names the file `to`, as Tiled writes it: relative to
+// `from`'s directory with '/' between the parts, made from both files' real
+// names (their own case, links followed), or `to`'s real name where no
+// relative one leads there (another drive). `from` need not exist yet.
+std::string reference_from(const std::string& from, const std::string& to);

@@ -105,16 +105,9 @@ bool parse(int argc, const char* const* argv, Request& request)
 // MAP with its extension replaced by .bgd.
 std::string default_output(const std::string& map)
 {
-    std::size_t name_start = map.find_last_of("/\\");
-    name_start = name_start == std::string::npos ? 0 : name_start + 1;
+    const std::size_t name_start = directory_part(map).size();
     const std::size_t dot = map.rfind('.');
     return (dot == std::string::npos || dot <= name_start ? map : map.substr(0, dot)) + ".bgd";
-}
-
-std::string directory_of(const std::string& name)
-{
-    const std::size_t slash = name.find_last_of("/\\");
-    return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
 }
 
 int report(const std::string& file, long line, const std::string& what, int status)
@@ -208,11 +201,9 @@ int import_map(const Request& request, FilesRead& read, ImportedMap& imported)
     if (map_read != WholeRead::read)
         return report(map_name, 0, map_read == WholeRead::too_large ? too_large("map") : "cannot be read",
                       kStatusUsage);
-    const std::string base = request.map == "-" ? std::string() : directory_of(request.map);
+    const std::string base = request.map == "-" ? std::string() : request.map;
     const TilesetLoader load = [&base, &read](const std::string& source, std::string& tileset) {
-        const bool absolute =
-            !source.empty() && (source[0] == '/' || source[0] == '\\' || (source.size() > 1 && source[1] == ':'));
-        const std::string path = absolute ? source : base + source;
+        const std::string path = name_beside(base, source);
         read.names.push_back(path);
         const WholeRead got = read_named(path, tileset, true);
         if (got == WholeRead::too_large)
