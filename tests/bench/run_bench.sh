@@ -10,7 +10,10 @@
 # come from callgrind, with the start-up and the fixed cost of a run taken
 # out (a run on a one-line input is subtracted); the peak heap from massif;
 # the peak resident set from GNU time. --counts-only skips all timing and
-# keeps what valgrind counts, which is the same on every run: CI runs that.
+# keeps what valgrind counts, which is the same on every run, and the peak
+# resident sets of mapimport and tiledump --png over the largest maps and
+# over inputs made to take memory (a median of 11 runs, steady to a page):
+# CI runs that.
 # TOOL_DIR=DIR measures the tilegen and mapgen in DIR instead of building.
 # tiledump lists and writes the source of the largest CEL file and a 255 x
 # 255 BGD file (its write calls counted by strace). The "before" column holds
@@ -189,6 +192,31 @@ done
 report "mapimport peak heap bytes, 255x255 tmj" "$(peak_heap "$HEAP_TOOL_DIR/mapimport" -q -o map255.bgd map255.tmj)" \
   12000000
 report "start-up instructions (tilegen -view missing)" "$(instructions "$tilegen" -view missing)" 70000 190513
+
+# Peak resident set of the readers of Tiled files, over the largest valid
+# maps and over inputs made to take memory: a layer that claims 65536 x 65536
+# tiles, 40 MiB of spaces in a gzip file (as a map and as a tileset), an
+# endless map. What is read is bounded by what a BGD map can hold (32 MiB a
+# file), never by what a file claims, so each stays within its budget.
+python3 - <<'BOMBS'
+import gzip
+spaces = gzip.compress(b' ' * (40 << 20), 9)
+open('spaces.tmx.gz', 'wb').write(spaces)
+open('spaces.tsx', 'wb').write(spaces)
+open('claims.tmx', 'w').write(
+    '<map orientation="orthogonal" width="3" height="2" tilewidth="16" tileheight="16">'
+    '<tileset firstgid="1" name="t" tilecount="9"/><layer name="cells" width="65536" height="65536">'
+    '<data encoding="base64" compression="zlib">eJxjZGBgYGKAAFYo/R+IAQSQAQg=</data></layer></map>')
+open('pic1.bgd', 'wb').write(bytes([0x23, 0, 0, 0, 1, 1, 8, 8, 0, 0]))
+BOMBS
+rss_mib() { echo $(( $(peak_rss "$@") / 1024 )); }
+report "mapimport peak RSS MiB, 255x255 tmj" "$(rss_mib "$mapimport" -q -o map255.bgd map255.tmj)" 12
+report "mapimport peak RSS MiB, 255x255 zlib.tmx" "$(rss_mib "$mapimport" -q -o map255.bgd map255-zlib.tmx)" 8
+report "mapimport peak RSS MiB, a layer claiming 65536x65536" "$(rss_mib "$mapimport" -q -o claims.bgd claims.tmx)" 8
+report "mapimport peak RSS MiB, 40 MiB of spaces gzipped" "$(rss_mib "$mapimport" -q -o spaces.bgd spaces.tmx.gz)" 80
+report "mapimport peak RSS MiB, /dev/zero as the map" "$(rss_mib "$mapimport" -q -o zero.bgd /dev/zero)" 80
+report "tiledump --png peak RSS MiB, a tileset of 40 MiB gzipped" \
+  "$(rss_mib "$tiledump" --png -o spaces.png --tileset spaces.tsx pic1.bgd)" 80
 
 # tiledump on the largest CEL file and a 255 x 255 BGD file that the tools
 # built, less a run on the smallest of each.
