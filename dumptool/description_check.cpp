@@ -5,6 +5,7 @@
 #include "celltool/cel_description.h"
 #include "celltool/cel_format.h"
 #include "frame/dos_text.h"
+#include "tiled/tiled_map.h"
 
 #include <cctype>
 #include <map>
@@ -34,14 +35,6 @@ bool is_whole_number(std::string_view token)
     return at == token.size();
 }
 
-std::string shown(std::string_view token)
-{
-    std::string text;
-    for (char c : token)
-        text += c == '\n' ? std::string("\\n") : std::string(1, c);
-    return "\"" + text + "\"";
-}
-
 struct Reading {
     unsigned cells;
     std::vector<DescriptionFinding> findings;
@@ -56,7 +49,7 @@ void check_numbers(Reading& reading, long line, const LinePiece& piece, const De
     for (std::size_t k = 0; k < numbers.token_count; ++k) {
         const std::string_view token(text + tokens.start[k], tokens.end[k] - tokens.start[k]);
         if (!is_whole_number(token))
-            reading.find(line, "number " + std::to_string(k + 1) + ", " + shown(token) +
+            reading.find(line, "number " + std::to_string(k + 1) + ", " + in_quotes(token) +
                                    ", is not a whole number: tilegen reads it as " +
                                    std::to_string(numbers.numbers[k]));
     }

@@ -63,7 +63,7 @@ bool sheet_grid_of(const TiledTileset& tileset, const std::string& name, SheetGr
     if (!trans.empty()) {
         grid.key = parse_trans_colour(trans);
         if (!grid.key) {
-            export_failure(name + ": the image's trans colour \"" + trans + "\" is not rrggbb", kStatusFailed);
+            export_failure(name + ": the image's trans colour " + in_quotes(trans) + " is not rrggbb", kStatusFailed);
             return false;
         }
     }

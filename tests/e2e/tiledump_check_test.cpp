@@ -96,6 +96,9 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"text_after_end_of_text", line(0) + "\x1A" + line(1), kText, 1,
                   "f.txt:2: text after the end-of-text byte 0x1A, which tilegen never reads\n"
                   "f.txt: 1 cell, 1 finding\n"},
+        CheckCase{"control_byte_shown_escaped", "0=1,2,3,4,1,1,0,5,2,1,3,1\x1B[2J\n", kText, 1,
+                  "f.txt:1: number 13, \"1\\x1b[2J\\n\", is not a whole number: tilegen reads it as 1\n"
+                  "f.txt: 1 cell, 1 finding\n"},
         CheckCase{"end_of_text_inside_a_line", "0=1,2,3,4,1,1,0,5,2,1,3,1\x1A" + line(1), kText, 1,
                   "f.txt:1: a 0x1A byte inside the line: tilegen reads what follows it as a line of its own\n"
                   "f.txt: 2 cells, 1 finding\n"},
