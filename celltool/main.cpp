@@ -1,8 +1,5 @@
+// The program's part of main (frame/process.h).
 #include "celltool/cel_driver.h"
 #include "frame/process.h"
 
-#if defined(_WIN32)
-int wmain(int argc, wchar_t** argv) { return run_tool_process(run_tilegen, argc, argv); }
-#else
-int main(int argc, char** argv) { return run_tool_process(run_tilegen, argc, argv); }
-#endif
+const ProgramEntry kProgramEntry = {run_tilegen, nullptr};

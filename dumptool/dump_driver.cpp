@@ -284,7 +284,8 @@ int write_source(const Request& request, ByteSource& input)
     const CommandNames names = command_names(request, outcome.header.format);
     // Beside a source on standard output, on standard error.
     std::FILE* told = is_standard_stream(request.output) ? stderr : stdout;
-    std::fprintf(told, "%s\n", rebuild_command(outcome.header, names.source, names.file).c_str());
+    std::fprintf(told, "%s\n",
+                 rebuild_command(outcome.header, names.source, names.file, platform_command_shell()).c_str());
     if (!names.note.empty())
         std::fprintf(stderr, "tiledump: %s\n", names.note.c_str());
     return 0;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "frame/byte_source.h"
+#include "frame/console.h"
 #include "tilewright/tilewright.h"
 
 #include <cstddef>
@@ -86,8 +87,4 @@ struct DumpOutcome {
 DumpOutcome read_dump(ByteSource& input, DumpPrinter& printer);
 
 // printf into a string that grows as needed, however long the text.
-#if defined(__MINGW32__)
-std::string formatted(const char* format, ...) __attribute__((format(gnu_printf, 1, 2)));
-#else
-std::string formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
-#endif
+std::string formatted(const char* format, ...) FRAME_PRINTF_FORMAT(1, 2);

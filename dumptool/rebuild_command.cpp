@@ -2,13 +2,13 @@
 #include "dumptool/rebuild_command.h"
 
 namespace {
-#if defined(_WIN32)
-const auto command_word = cmd_word;
-constexpr const char* kNoKeyInput = " <NUL";
-#else
-const auto command_word = shell_word;
-constexpr const char* kNoKeyInput = " </dev/null";
-#endif
+std::string command_word(const std::string& word, CommandShell shell)
+{
+    return shell == CommandShell::windows_cmd ? cmd_word(word) : shell_word(word);
+}
+
+// Where tilegen reads its key from, so that a pasted command never waits.
+const char* no_key_input(CommandShell shell) { return shell == CommandShell::windows_cmd ? " <NUL" : " </dev/null"; }
 
 std::string attr_options(unsigned flags)
 {
@@ -17,24 +17,25 @@ std::string attr_options(unsigned flags)
 }
 }  // namespace
 
-std::string rebuild_command(const DumpHeader& header, const std::string& source_name, const std::string& file_name)
+std::string rebuild_command(const DumpHeader& header, const std::string& source_name, const std::string& file_name,
+                            CommandShell shell)
 {
     const std::uint8_t* bytes = header.bytes;
-    const std::string names = " " + command_word(source_name) + " -o " + command_word(file_name);
+    const std::string names = " " + command_word(source_name, shell) + " -o " + command_word(file_name, shell);
     if (header.format == DumpFormat::cel)
         return formatted("tilegen -nc %u -cw %u -ch %u", tw_cel_count(bytes), tw_cel_cell_width(bytes),
                          tw_cel_cell_height(bytes)) +
-               attr_options(tw_flags(bytes)) + " -cel" + names + kNoKeyInput;
+               attr_options(tw_flags(bytes)) + " -cel" + names + no_key_input(shell);
     return formatted("mapgen -mw %u -mh %u -cw %u -ch %u", tw_bgd_width(bytes), tw_bgd_height(bytes),
                      tw_bgd_cell_width(bytes), tw_bgd_cell_height(bytes)) +
            attr_options(tw_flags(bytes)) + " -map" + names;
 }
 
-std::string import_command(const std::string& map_name, const std::string& file_name)
+std::string import_command(const std::string& map_name, const std::string& file_name, CommandShell shell)
 {
     // A map whose name starts with - would be read as an option.
     const char* operands = !map_name.empty() && map_name[0] == '-' ? " -- " : " ";
-    return "mapimport -o " + command_word(file_name) + operands + command_word(map_name);
+    return "mapimport -o " + command_word(file_name, shell) + operands + command_word(map_name, shell);
 }
 
 std::string shell_word(const std::string& word)

@@ -1,18 +1,21 @@
 // The one tilegen or mapgen command that rebuilds a file from its source,
-// quoted for the platform's command interpreter, so that it runs as printed.
+// quoted for a command interpreter, so that it runs as printed.
 #pragma once
 
 #include "dumptool/dump_reader.h"
+#include "frame/platform.h"
 
 #include <string>
 
 // tilegen's ends by reading its key from the null device, so that a pasted
 // command does not stop at the key wait.
-std::string rebuild_command(const DumpHeader& header, const std::string& source_name, const std::string& file_name);
+// `shell` is the one the command is pasted into (platform_command_shell()).
+std::string rebuild_command(const DumpHeader& header, const std::string& source_name, const std::string& file_name,
+                            CommandShell shell);
 
 // The mapimport command that turns a map tiledump --tiled wrote back into
 // the BGD file.
-std::string import_command(const std::string& map_name, const std::string& file_name);
+std::string import_command(const std::string& map_name, const std::string& file_name, CommandShell shell);
 
 // A word as a POSIX shell takes it back unchanged.
 std::string shell_word(const std::string& word);

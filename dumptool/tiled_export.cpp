@@ -122,6 +122,6 @@ int export_tiled(const TiledRequest& request, ByteSource& input)
     outputs.push_back({request.output, text});
     if (const int status = write_output_texts(outputs))
         return status;
-    std::printf("%s\n", import_command(request.output, request.file).c_str());
+    std::printf("%s\n", import_command(request.output, request.file, platform_command_shell()).c_str());
     return 0;
 }

@@ -8,7 +8,11 @@
 #include <cstddef>
 #include <cstdio>
 
-#if defined(__GNUC__) || defined(__clang__)
+// Checked as the C library formats: MinGW-w64's <stdio.h> names its own
+// archetype (gnu_printf, as it formats %zu and %llu itself).
+#if defined(__MINGW_PRINTF_FORMAT)
+#define FRAME_PRINTF_FORMAT(fmt_index, first_arg) __attribute__((format(__MINGW_PRINTF_FORMAT, fmt_index, first_arg)))
+#elif defined(__GNUC__) || defined(__clang__)
 #define FRAME_PRINTF_FORMAT(fmt_index, first_arg) __attribute__((format(printf, fmt_index, first_arg)))
 #else
 #define FRAME_PRINTF_FORMAT(fmt_index, first_arg)

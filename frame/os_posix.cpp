@@ -1,5 +1,6 @@
 // The frame's system calls on POSIX systems.
 #include "frame/os.h"
+#include "frame/platform.h"
 
 #include <cerrno>
 #include <csignal>
@@ -392,3 +393,5 @@ CleanupSignalsHeld::~CleanupSignalsHeld()
 }
 
 }  // namespace os
+
+CommandShell platform_command_shell() { return CommandShell::posix_shell; }

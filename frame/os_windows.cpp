@@ -1,6 +1,7 @@
 // The frame's system calls on Windows, through the C runtime's descriptors
 // and the W forms of the system calls.
 #include "frame/os.h"
+#include "frame/platform.h"
 
 #include "frame/unicode.h"
 
@@ -354,3 +355,5 @@ CleanupSignalsHeld::CleanupSignalsHeld() {}
 CleanupSignalsHeld::~CleanupSignalsHeld() {}
 
 }  // namespace os
+
+CommandShell platform_command_shell() { return CommandShell::windows_cmd; }

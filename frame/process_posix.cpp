@@ -1,5 +1,7 @@
-// The process around a run on POSIX systems.
+// The process around a run on POSIX systems: main.
 #include "frame/process.h"
+
+#include "frame/out_of_memory.h"
 
 #include <cerrno>
 #include <csignal>
@@ -21,10 +23,12 @@ void open_closed_standard_streams()
 }
 }  // namespace
 
-int run_tool_process(ToolRunner run, int argc, char** argv)
+int main(int argc, char** argv)
 {
+    if (kProgramEntry.out_of_memory_name)
+        report_memory_exhaustion_as(kProgramEntry.out_of_memory_name);
     open_closed_standard_streams();
     (void)signal(SIGPIPE, SIG_IGN);
     (void)signal(SIGXFSZ, SIG_IGN);
-    return run(argc, argv);
+    return kProgramEntry.run(argc, argv);
 }

@@ -1,17 +1,5 @@
-#include "frame/out_of_memory.h"
+// The program's part of main (frame/process.h).
 #include "frame/process.h"
 #include "importtool/import_driver.h"
 
-#if defined(_WIN32)
-int wmain(int argc, wchar_t** argv)
-{
-    report_memory_exhaustion_as("mapimport");
-    return run_tool_process(run_mapimport, argc, argv);
-}
-#else
-int main(int argc, char** argv)
-{
-    report_memory_exhaustion_as("mapimport");
-    return run_tool_process(run_mapimport, argc, argv);
-}
-#endif
+const ProgramEntry kProgramEntry = {run_mapimport, "mapimport"};

@@ -45,7 +45,7 @@ void round_trip(const fs::path& built, const fs::path& source, const fs::path& r
     const std::string_view source_text = kept.text();
     require(outcome.status == DumpStatus::consistent, "a built file is not consistent");
     write_whole_file(source, reinterpret_cast<const std::uint8_t*>(source_text.data()), source_text.size());
-    std::string command = rebuild_command(outcome.header, source.string(), rebuilt.string());
+    std::string command = rebuild_command(outcome.header, source.string(), rebuilt.string(), platform_command_shell());
     const std::size_t redirection = command.find(" <");
     command = command.substr(0, redirection);
     run_words(outcome.header.format == DumpFormat::cel ? run_tilegen : run_mapgen, command);
