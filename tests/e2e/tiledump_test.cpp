@@ -367,8 +367,8 @@ TEST(TiledumpCArray, WritesAHeaderOfEachFormatAndNoneForAnInconsistentFile)
     fs::remove_all(dir);
 }
 
-// --name is a C and C++ identifier or refused; a name made from a file's
-// name is always one.
+// --name is a C and C++ identifier or refused (status 2, nothing made); a
+// name made from a file's name is one. Which names are is unit_tests'.
 struct CNameCase {
     const char* name;
     std::string file;  // the input's name
@@ -412,18 +412,9 @@ INSTANTIATE_TEST_SUITE_P(
     Table, TiledumpCName,
     testing::Values(
         CNameCase{"blank_inside", "m.bgd", {"--name", "a b"}, 2, refused_name("\"a b\"")},
-        CNameCase{"comment_end", "m.bgd", {"--name", "*/"}, 2, refused_name("\"*/\"")},
-        CNameCase{"digit_first", "m.bgd", {"--name", "1abc"}, 2, refused_name("\"1abc\"")},
-        CNameCase{"c_keyword", "m.bgd", {"--name", "int"}, 2, refused_name("\"int\"")},
-        CNameCase{"cxx_keyword", "m.bgd", {"--name", "class"}, 2, refused_name("\"class\"")},
-        CNameCase{"reserved", "m.bgd", {"--name", "__x"}, 2, refused_name("\"__x\"")},
         CNameCase{"line_feed", "m.bgd", {"--name", "a\n#define b"}, 2, refused_name("\"a\\n#define b\"")},
-        CNameCase{"empty", "m.bgd", {"--name", ""}, 2, refused_name("\"\"")},
         CNameCase{"given", "m.bgd", {"--name", "level_1"}, 0, "level_1"},
-        CNameCase{"from_a_keyword", "int.bgd", {}, 0, "int_"},
-        CNameCase{"from_non_ascii", "\xC3\xA9t\xC3\xA9.bgd", {}, 0, "t_"},
-        CNameCase{"from_a_capital_after_a_mark", "\xC3\xA9Map.bgd", {}, 0, "Map"},
-        CNameCase{"from_marks_alone", "\xC3\xA9.bgd", {}, 0, "embedded"}),
+        CNameCase{"from_non_ascii", "\xC3\xA9t\xC3\xA9.bgd", {}, 0, "t_"}),
     [](const testing::TestParamInfo<CNameCase>& info) { return std::string(info.param.name); });
 // clang-format on
 
