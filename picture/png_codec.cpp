@@ -50,9 +50,23 @@ RgbaImage decode_png(std::string_view bytes)
     RgbaImage image;
     image.width = ihdr.width;
     image.height = ihdr.height;
-    image.pixels.resize(size);
-    if (const int error = spng_decode_image(ctx, image.pixels.data(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS))
+    // Row by row, the pixels growing with the rows the data holds: a small
+    // file that claims a large image fails before it takes the memory.
+    if (const int error =
+            spng_decode_image(ctx, nullptr, 0, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE))
         fail_decoding(error);
+    const std::size_t row_bytes = std::size_t{ihdr.width} * 4;
+    int result = 0;
+    for (spng_row_info row{}; (result = spng_get_row_info(ctx, &row)) == 0;) {
+        const std::size_t end = (std::size_t{row.row_num} + 1) * row_bytes;
+        if (image.pixels.size() < end)
+            image.pixels.resize(end);
+        if ((result = spng_decode_row(ctx, image.pixels.data() + std::size_t{row.row_num} * row_bytes, row_bytes)))
+            break;
+    }
+    if (result != SPNG_EOI)
+        fail_decoding(result);
+    image.pixels.resize(size);
     return image;
 }
 

@@ -23,7 +23,9 @@ struct PictureError : std::runtime_error {
 };
 
 // The most a decoded image may take (a tileset image; a map picture is
-// written row by row and never held).
+// written row by row and never held). What a decoded image takes grows with
+// the rows its data holds, not with the size its header claims (for an
+// interlaced image, with the rows its first passes reach).
 constexpr std::size_t kMaxDecodedBytes = std::size_t{256} << 20;
 
 // Any PNG (palette, grey, 16 bits, with tRNS) as RGBA8, transparency

@@ -18,7 +18,8 @@ targets=("$@")
 # Memory (MiB of RSS, and of one allocation) and stack (KiB) per target.
 limits_of() {
   case $1 in
-    tmx | tmj | csv | tileset_picture) echo "512 128 1024" ;;
+    tmx | tmj | csv) echo "512 128 1024" ;;  # a file is read to 32 MiB
+    tileset_picture) echo "1024 300 1024" ;;  # an image is decoded to 256 MiB
     *) echo "2048 0 8192" ;;
   esac
 }
