@@ -7,15 +7,18 @@
 //   in/      the files the run starts with
 //   stdout   the expected standard output; the build date of the banner is
 //            written as DATE and the version in its second line as VERSION
+//   stderr   the expected standard error, exactly (absent: it stays empty)
 //   status   the expected exit status
 //   out/     every file the working directory must hold afterwards; a
 //            .png file is compared decoded, pixel by pixel, so that another
 //            build of the PNG library may compress it otherwise
-// Standard error must stay empty in every case. On Windows the expected
-// standard output is taken with CR LF line ends, as the console prints it.
+// A text that differs is shown as a line diff and the offset of its first
+// differing byte. On Windows the expected standard output and error are
+// taken with CR LF line ends, as the console prints them.
 //
 // With GOLDEN_UPDATE=1 in the environment the run writes the case's stdout,
-// status and out/ from what the tool did instead of comparing, so that a new
+// stderr (when there is any), status and out/ from what the tool did instead
+// of comparing, so that a new
 // case is its args and in/, one run, and a read of the diff:
 //   GOLDEN_UPDATE=1 ctest --preset default -L golden -R CASE
 #include "support/differences.h"
@@ -156,6 +159,16 @@ bool compare_trees(const fs::path& expected_root, const fs::path& work)
     }
     return same;
 }
+// A console text against its expectation: where it parts, line and byte.
+bool same_text(const char* what, const std::string& expected, const std::string& actual)
+{
+    if (actual == expected)
+        return true;
+    std::printf("%s differs, %s%s", what, first_byte_difference(expected, actual).c_str(),
+                unified_line_diff(expected, actual).c_str());
+    return false;
+}
+
 std::string console_text_as_stored(const std::string& out)
 {
     std::string text = mask_version(mask_build_date(out));
@@ -181,11 +194,13 @@ bool write_file(const fs::path& path, const std::string& bytes)
 // Takes what the run did as the case's expectation.
 int update_case(const fs::path& case_dir, const fs::path& work, const ProgramRun& result)
 {
-    if (result.timed_out || !result.err.empty()) {
-        std::printf("not updated: the run %s\n", result.timed_out ? "did not end" : "wrote to standard error");
+    if (result.timed_out) {
+        std::printf("not updated: the run did not end\n");
         return 1;
     }
+    fs::remove(case_dir / "stderr");
     if (!write_file(case_dir / "stdout", console_text_as_stored(result.out)) ||
+        (!result.err.empty() && !write_file(case_dir / "stderr", console_text_as_stored(result.err))) ||
         !write_file(case_dir / "status", std::to_string(result.status) + "\n")) {
         std::printf("not updated: cannot write in %s\n", utf8_of(case_dir).c_str());
         return 2;
@@ -226,15 +241,10 @@ int main(int argc, char** argv)
         passed = false;
     }
     const std::string expected_out = as_console_text(read_whole_file(case_dir / "stdout"));
-    const std::string actual_out = mask_version(mask_build_date(result.out));
-    if (actual_out != expected_out) {
-        std::printf("standard output differs:\n%s", unified_line_diff(expected_out, actual_out).c_str());
-        passed = false;
-    }
-    if (!result.err.empty()) {
-        std::printf("standard error is not empty:\n%s\n", escaped(result.err).c_str());
-        passed = false;
-    }
+    passed = same_text("standard output", expected_out, mask_version(mask_build_date(result.out))) && passed;
+    const std::string expected_err =
+        fs::exists(case_dir / "stderr") ? as_console_text(read_whole_file(case_dir / "stderr")) : std::string();
+    passed = same_text("standard error", expected_err, result.err) && passed;
     const int expected_status = std::atoi(read_whole_file(case_dir / "status").c_str());
     if (result.status != expected_status) {
         std::printf("exit status %d, expected %d\n", result.status, expected_status);
