@@ -13,7 +13,9 @@ status=0
 total=0
 # The names alone, without the parameter values that follow a '#'.
 names_of() { "$tests/$1" --gtest_list_tests | sed 's/ *#.*//'; }
-for program in unit_tests integration_tests e2e_tests terminal_tests; do
+programs=(unit_tests integration_tests e2e_tests terminal_tests)
+[ -x "$tests/reference_tests" ] && programs+=(reference_tests)  # built where Tiled is
+for program in "${programs[@]}"; do
   first=$(names_of "$program")
   second=$(names_of "$program")
   if [ "$first" != "$second" ]; then
@@ -29,7 +31,7 @@ for program in unit_tests integration_tests e2e_tests terminal_tests; do
 done
 # Every test a program lists is one CTest knows (else its discovery is stale).
 known=$(ctest --preset default -N | sed -n 's/^ *Test *#[0-9]*: //p')
-for program in unit_tests integration_tests e2e_tests terminal_tests; do
+for program in "${programs[@]}"; do
   "$tests/$program" --gtest_list_tests | sed 's/ *#.*//' |
     awk '/^[^ ]/ { suite = $1; next } { print suite $1 }' > "$tests/listed-$program.txt"
   missing=$(grep -vxF -f <(printf '%s\n' "$known") "$tests/listed-$program.txt" || true)
