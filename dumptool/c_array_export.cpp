@@ -9,8 +9,6 @@
 #include <cstdio>
 
 namespace {
-constexpr int kStatusInconsistent = 1;
-
 std::string upper(std::string text)
 {
     for (char& c : text)
@@ -234,7 +232,7 @@ int export_c_array(const CArrayRequest& request, ByteSource& input)
         return export_failure(request.file + " " + outcome.problem, kStatusFailed);
     // ATTR entries that are not zero are what a map imported from Tiled holds.
     if (outcome.has_findings_besides_attr())
-        return export_failure(request.file + " cannot be embedded: " + outcome.findings.front(), kStatusInconsistent);
+        return export_failure(request.file + " cannot be embedded: " + outcome.findings.front(), kStatusRefused);
 
     const std::string name = request.name.empty() ? c_name_of(request.file) : request.name;
     const std::string text = header_text(request.file, name, bytes, outcome.header);

@@ -21,7 +21,6 @@
 #include <string>
 
 namespace {
-constexpr int kStatusUsage = 2;
 
 enum class Action {
     help,
@@ -109,8 +108,7 @@ void print_help()
 // An unreadable file: the status and its message.
 int report_unreadable(const Request& request, const DumpOutcome& outcome)
 {
-    std::fprintf(stderr, "tiledump: %s %s\n", request.file.c_str(), outcome.problem.c_str());
-    return static_cast<int>(DumpStatus::unreadable);
+    return unix_error(static_cast<int>(DumpStatus::unreadable), request.file + " " + outcome.problem);
 }
 
 void take_option(Action action, const char* value, Request& request)
@@ -153,8 +151,7 @@ unsigned count_of(const std::string& text)
 bool parse(int argc, const char* const* argv, Request& request)
 {
     const bool scanned = scan_unix_words(
-        "tiledump", kOptions, argc, argv,
-        [&](Action action, const char* value) { take_option(action, value, request); },
+        kOptions, argc, argv, [&](Action action, const char* value) { take_option(action, value, request); },
         [&](const char* word) {
             request.file = word;
             ++request.files;
@@ -164,66 +161,51 @@ bool parse(int argc, const char* const* argv, Request& request)
     if (request.help || request.version)
         return true;
     if (request.files != 1) {
-        std::fprintf(stderr, "tiledump: %s\nTry 'tiledump --help'.\n",
-                     request.files == 0 ? "no FILE given" : "one FILE at a time");
-        return false;
+        return unix_usage_error(request.files == 0 ? "no FILE given" : "one FILE at a time");
     }
     if ((request.source && request.json) || (request.tiled && (request.source || request.json))) {
-        std::fprintf(stderr, "tiledump: %s do not go together\n",
-                     request.tiled ? (request.source ? "--tiled and --source" : "--tiled and --json")
-                                   : "--source and --json");
-        return false;
+        return unix_usage_error(std::string(request.tiled
+                                                ? (request.source ? "--tiled and --source" : "--tiled and --json")
+                                                : "--source and --json") +
+                                " do not go together");
     }
     if (request.check + request.c_array + request.tiled + request.png + request.source + request.json > 1) {
-        std::fprintf(stderr, "tiledump: --source, --json, --tiled, --png, --c-array and --check go one at a time\n");
-        return false;
+        return unix_usage_error("--source, --json, --tiled, --png, --c-array and --check go one at a time");
     }
     if ((request.description || !request.cells.empty()) && !request.check) {
-        std::fprintf(stderr, "tiledump: --description and --cells go with --check\n");
-        return false;
+        return unix_usage_error("--description and --cells go with --check");
     }
     if (!request.count.empty() && !request.description) {
-        std::fprintf(stderr, "tiledump: --count goes with --check --description\n");
-        return false;
+        return unix_usage_error("--count goes with --check --description");
     }
     if (request.description && !request.cells.empty()) {
-        std::fprintf(stderr, "tiledump: --cells checks a BGD map, not a description\n");
-        return false;
+        return unix_usage_error("--cells checks a BGD map, not a description");
     }
     if (!request.count.empty() && !count_of(request.count)) {
-        std::fprintf(stderr, "tiledump: --count takes a number of cells from 1 to 65535, not %s\n",
-                     request.count.c_str());
-        return false;
+        return unix_usage_error("--count takes a number of cells from 1 to 65535, not " + request.count);
     }
     if ((request.c_array || request.png || request.tiled) && !request.output_given) {
-        std::fprintf(stderr, "tiledump: %s needs -o OUT\n",
-                     request.c_array ? "--c-array"
-                     : request.png   ? "--png"
-                                     : "--tiled");
-        return false;
+        return unix_usage_error(std::string(request.c_array ? "--c-array"
+                                            : request.png   ? "--png"
+                                                            : "--tiled") +
+                                " needs -o OUT");
     }
     if (!request.name.empty() && !request.c_array) {
-        std::fprintf(stderr, "tiledump: --name goes with --c-array\n");
-        return false;
+        return unix_usage_error("--name goes with --c-array");
     }
     if (request.c_array && request.name_given && !is_usable_c_name(request.name)) {
-        std::fprintf(stderr,
-                     "tiledump: --name %s is not a name for C and C++: letters, digits and _, not a digit first, "
-                     "no keyword, no __ and no _ before a capital\n",
-                     in_quotes(request.name).c_str());
-        return false;
+        return unix_usage_error("--name " + in_quotes(request.name) +
+                                " is not a name for C and C++: letters, digits and _, not a digit first, no keyword, "
+                                "no __ and no _ before a capital");
     }
     if (request.output_given && !request.source && !request.tiled && !request.png && !request.c_array) {
-        std::fprintf(stderr, "tiledump: -o is where --source writes, and --source was not given\n");
-        return false;
+        return unix_usage_error("-o is where --source writes, and --source was not given");
     }
     if (!request.tileset.empty() && !request.tiled && !request.png) {
-        std::fprintf(stderr, "tiledump: --tileset goes with --tiled or --png\n");
-        return false;
+        return unix_usage_error("--tileset goes with --tiled or --png");
     }
     if (!request.attr_tileset.empty() && !request.tiled) {
-        std::fprintf(stderr, "tiledump: --attr-tileset goes with --tiled\n");
-        return false;
+        return unix_usage_error("--attr-tileset goes with --tiled");
     }
     return true;
 }
@@ -264,22 +246,19 @@ int write_source(const Request& request, ByteSource& input)
     if (outcome.status == DumpStatus::unreadable)
         return report_unreadable(request, outcome);
     if (outcome.status == DumpStatus::inconsistent) {
-        std::fprintf(stderr, "tiledump: %s cannot be rebuilt: %s\n", request.file.c_str(),
-                     outcome.findings.front().c_str());
-        return static_cast<int>(DumpStatus::inconsistent);
+        return unix_error(static_cast<int>(DumpStatus::inconsistent),
+                          request.file + " cannot be rebuilt: " + outcome.findings.front());
     }
     OutputFile out;
     if (is_standard_stream(request.output)) {
         out.use_standard_output();
     } else if (!out.create(request.output)) {
-        std::fprintf(stderr, "tiledump: cannot create %s\n", request.output.c_str());
-        return kStatusUsage;
+        return unix_error(kStatusFailed, with_reason("cannot create " + request.output, out.failure_reason()));
     }
     const std::string_view source = kept.text();
     out.write(reinterpret_cast<const std::uint8_t*>(source.data()), source.size());
     if (!out.commit()) {
-        std::fprintf(stderr, "tiledump: cannot write %s\n", request.output.c_str());
-        return kStatusUsage;
+        return unix_error(kStatusFailed, with_reason("cannot write " + request.output, out.failure_reason()));
     }
     const CommandNames names = command_names(request, outcome.header.format);
     // Beside a source on standard output, on standard error.
@@ -287,7 +266,7 @@ int write_source(const Request& request, ByteSource& input)
     std::fprintf(told, "%s\n",
                  rebuild_command(outcome.header, names.source, names.file, platform_command_shell()).c_str());
     if (!names.note.empty())
-        std::fprintf(stderr, "tiledump: %s\n", names.note.c_str());
+        unix_error(kStatusDone, names.note);
     return 0;
 }
 
@@ -315,16 +294,14 @@ int run_request(const Request& request)
                            : request.tiled ? "the map"
                            : request.png   ? "the picture"
                                            : "the C array";
-        std::fprintf(stderr, "tiledump: %s is %s itself: %s would replace it\n", request.output.c_str(),
-                     request.file.c_str(), made);
-        return kStatusUsage;
+        return unix_error(kStatusFailed,
+                          request.output + " is " + request.file + " itself: " + made + " would replace it");
     }
     InputFile input;
     if (is_standard_stream(request.file))
         input.use_standard_input();
     else if (!input.open(request.file)) {
-        std::fprintf(stderr, "tiledump: cannot open %s\n", request.file.c_str());
-        return kStatusUsage;
+        return unix_error(kStatusFailed, with_reason("cannot open " + request.file, input.failure_reason()));
     }
     FileSource source;
     start_file_source(source, input);
@@ -358,7 +335,7 @@ int run_tiledump_unguarded(int argc, const char* const* argv)
 {
     Request request;
     if (!parse(argc, argv, request))
-        return kStatusUsage;
+        return kStatusFailed;
     return run_parsed(request);
 }
 }  // namespace

@@ -14,8 +14,6 @@
 #include <memory>
 
 namespace {
-constexpr int kStatusMarked = 1;
-
 // A map's cells as the picture needs them.
 class CellsPrinter : public SilentPrinter {
 public:
@@ -86,12 +84,13 @@ std::unique_ptr<SheetTiles> load_sheet(const std::string& name, const std::strin
     std::string image_bytes;
     // Named inside the tileset: a regular file only, and no larger than the
     // largest image that may be decoded (an encoded image is smaller).
-    const WholeRead read = read_whole_file(image_name, image_bytes, kMaxDecodedBytes, true);
+    std::string why;
+    const WholeRead read = read_whole_file(image_name, image_bytes, kMaxDecodedBytes, true, &why);
     if (read != WholeRead::read) {
-        export_failure(image_name + " (the image of " + name + ") " +
-                           (read == WholeRead::too_large ? "is larger than " + std::to_string(kMaxDecodedBytes) +
-                                                               " bytes, more than any image that is drawn from"
-                                                         : std::string("cannot be read")),
+        const std::string image = image_name + " (the image of " + name + ")";
+        export_failure(read == WholeRead::too_large ? image + " is larger than " + std::to_string(kMaxDecodedBytes) +
+                                                          " bytes, more than any image that is drawn from"
+                                                    : with_reason(image + " cannot be read", why),
                        kStatusFailed);
         return nullptr;
     }
@@ -117,14 +116,14 @@ int report_marked_cells(const PngRequest& request, const MapCells& map, unsigned
                               std::to_string(first % map.width) + ", " + std::to_string(first / map.width) +
                               ") is past the " + std::to_string(tile_count) + " tiles of " + request.tileset + " (" +
                               std::to_string(marked) + (marked == 1 ? " position" : " positions") + "), drawn marked",
-                          kStatusMarked);
+                          kStatusRefused);
 }
 
 int write_picture(const std::string& output, const MapCells& map, TileSource& tiles, PngContent content)
 {
     OutputFile out;
     if (!out.create(output))
-        return export_failure("cannot create " + output, kStatusFailed);
+        return export_failure(with_reason("cannot create " + output, out.failure_reason()), kStatusFailed);
     PngRowWriter writer;
     const ByteSink sink = [&out](const std::uint8_t* bytes, std::size_t count) {
         out.write(bytes, count);  // a failure is told by commit
@@ -133,8 +132,9 @@ int write_picture(const std::string& output, const MapCells& map, TileSource& ti
     bool written = writer.begin(map.width * map.cell_width, map.height * map.cell_height, content, sink) &&
                    draw_map(map, tiles, [&writer](const std::uint8_t* row) { return writer.write_row(row); });
     if (!written || !writer.complete() || !out.commit())
-        return export_failure("cannot write " + output + (writer.error().empty() ? "" : ": " + writer.error()),
-                              kStatusFailed);
+        return export_failure(
+            with_reason("cannot write " + output, writer.error().empty() ? out.failure_reason() : writer.error()),
+            kStatusFailed);
     return 0;
 }
 }  // namespace
@@ -152,10 +152,11 @@ int export_png(const PngRequest& request, ByteSource& input)
     CellsPrinter printer(map);
     // ATTR entries that are not zero do not change the picture.
     if (const int status =
-            refuse_unshowable_map(request.file, read_dump(input, printer), "--png draws BGD maps", kStatusMarked))
+            refuse_unshowable_map(request.file, read_dump(input, printer), "--png draws BGD maps", kStatusRefused))
         return status;
     if (map.cells.empty())
-        return export_failure(request.file + " cannot be shown: a map of no positions makes no picture", kStatusMarked);
+        return export_failure(request.file + " cannot be shown: a map of no positions makes no picture",
+                              kStatusRefused);
 
     const unsigned fallback_width = sheet ? sheet->tile_width() : kZeroCellDrawnAs;
     const unsigned fallback_height = sheet ? sheet->tile_height() : kZeroCellDrawnAs;

@@ -13,7 +13,6 @@
 #include <vector>
 
 namespace {
-constexpr int kStatusFound = 1;
 // More than tilegen ever reads: 65,535 pieces of 99 bytes, a CR before each.
 constexpr std::size_t kLargestText = std::size_t{64} << 20;
 constexpr std::size_t kFindingsTold = 100;  // then how many more
@@ -32,7 +31,7 @@ int tell(const std::string& file, const std::vector<std::string>& findings, cons
                 findings.empty()
                     ? "no finding"
                     : (std::to_string(findings.size()) + (findings.size() == 1 ? " finding" : " findings")).c_str());
-    return findings.empty() ? 0 : kStatusFound;
+    return findings.empty() ? 0 : kStatusRefused;
 }
 
 int check_description_text(const CheckRequest& request, ByteSource& input)

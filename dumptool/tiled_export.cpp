@@ -13,8 +13,6 @@
 #include <vector>
 
 namespace {
-constexpr int kStatusUnshown = 1;
-
 bool ends_with(const std::string& text, const std::string& end)
 {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -101,10 +99,10 @@ int export_tiled(const TiledRequest& request, ByteSource& input)
 
     // ATTR entries that are not zero are what the ATTR layer shows.
     if (const int status = refuse_unshowable_map(request.file, read_dump(input, *make_tiled_printer(made)),
-                                                 "--tiled shows BGD maps", kStatusUnshown))
+                                                 "--tiled shows BGD maps", kStatusRefused))
         return status;
     if (!made.problems.empty())
-        return export_failure(request.file + " cannot be shown: " + made.problems.front(), kStatusUnshown);
+        return export_failure(request.file + " cannot be shown: " + made.problems.front(), kStatusRefused);
     if (made.needs_attr_tileset && request.attr_tileset.empty())
         return export_failure(request.file + " has ATTR entries that are not zero: --attr-tileset TSX shows them",
                               kStatusFailed);

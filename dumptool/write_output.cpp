@@ -3,6 +3,7 @@
 
 #include "frame/input_file.h"
 #include "frame/output_file.h"
+#include "frame/unix_program.h"
 #include "tiled/map_reader.h"
 
 #include <cstdint>
@@ -21,11 +22,12 @@ bool read_whole_input(ByteSource& input, std::size_t limit, std::string& bytes)
 bool read_tileset_file(const std::string& name, TiledTileset& tileset)
 {
     std::string bytes;
-    const WholeRead read = read_whole_file(name, bytes, kLargestTiledFile);
+    std::string why;
+    const WholeRead read = read_whole_file(name, bytes, kLargestTiledFile, false, &why);
     if (read != WholeRead::read) {
-        export_failure(name + (read == WholeRead::too_large ? " is larger than " + std::to_string(kLargestTiledFile) +
-                                                                  " bytes, more than any tileset that is read"
-                                                            : std::string(" cannot be read")),
+        export_failure(read == WholeRead::too_large ? name + " is larger than " + std::to_string(kLargestTiledFile) +
+                                                          " bytes, more than any tileset that is read"
+                                                    : with_reason(name + " cannot be read", why),
                        kStatusFailed);
         return false;
     }
@@ -48,24 +50,20 @@ int write_output_texts(const std::vector<OutputText>& outputs)
         files.push_back(std::make_unique<OutputFile>());
         pointers.push_back(files.back().get());
         if (!files.back()->create(output.name)) {
-            std::fprintf(stderr, "tiledump: cannot create %s\n", output.name.c_str());
-            return kStatusFailed;
+            return unix_error(kStatusFailed,
+                              with_reason("cannot create " + output.name, files.back()->failure_reason()));
         }
         files.back()->write(reinterpret_cast<const std::uint8_t*>(output.text.data()), output.text.size());
     }
     const std::size_t failed = commit_together(pointers.data(), pointers.size());
     if (failed < pointers.size()) {
-        std::fprintf(stderr, "tiledump: cannot write %s\n", outputs[failed].name.c_str());
-        return kStatusFailed;
+        return unix_error(kStatusFailed,
+                          with_reason("cannot write " + outputs[failed].name, pointers[failed]->failure_reason()));
     }
     return 0;
 }
 
-int export_failure(const std::string& what, int status)
-{
-    std::fprintf(stderr, "tiledump: %s\n", what.c_str());
-    return status;
-}
+int export_failure(const std::string& what, int status) { return unix_error(status, what); }
 
 int refuse_unshowable_map(const std::string& file, const DumpOutcome& outcome, const std::string& cel_refusal,
                           int unshown)

@@ -6,16 +6,13 @@
 
 #include "dumptool/dump_reader.h"
 #include "frame/byte_source.h"
+#include "frame/unix_program.h"
 #include "tiled/tiled_map.h"
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
-
-// The status of an export that could not be made: bad input, or the output
-// not written.
-constexpr int kStatusFailed = 2;
 
 // More than any CEL or BGD file: the largest the tools write is a CEL file of
 // 655,358 bytes.
@@ -29,8 +26,8 @@ bool read_whole_input(ByteSource& input, std::size_t limit, std::string& bytes);
 // cannot be read" or the reader's own message on standard error.
 bool read_tileset_file(const std::string& name, TiledTileset& tileset);
 
-// 0 when written; otherwise 2, after "tiledump: cannot create NAME" or
-// "tiledump: cannot write NAME" on standard error.
+// 0 when written; otherwise 2, after "tiledump: cannot create NAME: WHY" or
+// "tiledump: cannot write NAME: WHY" on standard error.
 int write_output_text(const std::string& name, std::string_view text);
 
 // Several outputs of one run: every one is made and written before any is

@@ -5,6 +5,7 @@
 #include "frame/paths.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -39,10 +40,22 @@ bool InputFile::open(const std::string& name, bool regular_only)
 {
     close();
     failed_ = false;
-    if (is_directory_name(name))
+    error_ = 0;
+    if (is_directory_name(name)) {
+        error_ = EISDIR;
         return false;
+    }
     fd_ = regular_only ? os::open_regular_for_reading(name) : os::open_for_reading(name);
+    if (fd_ < 0)
+        error_ = regular_only && os::opened_but_not_regular() ? -1 : errno;
     return fd_ >= 0;
+}
+
+std::string InputFile::failure_reason() const
+{
+    if (error_ == 0)
+        return std::string();
+    return error_ < 0 ? std::string("not a regular file") : os::error_text(error_);
 }
 
 void InputFile::use_standard_input()
@@ -68,6 +81,8 @@ std::size_t InputFile::read_some(std::uint8_t* into, std::size_t count)
         return 0;
     const long got = os::read(fd_, into, count);
     failed_ = got < 0;
+    if (failed_)
+        error_ = errno;
     return got > 0 ? static_cast<std::size_t>(got) : 0;
 }
 
@@ -98,12 +113,14 @@ WholeRead read_rest(InputFile& file, std::string& bytes, std::size_t limit)
     return file.failed() ? WholeRead::failed : WholeRead::read;
 }
 
-WholeRead read_whole_file(const std::string& name, std::string& bytes, std::size_t limit, bool regular_only)
+WholeRead read_whole_file(const std::string& name, std::string& bytes, std::size_t limit, bool regular_only,
+                          std::string* reason)
 {
     InputFile file;
-    if (!file.open(name, regular_only))
-        return WholeRead::cannot_open;
-    return read_rest(file, bytes, limit);
+    const WholeRead read = file.open(name, regular_only) ? read_rest(file, bytes, limit) : WholeRead::cannot_open;
+    if (reason)
+        *reason = file.failure_reason();
+    return read;
 }
 
 void start_file_source(FileSource& source, InputFile& file, std::uint64_t limit, std::size_t read_size)

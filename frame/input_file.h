@@ -30,11 +30,15 @@ public:
     // One read: whatever the file has ready, up to `count`; 0 at its end.
     std::size_t read_some(std::uint8_t* into, std::size_t count);
     bool failed() const { return failed_; }
+    // Why the last open or read failed, as the system says it ("not a
+    // regular file" for one refused so); empty when nothing failed.
+    std::string failure_reason() const;
 
 private:
     int fd_ = -1;
     bool owned_ = true;
     bool failed_ = false;
+    int error_ = 0;  // the errno of the failure; -1 for a file that is not regular
 };
 
 enum class WholeRead { read, cannot_open, failed, too_large };
@@ -43,8 +47,10 @@ enum class WholeRead { read, cannot_open, failed, too_large };
 // longer file is too_large, found by reading one byte past the limit.
 WholeRead read_rest(InputFile& file, std::string& bytes, std::size_t limit);
 
-// The whole file `name` into `bytes`, as read_rest reads it.
-WholeRead read_whole_file(const std::string& name, std::string& bytes, std::size_t limit, bool regular_only = false);
+// The whole file `name` into `bytes`, as read_rest reads it; why it could
+// not be opened or read into `reason`, where given.
+WholeRead read_whole_file(const std::string& name, std::string& bytes, std::size_t limit, bool regular_only = false,
+                          std::string* reason = nullptr);
 
 constexpr std::size_t kInputChunkSize = 64 * 1024;
 

@@ -16,6 +16,9 @@ int open_for_reading(const std::string& name);
 // Only a regular file, and without waiting: a FIFO or a device is closed
 // again at once (a FIFO with no writer would hold the open for ever).
 int open_regular_for_reading(const std::string& name);
+// True when the last open_regular_for_reading failed for what it found:
+// neither missing nor refused, but no regular file.
+bool opened_but_not_regular();
 // Creates or truncates: a device, a FIFO, a file with several links.
 int open_in_place(const std::string& name);
 // Truncates an existing file; never makes one (a sticky directory's rules
@@ -98,6 +101,9 @@ unsigned new_file_permissions();
 void set_permissions(int fd, unsigned permissions);
 
 unsigned process_number();
+
+// The system's words for an errno value ("No such file or directory").
+std::string error_text(int error);
 
 // Best effort: gives the pages of a block that is about to be written all
 // over their memory at once, in place of a page fault for each page as it

@@ -22,6 +22,7 @@ std::string place_of(const std::string& name);
 
 namespace {
 int last_creation_errno = 0;
+bool not_regular = false;  // what the last open_regular_for_reading found
 
 int remembered(int fd)
 {
@@ -138,17 +139,21 @@ int open_for_reading(const std::string& name) { return open(name.c_str(), O_RDON
 
 int open_regular_for_reading(const std::string& name)
 {
+    not_regular = false;
     const int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         return -1;
     struct stat status {};
     if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         (void)::close(fd);
+        not_regular = true;
         return -1;
     }
     (void)fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
 }
+
+bool opened_but_not_regular() { return not_regular; }
 
 int open_in_place(const std::string& name)
 {
@@ -341,6 +346,8 @@ void prepare_pages_for_writing(void* block, std::size_t size)
     (void)size;
 #endif
 }
+
+std::string error_text(int error) { return std::strerror(error); }
 
 unsigned process_number() { return static_cast<unsigned>(getpid()); }
 

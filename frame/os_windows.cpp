@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <io.h>
 #include <limits>
@@ -18,6 +19,7 @@
 namespace os {
 namespace {
 int last_creation_errno = 0;
+bool not_regular = false;  // what the last open_regular_for_reading found
 
 // What look_at_output hands set_permissions for a read-only file.
 constexpr unsigned kReadOnlyMark = 1;
@@ -88,13 +90,17 @@ int open_for_reading(const std::string& name) { return open_with(name, _O_RDONLY
 
 int open_regular_for_reading(const std::string& name)
 {
+    not_regular = false;
     const int fd = open_with(name, _O_RDONLY);
     if (fd >= 0 && !is_regular_descriptor(fd)) {
         (void)_close(fd);
+        not_regular = true;
         return -1;
     }
     return fd;
 }
+
+bool opened_but_not_regular() { return not_regular; }
 
 int open_in_place(const std::string& name) { return remembered(open_with(name, _O_WRONLY | _O_CREAT | _O_TRUNC)); }
 
@@ -156,7 +162,18 @@ bool remove_file(const std::string& name)
 
 bool replace_file(const std::string& from, const std::string& to)
 {
-    return MoveFileExW(native_name(from).c_str(), native_name(to).c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+    if (MoveFileExW(native_name(from).c_str(), native_name(to).c_str(), MOVEFILE_REPLACE_EXISTING))
+        return true;
+    // The reason as an errno value, as every other failure here gives one.
+    switch (GetLastError()) {
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION: errno = EACCES; break;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: errno = ENOENT; break;
+    case ERROR_DISK_FULL: errno = ENOSPC; break;
+    default: errno = EIO; break;
+    }
+    return false;
 }
 
 bool is_directory_separator(char c) { return c == '/' || c == '\\' || c == ':'; }
@@ -344,6 +361,8 @@ void set_permissions(int fd, unsigned permissions)
 
 // Pages are left to come as they are first written.
 void prepare_pages_for_writing(void*, std::size_t) {}
+
+std::string error_text(int error) { return std::strerror(error); }
 
 unsigned process_number() { return static_cast<unsigned>(GetCurrentProcessId()); }
 

@@ -4,6 +4,7 @@
 #include "frame/os.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 
@@ -59,8 +60,25 @@ bool OutputFile::create(const std::string& name)
 {
     discard();
     failed_ = false;
+    error_ = 0;
     used_ = 0;
     held_zeros_ = 0;
+    if (create_or_fail(name))
+        return true;
+    remember_failure();
+    return false;
+}
+
+void OutputFile::remember_failure()
+{
+    if (error_ == 0)
+        error_ = errno;
+}
+
+std::string OutputFile::failure_reason() const { return error_ == 0 ? std::string() : os::error_text(error_); }
+
+bool OutputFile::create_or_fail(const std::string& name)
+{
     const os::OutputTarget target = os::resolve_output(name);
     if (target.open_descriptor >= 0) {
         fd_ = os::duplicate(target.open_descriptor);
@@ -131,8 +149,12 @@ bool OutputFile::put(const std::uint8_t* bytes, std::size_t count)
 {
     while (count > 0) {
         const long put = os::write(fd_, bytes, count);
-        if (put <= 0)
+        if (put == 0 && error_ == 0)
+            error_ = ENOSPC;  // a write that takes nothing: the device is full
+        if (put <= 0) {
+            remember_failure();
             return false;
+        }
         bytes += put;
         count -= static_cast<std::size_t>(put);
     }
@@ -211,7 +233,10 @@ bool OutputFile::finish()
     held_zeros_ = 0;
     if (!temporary_.empty() && written)
         os::set_permissions(fd_, final_permissions_);  // only now can others read it
-    written = (!owned_ || os::close(fd_)) && written;
+    const bool closed = !owned_ || os::close(fd_);
+    if (!closed)
+        remember_failure();
+    written = closed && written;
     fd_ = -1;
     owned_ = true;
     if (!written)
@@ -229,8 +254,10 @@ bool OutputFile::put_in_place()
         return true;
     os::CleanupSignalsHeld held;
     const bool replaced = os::replace_file(temporary_, target_);
-    if (!replaced)
+    if (!replaced) {
+        remember_failure();
         (void)os::remove_file(temporary_);
+    }
     os::disarm_cleanup(temporary_.c_str());
     temporary_.clear();
     return replaced;

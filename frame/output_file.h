@@ -52,6 +52,9 @@ public:
     // (on a failure the new one is gone); put_in_place then renames it.
     bool finish();
     bool put_in_place();
+    // Why create, a write or the commit failed, as the system says it; empty
+    // when nothing failed or the system gave no reason.
+    std::string failure_reason() const;
     // Removes what was written (a file written in place keeps its bytes).
     void discard();
 
@@ -60,11 +63,14 @@ private:
     bool put(const std::uint8_t* bytes, std::size_t count);
     void write_held_zeros();
     bool create_beside(const std::string& target);
+    bool create_or_fail(const std::string& name);
+    void remember_failure();
 
     int fd_ = -1;
     bool owned_ = true;
     bool failed_ = false;
     bool finished_ = false;
+    int error_ = 0;          // the errno of the first failure
     std::string target_;     // the name, or the file a symbolic link leads to
     std::string temporary_;  // empty when written in place
     unsigned final_permissions_ = 0;

@@ -1,34 +1,43 @@
-// The usage error and the guard around a run.
+// The statuses' messages and the guard around a run.
 #include "frame/unix_program.h"
 
 #include <exception>
 #include <new>
 
 namespace {
-constexpr int kStatusFailed = 2;
+// The program whose run is under way, for its messages.
+const char* running_program = "tilewright";
 }  // namespace
 
-bool unix_usage_error(const char* program, const std::string& what)
+int unix_error(int status, const std::string& what)
 {
-    std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", program, what.c_str(), program);
+    std::fprintf(stderr, "%s: %s\n", running_program, what.c_str());
+    return status;
+}
+
+std::string with_reason(const std::string& what, const std::string& reason)
+{
+    return reason.empty() ? what : what + ": " + reason;
+}
+
+bool unix_usage_error(const std::string& what)
+{
+    std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", running_program, what.c_str(), running_program);
     return false;
 }
 
 int run_guarded(const char* program, UnixRunner run, int argc, const char* const* argv)
 {
+    running_program = program;
     int status = kStatusFailed;
     try {
         status = run(argc, argv);
     } catch (const std::bad_alloc&) {
-        std::fprintf(stderr, "%s: out of memory\n", program);
-        return kStatusFailed;
+        return unix_error(kStatusFailed, "out of memory");
     } catch (const std::exception& error) {  // none is expected: told all the same
-        std::fprintf(stderr, "%s: %s\n", program, error.what());
-        return kStatusFailed;
+        return unix_error(kStatusFailed, error.what());
     }
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "%s: cannot write standard output\n", program);
-        return kStatusFailed;
-    }
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        return unix_error(kStatusFailed, "cannot write standard output");
     return status;
 }

@@ -17,8 +17,23 @@ template <typename Action> struct UnixOption {
     const char* help;
 };
 
-// "PROGRAM: WHAT", then "Try 'PROGRAM --help'.", on standard error; false.
-bool unix_usage_error(const char* program, const std::string& what);
+// The exit statuses, one name each.
+enum UnixStatus : int {
+    kStatusDone = 0,     // done: written, or nothing found
+    kStatusRefused = 1,  // read, and refused: it does not fit, has findings, is drawn marked
+    kStatusFailed = 2,   // bad usage, an input that cannot be read, an output not written
+};
+
+// The one way to say what went wrong: "PROGRAM: WHAT" on standard error,
+// PROGRAM the name run_guarded was given. Returns `status`.
+int unix_error(int status, const std::string& what);
+
+// WHAT and the system's reason for it: "WHAT: REASON", or WHAT alone where
+// there is no reason (an empty one).
+std::string with_reason(const std::string& what, const std::string& reason);
+
+// A usage error: "PROGRAM: WHAT", then "Try 'PROGRAM --help'."; false.
+bool unix_usage_error(const std::string& what);
 
 // One help line an option: its words and value, then its help.
 template <typename Action, std::size_t N> void print_unix_options(const UnixOption<Action> (&table)[N], int width)
@@ -37,8 +52,8 @@ template <typename Action, std::size_t N> void print_unix_options(const UnixOpti
 // every word after "--", to `on_operand(word)`. False after telling what is
 // wrong (an unknown option, a value missing).
 template <typename Action, std::size_t N, typename OnOption, typename OnOperand>
-bool scan_unix_words(const char* program, const UnixOption<Action> (&table)[N], int argc, const char* const* argv,
-                     OnOption on_option, OnOperand on_operand)
+bool scan_unix_words(const UnixOption<Action> (&table)[N], int argc, const char* const* argv, OnOption on_option,
+                     OnOperand on_operand)
 {
     bool options_ended = false;
     for (int at = 1; at < argc; ++at) {
@@ -54,13 +69,13 @@ bool scan_unix_words(const char* program, const UnixOption<Action> (&table)[N], 
                                       std::strcmp(word, option.long_word) == 0))
                 found = &option;
         if (looks_like_option && !found)
-            return unix_usage_error(program, std::string("unknown option ") + word);
+            return unix_usage_error(std::string("unknown option ") + word);
         if (!found) {
             on_operand(word);
             continue;
         }
         if (found->value && at + 1 >= argc)
-            return unix_usage_error(program, std::string(word) + " needs " + found->value);
+            return unix_usage_error(std::string(word) + " needs " + found->value);
         on_option(found->action, found->value ? argv[++at] : nullptr);
     }
     return true;
@@ -68,7 +83,8 @@ bool scan_unix_words(const char* program, const UnixOption<Action> (&table)[N], 
 
 using UnixRunner = int (*)(int argc, const char* const* argv);
 
-// Runs `run` and returns its status. Any exception ends the run with
-// "PROGRAM: out of memory" or "PROGRAM: what" on standard error and status
-// 2, never an abort; so does a failed write to standard output.
+// Runs `run` as PROGRAM (the name of every message) and returns its status.
+// Any exception ends the run with "PROGRAM: out of memory" or "PROGRAM:
+// what" on standard error and status 2, never an abort; so does a failed
+// write to standard output.
 int run_guarded(const char* program, UnixRunner run, int argc, const char* const* argv);

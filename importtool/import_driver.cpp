@@ -15,10 +15,6 @@
 #include <vector>
 
 namespace {
-constexpr int kStatusWritten = 0;
-constexpr int kStatusRefused = 1;
-constexpr int kStatusUsage = 2;
-
 enum class Action { help, version, output, layer, attr_layer, attr_property, atl, cells, raw, quiet };
 
 constexpr UnixOption<Action> kOptions[] = {
@@ -57,7 +53,7 @@ void print_help()
                 "(the reason is named), 2 for bad usage or a map that cannot be read or parsed.\n");
 }
 
-bool usage_error(const std::string& what) { return unix_usage_error("mapimport", what); }
+bool usage_error(const std::string& what) { return unix_usage_error(what); }
 
 void take_option(Action action, const char* value, Request& request)
 {
@@ -81,8 +77,7 @@ void take_option(Action action, const char* value, Request& request)
 bool parse(int argc, const char* const* argv, Request& request)
 {
     const bool scanned = scan_unix_words(
-        "mapimport", kOptions, argc, argv,
-        [&](Action action, const char* value) { take_option(action, value, request); },
+        kOptions, argc, argv, [&](Action action, const char* value) { take_option(action, value, request); },
         [&](const char* word) {
             request.map = word;
             ++request.maps;
@@ -110,13 +105,10 @@ std::string default_output(const std::string& map)
     return (dot == std::string::npos || dot <= name_start ? map : map.substr(0, dot)) + ".bgd";
 }
 
+// "FILE:LINE: WHAT", or "FILE: WHAT" where no line is known.
 int report(const std::string& file, long line, const std::string& what, int status)
 {
-    if (line > 0)
-        std::fprintf(stderr, "mapimport: %s:%ld: %s\n", file.c_str(), line, what.c_str());
-    else
-        std::fprintf(stderr, "mapimport: %s: %s\n", file.c_str(), what.c_str());
-    return status;
+    return unix_error(status, file + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " + what);
 }
 
 std::string too_large(const char* what)
@@ -131,13 +123,15 @@ struct FilesRead {
 
 // A file named on the command line (a FIFO is waited for, as the user
 // chose) or, with `regular_only`, a file another file names.
-WholeRead read_named(const std::string& name, std::string& bytes, bool regular_only)
+WholeRead read_named(const std::string& name, std::string& bytes, bool regular_only, std::string& why)
 {
     if (name != "-")
-        return read_whole_file(name, bytes, kLargestTiledFile, regular_only);
+        return read_whole_file(name, bytes, kLargestTiledFile, regular_only, &why);
     InputFile file;
     file.use_standard_input();
-    return read_rest(file, bytes, kLargestTiledFile);
+    const WholeRead read = read_rest(file, bytes, kLargestTiledFile);
+    why = file.failure_reason();
+    return read;
 }
 
 // NumC of a CEL file; false when it is no CEL file.
@@ -169,12 +163,12 @@ bool names_collide(const Request& request, const std::string& output, const File
             continue;
         for (const std::string& in : read.names)
             if (in != "-" && same_existing_file(in, out)) {
-                std::fprintf(stderr, "mapimport: %s is %s itself: it would be replaced\n", out.c_str(), in.c_str());
+                unix_error(kStatusFailed, out + " is " + in + " itself: it would be replaced");
                 return true;
             }
     }
     if (!request.raw.empty() && (request.raw == "-" ? output == "-" : same_output_place(request.raw, output))) {
-        std::fprintf(stderr, "mapimport: --raw and -o name the same file %s\n", output.c_str());
+        unix_error(kStatusFailed, "--raw and -o name the same file " + output);
         return true;
     }
     return false;
@@ -195,17 +189,19 @@ std::string summary(const ImportedMap& imported, const std::string& output, cons
 int import_map(const Request& request, FilesRead& read, ImportedMap& imported)
 {
     std::string bytes;
-    const WholeRead map_read = read_named(request.map, bytes, false);
+    std::string why;
+    const WholeRead map_read = read_named(request.map, bytes, false, why);
     const std::string map_name = request.map == "-" ? std::string("standard input") : request.map;
     read.names.push_back(request.map);
     if (map_read != WholeRead::read)
-        return report(map_name, 0, map_read == WholeRead::too_large ? too_large("map") : "cannot be read",
-                      kStatusUsage);
+        return report(map_name, 0,
+                      map_read == WholeRead::too_large ? too_large("map") : with_reason("cannot be read", why),
+                      kStatusFailed);
     const std::string base = request.map == "-" ? std::string() : request.map;
-    const TilesetLoader load = [&base, &read](const std::string& source, std::string& tileset) {
+    const TilesetLoader load = [&base, &read](const std::string& source, std::string& tileset, std::string& why) {
         const std::string path = name_beside(base, source);
         read.names.push_back(path);
-        const WholeRead got = read_named(path, tileset, true);
+        const WholeRead got = read_named(path, tileset, true, why);
         if (got == WholeRead::too_large)
             throw TiledError(path, 0, too_large("tileset"));
         return got == WholeRead::read;
@@ -216,11 +212,11 @@ int import_map(const Request& request, FilesRead& read, ImportedMap& imported)
             read.names.push_back(request.cells);
             unsigned count = 0;
             if (!cel_cell_count(request.cells, count))
-                return report(request.cells, 0, "is no CEL file that can be read", kStatusUsage);
+                return report(request.cells, 0, "is no CEL file that can be read", kStatusFailed);
             check_cell_indexes(imported, count, request.cells);
         }
     } catch (const TiledError& error) {
-        return report(error.file, error.line, error.what(), kStatusUsage);
+        return report(error.file, error.line, error.what(), kStatusFailed);
     } catch (const MapRefused& refusal) {
         return report(map_name, 0, refusal.what(), kStatusRefused);
     }
@@ -234,17 +230,18 @@ int write_outputs(const Request& request, const std::string& output, const Impor
     OutputFile bgd;
     OutputFile raw;
     if (!create_output(bgd, output))
-        return report(output, 0, "cannot be written", kStatusUsage);
+        return report(output, 0, with_reason("cannot be written", bgd.failure_reason()), kStatusFailed);
     if (!request.raw.empty() && !create_output(raw, request.raw))
-        return report(request.raw, 0, "cannot be written", kStatusUsage);
+        return report(request.raw, 0, with_reason("cannot be written", raw.failure_reason()), kStatusFailed);
     bgd.write(imported.bgd.data(), imported.bgd.size());
     raw.write(imported.raw.data(), imported.raw.size());
     OutputFile* const outputs[] = {&bgd, &raw};
     const std::size_t count = request.raw.empty() ? 1 : 2;
     const std::size_t failed = commit_together(outputs, count);
     if (failed < count)
-        return report(failed == 0 ? output : request.raw, 0, "cannot be written", kStatusUsage);
-    return kStatusWritten;
+        return report(failed == 0 ? output : request.raw, 0,
+                      with_reason("cannot be written", outputs[failed]->failure_reason()), kStatusFailed);
+    return kStatusDone;
 }
 
 int run_request(const Request& request)
@@ -256,13 +253,13 @@ int run_request(const Request& request)
     if (status >= 0)
         return status;
     if (names_collide(request, output, read))
-        return kStatusUsage;
+        return kStatusFailed;
     if (const int written = write_outputs(request, output, imported))
         return written;
     // Standard output that holds a file takes no summary.
     if (!request.quiet && output != "-" && request.raw != "-")
         std::printf("%s\n", summary(imported, output, request.raw).c_str());
-    return kStatusWritten;
+    return kStatusDone;
 }
 
 int run_parsed(const Request& request)
@@ -282,7 +279,7 @@ int run_mapimport_unguarded(int argc, const char* const* argv)
 {
     Request request;
     if (!parse(argc, argv, request))
-        return kStatusUsage;
+        return kStatusFailed;
     return run_parsed(request);
 }
 }  // namespace

@@ -13,8 +13,8 @@
 #include <string_view>
 
 // Fills `bytes` with the tileset file a map names (as written in the map);
-// false when it cannot be read.
-using TilesetLoader = std::function<bool(const std::string& source, std::string& bytes)>;
+// false when it cannot be read, with the system's reason in `why` (or none).
+using TilesetLoader = std::function<bool(const std::string& source, std::string& bytes, std::string& why)>;
 
 // Throws TiledError naming `file_name` (and the line, where it is known).
 TiledMap read_tiled_map(std::string_view bytes, const std::string& file_name, const TilesetLoader& load_tileset);

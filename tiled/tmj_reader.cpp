@@ -162,8 +162,9 @@ void read_tileset_reference(const json& object, const std::string& file, const T
     const std::string source = text_member(object, "source", file);
     if (!source.empty()) {
         std::string bytes;
-        if (!load(source, bytes))
-            fail(file, "the tileset " + in_quotes(source) + " cannot be read");
+        std::string why;
+        if (!load(source, bytes, why))
+            fail(file, "the tileset " + in_quotes(source) + " cannot be read" + (why.empty() ? "" : ": " + why));
         tileset = read_tiled_tileset(bytes, source);
         tileset.source = source;
     } else {

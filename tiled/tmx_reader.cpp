@@ -114,8 +114,9 @@ void read_tileset_reference(const pugi::xml_node& node, const XmlFile& file, con
     const char* source = node.attribute("source").value();
     if (*source) {
         std::string bytes;
-        if (!load(source, bytes))
-            file.fail(node, "the tileset " + in_quotes(source) + " cannot be read");
+        std::string why;
+        if (!load(source, bytes, why))
+            file.fail(node, "the tileset " + in_quotes(source) + " cannot be read" + (why.empty() ? "" : ": " + why));
         tileset = read_tiled_tileset(bytes, source);
         tileset.source = source;
     } else {

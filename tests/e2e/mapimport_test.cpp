@@ -184,13 +184,13 @@ INSTANTIATE_TEST_SUITE_P(
                    {"--raw", "d", "m.tmx"},
                    2,
                    "",
-                   "mapimport: d: cannot be written\n"},
+                   "mapimport: d: cannot be written: " + kDirectoryReason + "\n"},
         ImportCase{"raw_in_no_directory",
                    {{"m.tmx", kMap}, {"m.bgd", kOld}},
                    {"--raw", "nodir/x.raw", "m.tmx"},
                    2,
                    "",
-                   "mapimport: nodir/x.raw: cannot be written\n"},
+                   "mapimport: nodir/x.raw: cannot be written: No such file or directory\n"},
         ImportCase{"raw_names_the_new_output_again",
                    {{"m.tmx", kMap}},
                    {"--raw", "./m.bgd", "m.tmx"},
@@ -269,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(
                                {"--raw", "/dev/full", "m.tmx"},
                                2,
                                "",
-                               "mapimport: /dev/full: cannot be written\n"},
+                               "mapimport: /dev/full: cannot be written: No space left on device\n"},
                     ImportCase{"endless_map",
                                {},
                                {"-o", "o.bgd", "/dev/zero"},
@@ -282,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(
                                {"m.tmx"},
                                2,
                                "",
-                               "mapimport: m.tmx:3: the tileset \"/dev/zero\" cannot be read\n"}),
+                               "mapimport: m.tmx:3: the tileset \"/dev/zero\" cannot be read: not a regular file\n"}),
     [](const testing::TestParamInfo<ImportCase>& info) { return std::string(info.param.name); });
 #endif
 // clang-format on
@@ -314,7 +314,7 @@ TEST(MapimportBounds, ATilesetThatIsAFifoIsRefusedAtOnce)
     const ProgramRun run = run_program(MAPIMPORT_PATH, {"m.tmx"}, dir, options);
     EXPECT_FALSE(run.timed_out);
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, "mapimport: m.tmx:3: the tileset \"sub/t.tsx\" cannot be read\n");
+    EXPECT_EQ(run.err, "mapimport: m.tmx:3: the tileset \"sub/t.tsx\" cannot be read: not a regular file\n");
     EXPECT_FALSE(fs::exists(dir / "m.bgd"));
     fs::remove_all(dir);
 }

@@ -118,13 +118,13 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"inconsistent_file", kMap.substr(0, 12), {"--check", "f.txt"}, 1,
                   "f.txt: the header calls for 14 bytes, the file has 12\nf.txt: BGD map, 1 finding\n"},
         CheckCase{"count_not_a_number", "", {"--check", "--description", "--count", "0", "f.txt"}, 2, "",
-                  "tiledump: --count takes a number of cells from 1 to 65535, not 0\n"},
+                  "tiledump: --count takes a number of cells from 1 to 65535, not 0\nTry 'tiledump --help'.\n"},
         CheckCase{"count_without_description", "", {"--check", "--count", "3", "f.bgd"}, 2, "",
-                  "tiledump: --count goes with --check --description\n"},
+                  "tiledump: --count goes with --check --description\nTry 'tiledump --help'.\n"},
         CheckCase{"description_without_check", "", {"--description", "f.txt"}, 2, "",
-                  "tiledump: --description and --cells go with --check\n"},
+                  "tiledump: --description and --cells go with --check\nTry 'tiledump --help'.\n"},
         CheckCase{"cells_of_a_description", "", {"--check", "--description", "--cells", "two.cel", "f.txt"}, 2, "",
-                  "tiledump: --cells checks a BGD map, not a description\n"}),
+                  "tiledump: --cells checks a BGD map, not a description\nTry 'tiledump --help'.\n"}),
     [](const testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
 // clang-format on
 }  // namespace

@@ -96,11 +96,11 @@ const std::vector<std::string> kDraw = {"--png", "-o", "p.png", "--tileset", "t.
 INSTANTIATE_TEST_SUITE_P(
     Table, TiledumpPngFault,
     testing::Values(
-        PngFault{"missing_tileset", {{"m.bgd", kMap}}, kDraw, 2, "tiledump: t.tsx cannot be read\n"},
+        PngFault{"missing_tileset", {{"m.bgd", kMap}}, kDraw, 2, "tiledump: t.tsx cannot be read: No such file or directory\n"},
         PngFault{"tileset_not_xml", {{"m.bgd", kMap}, {"t.tsx", "<tileset"}}, kDraw, 2,
                  "tiledump: t.tsx: not well-formed XML"},
         PngFault{"missing_image", {{"m.bgd", kMap}, {"t.tsx", tsx(kImage)}}, kDraw, 2,
-                 "tiledump: img.png (the image of t.tsx) cannot be read\n"},
+                 "tiledump: img.png (the image of t.tsx) cannot be read: No such file or directory\n"},
         PngFault{"image_not_png", {{"m.bgd", kMap}, {"t.tsx", tsx(kImage)}, {"img.png", "GIF89a"}}, kDraw, 2,
                  "tiledump: img.png: not a PNG image\n"},
         PngFault{"damaged_png", {{"m.bgd", kMap}, {"t.tsx", tsx(kImage)},
@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
         PngFault{"tiled_over_the_map", {{"m.tmx", kMap}}, {"--tiled", "-o", "m.tmx", "m.tmx"}, 2,
                  "tiledump: m.tmx is m.tmx itself: the map would replace it\n"},
         PngFault{"output_in_no_directory", {{"m.bgd", kMap}}, {"--png", "-o", "none/p.png", "m.bgd"}, 2,
-                 "tiledump: cannot create none/p.png\n"}),
+                 "tiledump: cannot create none/p.png: No such file or directory\n"}),
     [](const testing::TestParamInfo<PngFault>& info) { return std::string(info.param.name); });
 
 #if !defined(_WIN32)
@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
     Devices, TiledumpPngFault,
     testing::Values(
         PngFault{"image_is_an_endless_device", {{"m.bgd", kMap}, {"t.tsx", tsx(" <image source=\"/dev/zero\"/>\n")}},
-                 kDraw, 2, "tiledump: /dev/zero (the image of t.tsx) cannot be read\n"}),
+                 kDraw, 2, "tiledump: /dev/zero (the image of t.tsx) cannot be read: not a regular file\n"}),
     [](const testing::TestParamInfo<PngFault>& info) { return std::string(info.param.name); });
 #endif
 // clang-format on
@@ -266,7 +266,7 @@ TEST_F(TiledumpPng, TiledThatCannotWriteItsMapLeavesTheTilesetAsItWas)
     const ProgramRun run = run_program(TILEDUMP_PATH, {"--tiled", "-o", "out.tmx", "m.bgd"}, dir_);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, as_console_text("tiledump: cannot create out.tmx\n"));
+    EXPECT_EQ(run.err, as_console_text("tiledump: cannot create out.tmx: " + kDirectoryReason + "\n"));
     EXPECT_EQ(read_whole_file(dir_ / "out-cells.tsx"), "old");
     EXPECT_EQ(directory_entries(dir_), (std::set<std::string>{"m.bgd", "out-cells.tsx", "out.tmx"}));
 }

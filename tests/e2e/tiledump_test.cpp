@@ -363,7 +363,7 @@ TEST(TiledumpCArray, WritesAHeaderOfEachFormatAndNoneForAnInconsistentFile)
     EXPECT_FALSE(fs::exists(dir / "b.h"));
     const ProgramRun no_output = run_program(TILEDUMP_PATH, {"--c-array", "f"}, dir);
     EXPECT_EQ(no_output.status, 2);
-    EXPECT_EQ(no_output.err, as_console_text("tiledump: --c-array needs -o OUT\n"));
+    EXPECT_EQ(no_output.err, as_console_text("tiledump: --c-array needs -o OUT\nTry 'tiledump --help'.\n"));
     fs::remove_all(dir);
 }
 
@@ -404,7 +404,7 @@ std::string refused_name(const std::string& shown)
 {
     return "tiledump: --name " + shown +
            " is not a name for C and C++: letters, digits and _, not a digit first, "
-           "no keyword, no __ and no _ before a capital\n";
+           "no keyword, no __ and no _ before a capital\nTry 'tiledump --help'.\n";
 }
 
 // clang-format off

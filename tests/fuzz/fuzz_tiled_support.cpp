@@ -10,7 +10,7 @@
 
 namespace {
 // One external tileset that every map may name; others cannot be read.
-bool load_tileset(const std::string& source, std::string& bytes)
+bool load_tileset(const std::string& source, std::string& bytes, std::string&)
 {
     if (source != "t.tsx")
         return false;

@@ -52,7 +52,7 @@ for target in "${targets[@]}"; do
   [ -n "$executions" ] || executions=$(printf '%s' "$last" | sed -E 's/^#([0-9]+).*/\1/')
   cov=$(printf '%s' "$last" | grep -o 'cov: [0-9]*' | awk '{print $2}' || true)
   ft=$(printf '%s' "$last" | grep -o 'ft: [0-9]*' | awk '{print $2}' || true)
-  peak=$(grep -o 'stat::peak_rss_mb: [0-9]*' "$log" | awk '{print $2 " MiB"}' || true)
+  peak=$(grep -o 'stat::peak_rss_mb: *[0-9]*' "$log" | awk '{print $2 "MiB"}' || true)
   printf '%-16s %12s %10s %8s %8s %9s  %s\n' "$target" "$seconds" "${executions:--}" "${cov:--}" "${ft:--}" \
     "${peak:--}" "$result"
   if [ "$result" != clean ]; then

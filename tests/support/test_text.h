@@ -18,3 +18,7 @@ std::vector<std::string> split_lines(const std::string& text, bool keep_line_fee
 
 // The names directly in `dir`.
 std::set<std::string> directory_entries(const std::filesystem::path& dir);
+
+// What the system says when a directory is opened as a file to write: the
+// words differ (POSIX has a reason of its own, Windows calls it a refusal).
+extern const std::string kDirectoryReason;

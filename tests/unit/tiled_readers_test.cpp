@@ -84,7 +84,7 @@ class Refused : public testing::TestWithParam<RefusalCase> {};
 TEST_P(Refused, SaysWhyAndWhere)
 {
     try {
-        read_tiled_map(GetParam().text, "m", [](const std::string&, std::string&) { return false; });
+        read_tiled_map(GetParam().text, "m", [](const std::string&, std::string&, std::string&) { return false; });
         ADD_FAILURE() << "read";
     } catch (const TiledError& error) {
         EXPECT_EQ(std::string(error.what()), GetParam().message);
@@ -131,12 +131,13 @@ TEST(Tmx, KeepsFlipBitsFlattensGroupsAndReadsExternalTilesets)
         "<group><layer name=\"b\" width=\"2\" height=\"1\"><data encoding=\"csv\">0,1</data></layer>"
         "</group></map>";
     std::vector<std::string> asked;
-    const TiledMap map = read_tiled_map(text, "m.tmx", [&asked](const std::string& source, std::string& bytes) {
-        asked.push_back(source);
-        bytes = "<tileset name=\"ext\" tilecount=\"4\"><tile id=\"1\"><properties><property name=\"solid\" "
-                "value=\"1\"/></properties></tile></tileset>";
-        return true;
-    });
+    const TiledMap map =
+        read_tiled_map(text, "m.tmx", [&asked](const std::string& source, std::string& bytes, std::string&) {
+            asked.push_back(source);
+            bytes = "<tileset name=\"ext\" tilecount=\"4\"><tile id=\"1\"><properties><property name=\"solid\" "
+                    "value=\"1\"/></properties></tile></tileset>";
+            return true;
+        });
     EXPECT_EQ(asked, std::vector<std::string>{"sub/t.tsx"});
     ASSERT_EQ(map.layers.size(), 2u);
     EXPECT_EQ(map.layers[0].gids, (std::vector<std::uint32_t>{1, 0x80000002u}));
