@@ -4,6 +4,7 @@
 #include "dumptool/dump_reader.h"
 #include "dumptool/text_out.h"
 #include "dumptool/write_output.h"
+#include "frame/paths.h"
 
 #include <cctype>
 #include <cstdio>
@@ -30,7 +31,7 @@ std::string header_text(const std::string& file, const std::string& name, const 
 {
     const std::string macro = upper(name);
     TextOut out(nullptr);
-    std::string shown = file.substr(file.find_last_of("/\\") == std::string::npos ? 0 : file.find_last_of("/\\") + 1);
+    std::string shown = base_name(file);
     for (std::size_t at; (at = shown.find("*/")) != std::string::npos;)
         shown.replace(at, 2, "* /");  // the comment must not end inside the name
     out.add("/* " + shown + " as a C array, written by tiledump --c-array. */\n");
@@ -199,11 +200,9 @@ bool is_usable_c_name(const std::string& name)
 
 std::string c_name_of(const std::string& file_name)
 {
-    std::size_t start = file_name.find_last_of("/\\");
-    start = start == std::string::npos ? 0 : start + 1;
-    const std::size_t dot = file_name.find('.', start);
+    const std::string base = base_name(file_name);
     std::string name;
-    for (char c : file_name.substr(start, dot == std::string::npos ? std::string::npos : dot - start)) {
+    for (char c : base.substr(0, base.find('.'))) {
         const char kept = is_name_character(c) ? c : '_';
         if (!(kept == '_' && !name.empty() && name.back() == '_'))  // no reserved "__"
             name += kept;

@@ -39,8 +39,7 @@ constexpr unsigned kGeneratedColumns = 16;
 
 GeneratedTileset generated_names(const std::string& output)
 {
-    const std::size_t dot = output.rfind('.');  // there is one: the name ends in .tmx, .tmj or .json
-    const std::string stem = output.substr(0, dot > directory_part(output).size() ? dot : output.size());
+    const std::string stem = without_extension(output);
     return {stem + "-cells.tsx", stem + "-cells.png"};
 }
 
@@ -50,8 +49,8 @@ TiledTileset generated_tileset(const GeneratedTileset& names)
     tileset.name = "cells";
     tileset.tile_count = kPaletteTiles;
     tileset.columns = kGeneratedColumns;
-    tileset.source = names.tsx.substr(directory_part(names.tsx).size());
-    tileset.images.push_back({names.png.substr(directory_part(names.png).size()), "", 0, 0});
+    tileset.source = base_name(names.tsx);
+    tileset.images.push_back({base_name(names.png), "", 0, 0});
     return tileset;
 }
 

@@ -2,6 +2,7 @@
 #include "frame/output_file.h"
 
 #include "frame/os.h"
+#include "frame/paths.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -9,14 +10,6 @@
 #include <cstring>
 
 namespace {
-std::string directory_of(const std::string& name)
-{
-    std::size_t at = name.size();
-    while (at > 0 && !os::is_directory_separator(name[at - 1]))
-        --at;
-    return name.substr(0, at);
-}
-
 // A short name (so that a long output name leaves it room) unlikely to be
 // taken; exclusive creation settles the rest.
 std::string temporary_name(const std::string& directory, unsigned attempt)
@@ -113,7 +106,7 @@ bool OutputFile::create_or_fail(const std::string& name)
 
 bool OutputFile::create_beside(const std::string& target)
 {
-    const std::string directory = directory_of(target);
+    const std::string directory = directory_part(target);
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
         os::CleanupSignalsHeld held;
         temporary_ = temporary_name(directory, attempt);

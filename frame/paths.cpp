@@ -22,6 +22,15 @@ std::string directory_part(const std::string& name)
     return name.substr(0, end);
 }
 
+std::string base_name(const std::string& name) { return name.substr(directory_part(name).size()); }
+
+std::string without_extension(const std::string& name)
+{
+    const std::size_t start = directory_part(name).size();
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string::npos || dot <= start ? name : name.substr(0, dot);
+}
+
 std::string name_beside(const std::string& file, const std::string& reference)
 {
     if (os::is_absolute_name(reference))

@@ -20,6 +20,13 @@ bool same_output_place(const std::string& first, const std::string& second);
 // for a name in the working directory), by the platform's separators.
 std::string directory_part(const std::string& name);
 
+// The last part of a name, after its directory part.
+std::string base_name(const std::string& name);
+
+// A name without the extension of its last part ("a/b.c.tmx" is "a/b.c");
+// a name whose last part has none, or only starts with a dot, as it is.
+std::string without_extension(const std::string& name);
+
 // The file that `file` names by `reference` (a map its tileset, a tileset
 // its image): an absolute reference as it is, a relative one from `file`'s
 // directory, joined by the platform's rules.

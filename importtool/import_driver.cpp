@@ -98,12 +98,7 @@ bool parse(int argc, const char* const* argv, Request& request)
 }
 
 // MAP with its extension replaced by .bgd.
-std::string default_output(const std::string& map)
-{
-    const std::size_t name_start = directory_part(map).size();
-    const std::size_t dot = map.rfind('.');
-    return (dot == std::string::npos || dot <= name_start ? map : map.substr(0, dot)) + ".bgd";
-}
+std::string default_output(const std::string& map) { return without_extension(map) + ".bgd"; }
 
 // "FILE:LINE: WHAT", or "FILE: WHAT" where no line is known.
 int report(const std::string& file, long line, const std::string& what, int status)

@@ -96,4 +96,25 @@ TEST_F(OutputFileZeros, AreAllWrittenToAFileWrittenInPlace)
     EXPECT_EQ(first_hole(name), 50002) << "a file written in place has every zero stored";
 #endif
 }
+
+#if defined(__linux__)
+// Outputs put in place together: one that cannot be written leaves the
+// other as it was, and no temporary file of either.
+TEST_F(OutputFileZeros, TogetherReplaceNoneWhenOneFails)
+{
+    const fs::path kept = dir_ / "kept.bgd";
+    std::ofstream(kept, std::ios::binary) << "old";
+    OutputFile first;
+    OutputFile full;
+    ASSERT_TRUE(first.create(kept.string()));
+    ASSERT_TRUE(full.create("/dev/full"));
+    first.write(kHead, sizeof kHead);
+    full.write(kMiddle, sizeof kMiddle);
+    OutputFile* const outputs[] = {&first, &full};
+    EXPECT_EQ(commit_together(outputs, 2), 1u);
+    EXPECT_EQ(full.failure_reason(), "No space left on device");
+    EXPECT_EQ(file_bytes(kept), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+#endif
 }  // namespace

@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CNameCase{"non_ascii", "\xC3\xA9t\xC3\xA9.bgd", "t_"},
                     CNameCase{"capital_after_a_mark", "\xC3\xA9Map.bgd", "Map"},
                     CNameCase{"marks_alone", "\xC3\xA9.bgd", "embedded"}, CNameCase{"no_stem", ".bgd", "embedded"},
-                    CNameCase{"windows_directory", "a\\b\\m.cel", "m"}),
+                    CNameCase{"in_a_directory", "sub.d/m.cel", "m"}),
     [](const testing::TestParamInfo<CNameCase>& info) { return std::string(info.param.name); });
 
 TEST(UsableCName, RefusesWhatIsNoIdentifierOfBothLanguages)
