@@ -4,11 +4,12 @@
 # mapgen link none of them.
 #
 # On Linux they are Debian's packages (libpugixml-dev, zlib1g-dev,
-# libzstd-dev, nlohmann-json3-dev, libspng-dev), linked statically where the
-# package has an archive. libspng-dev has none: a program that links
-# dependency_png is linked dynamically (TILEWRIGHT_PNG_IS_SHARED).
-# The Windows build takes zlib from libz-mingw-w64-dev and builds the others
-# from Debian's source packages, in cmake/windows_dependencies.cmake.
+# libzstd-dev, nlohmann-json3-dev), found through their CMake packages and
+# linked statically, and libspng, which Debian ships with no static archive,
+# built from its source package (cmake/debian_sources.cmake) as the Windows
+# build builds it, so that every Linux program is static. The Windows build
+# takes zlib from libz-mingw-w64-dev and builds the others from Debian's
+# source packages, in cmake/windows_dependencies.cmake.
 include_guard(GLOBAL)
 
 foreach(name xml zlib zstd json png)
@@ -34,9 +35,7 @@ else()
   endif()
   target_link_libraries(dependency_zlib INTERFACE ZLIB::ZLIB)
   target_link_libraries(dependency_json INTERFACE nlohmann_json::nlohmann_json)
-  find_path(SPNG_INCLUDE_DIR spng.h REQUIRED)
-  find_library(SPNG_LIBRARY spng REQUIRED)
-  target_include_directories(dependency_png INTERFACE ${SPNG_INCLUDE_DIR})
-  target_link_libraries(dependency_png INTERFACE ${SPNG_LIBRARY} dependency_zlib)
-  set(TILEWRIGHT_PNG_IS_SHARED ON)
+  include(${CMAKE_CURRENT_LIST_DIR}/debian_sources.cmake)
+  add_spng_from_debian_source(ZLIB::ZLIB)
+  target_link_libraries(dependency_png INTERFACE spng_static dependency_zlib)
 endif()

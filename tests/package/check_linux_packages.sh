@@ -30,19 +30,14 @@ if ! diff -u "$here/deb-files.txt" <(cd "$root" && find . -type f | sort); then
   exit 1
 fi
 
-# Static programs: no shared library needed, no C library version. tiledump
-# alone links libspng, which Debian has only as a shared library: it needs
-# that and the C library, and the package depends on exactly those.
+# Static programs, every one: no shared library needed, no C library
+# version, and so a package that depends on nothing.
 for program in "$root"/usr/bin/*; do
   needed=$(readelf -d "$program" 2>/dev/null | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort | tr '\n' ' ')
-  allowed=""
-  [ "$(basename "$program")" = tiledump ] && allowed="ld-linux-x86-64.so.2 libc.so.6 libm.so.6 libspng.so.0 "
-  [ "$needed" = "$allowed" ] ||
-    { echo "$(basename "$program") needs the shared libraries '${needed}', not '${allowed}'" >&2; exit 1; }
+  [ -z "$needed" ] || { echo "$(basename "$program") needs the shared libraries '${needed}'" >&2; exit 1; }
 done
 depends=$(dpkg-deb -f "$deb" Depends 2>/dev/null || true)
-[[ "$depends" =~ ^libc6\ \(\>=\ 2\.[0-9]+\),\ libspng0\ \(\>=\ 0\.7\.[0-9]+\)$ ]] ||
-  { echo "the .deb depends on '$depends', not on libc6 and libspng0 alone" >&2; exit 1; }
+[ -z "$depends" ] || { echo "the .deb depends on '$depends', where its programs are static" >&2; exit 1; }
 
 # The installed tools on the installed examples.
 examples=$root/usr/share/doc/tilewright/examples
