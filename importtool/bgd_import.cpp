@@ -1,8 +1,11 @@
-// From gids to entries: one tileset, no flips, indexes below 255.
+// From gids to entries: one tileset, no flips, indexes below 255; the
+// layers found, the cells indexed, the ATTR entries taken, the bytes packed.
 #include "importtool/bgd_import.h"
 
+#include "maptool/bgd_format.h"
 #include "tilewright/tilewright.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -80,12 +83,6 @@ std::uint32_t local_id(const TiledMap& map, const TiledLayer& layer, std::size_t
     return gid - tileset->first_gid;
 }
 
-void put_le16(std::vector<std::uint8_t>& bytes, unsigned value)
-{
-    bytes.push_back(static_cast<std::uint8_t>(value & 0xFF));
-    bytes.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
 // The map properties that set att and atl when no option does.
 void flags_from_properties(const TiledMap& map, ImportedMap& imported)
 {
@@ -135,6 +132,89 @@ void check_attr_width(const std::vector<std::uint32_t>& values, bool wide, long 
 }
 }  // namespace
 
+namespace {
+// The cells of a map: the raw map array (a cell index, or 255 for a blank),
+// the one tileset they come from, how many are blank.
+struct CellIndexes {
+    std::vector<std::uint8_t> raw;
+    const TiledTileset* tileset = nullptr;
+    std::size_t blanks = 0;
+};
+
+CellIndexes cell_indexes_of(const TiledMap& map, const TiledLayer& cells)
+{
+    CellIndexes indexes;
+    indexes.raw.assign(cells.gids.size(), static_cast<std::uint8_t>(kBlankInput));
+    for (std::size_t at = 0; at < cells.gids.size(); ++at) {
+        if (cells.gids[at] == 0) {
+            ++indexes.blanks;
+            continue;
+        }
+        const TiledTileset* tileset = nullptr;
+        const std::uint32_t index = local_id(map, cells, at, tileset);
+        if (indexes.tileset && tileset != indexes.tileset)
+            refuse("the cells come from the tilesets " + in_quotes(indexes.tileset->name) + " and, at " +
+                   position(at, cells.width) + ", " + in_quotes(tileset->name) + "; a BGD map indexes one cell set");
+        indexes.tileset = tileset;
+        if (index > kMaxCellIndex)
+            refuse("the cell index " + std::to_string(index) + " at " + position(at, cells.width) +
+                   " is above 254, the last a BGD entry holds");
+        indexes.raw[at] = static_cast<std::uint8_t>(index);
+    }
+    return indexes;
+}
+
+// The ATTR layer: the option's, or else the map property attr_layer's
+// (tiledump --tiled writes it), unless a property gives the entries.
+std::string attr_layer_of(const TiledMap& map, const ImportOptions& options)
+{
+    const auto named = map.properties.find("attr_layer");
+    if (options.attr_layer.empty() && options.attr_property.empty() && named != map.properties.end())
+        return named->second;
+    return options.attr_layer;
+}
+
+// Each cell's value of the tile property `name` (0 where it has none).
+std::vector<std::uint32_t> attr_from_property(const CellIndexes& indexes, const std::string& name)
+{
+    std::vector<std::uint32_t> values(indexes.raw.size(), 0);
+    for (std::size_t at = 0; at < indexes.raw.size(); ++at) {
+        if (indexes.raw[at] == kBlankInput)
+            continue;
+        const auto tile = indexes.tileset->tile_properties.find(indexes.raw[at]);
+        if (tile == indexes.tileset->tile_properties.end())
+            continue;
+        const auto value = tile->second.find(name);
+        if (value != tile->second.end())
+            values[at] = property_value(value->second, name, indexes.raw[at]);
+    }
+    return values;
+}
+
+// The file's bytes: the header, the entries, then the ATTR block if any.
+std::vector<std::uint8_t> encoded_bgd(const ImportedMap& imported, const std::vector<std::uint32_t>& attr)
+{
+    const std::uint16_t flags =
+        static_cast<std::uint16_t>((imported.att ? kAttFlag : 0u) | (imported.wide_attr ? kAtlFlag : 0u));
+    const BgdHeader header = bgd_header(
+        static_cast<std::uint8_t>(imported.width), static_cast<std::uint8_t>(imported.height),
+        static_cast<std::uint8_t>(imported.cell_width), static_cast<std::uint8_t>(imported.cell_height), flags);
+    const std::size_t positions = imported.raw.size();
+    const std::size_t attr_size = imported.att ? positions * (imported.wide_attr ? 2 : 1) : 0;
+    std::vector<std::uint8_t> bytes(kHeaderSize + positions * kMapEntrySize + attr_size);
+    std::copy(header.begin(), header.end(), bytes.begin());
+    pack_map_entries(imported.raw.data(), positions, bytes.data() + kHeaderSize);
+    std::uint8_t* block = bytes.data() + kHeaderSize + positions * kMapEntrySize;
+    for (std::size_t at = 0; imported.att && at < positions; ++at) {
+        if (imported.wide_attr)
+            put_le16(block + 2 * at, static_cast<std::uint16_t>(attr[at]));
+        else
+            block[at] = static_cast<std::uint8_t>(attr[at]);
+    }
+    return bytes;
+}
+}  // namespace
+
 ImportedMap import_bgd(const TiledMap& map, const ImportOptions& options)
 {
     check_map_fits(map);
@@ -152,74 +232,20 @@ ImportedMap import_bgd(const TiledMap& map, const ImportOptions& options)
     if (options.atl != 0)
         imported.wide_attr = options.atl == 16;
 
-    const std::size_t positions = cells.gids.size();
-    std::vector<unsigned> entries(positions, TW_BGD_BLANK);
-    std::vector<std::uint32_t> cell_locals(positions, 0);
-    const TiledTileset* cell_tileset = nullptr;
-    const TiledTileset* tileset = nullptr;
-    for (std::size_t at = 0; at < positions; ++at) {
-        if (cells.gids[at] == 0) {
-            ++imported.blanks;
-            continue;
-        }
-        const std::uint32_t index = local_id(map, cells, at, tileset);
-        if (cell_tileset && tileset != cell_tileset)
-            refuse("the cells come from the tilesets " + in_quotes(cell_tileset->name) + " and, at " +
-                   position(at, cells.width) + ", " + in_quotes(tileset->name) + "; a BGD map indexes one cell set");
-        cell_tileset = tileset;
-        if (index > kMaxCellIndex)
-            refuse("the cell index " + std::to_string(index) + " at " + position(at, cells.width) +
-                   " is above 254, the last a BGD entry holds");
-        entries[at] = index;
-        cell_locals[at] = index;
-    }
-
-    // The map property attr_layer names the ATTR layer where no option does
-    // (tiledump --tiled writes it).
-    std::string attr_layer = options.attr_layer;
-    const auto named = map.properties.find("attr_layer");
-    if (attr_layer.empty() && options.attr_property.empty() && named != map.properties.end())
-        attr_layer = named->second;
-    std::vector<std::uint32_t> attr(positions, 0);
+    CellIndexes indexes = cell_indexes_of(map, cells);
+    imported.blanks = indexes.blanks;
+    std::vector<std::uint32_t> attr(cells.gids.size(), 0);
+    const std::string attr_layer = attr_layer_of(map, options);
     if (!attr_layer.empty()) {
         imported.att = true;
         attr = attr_from_layer(map, find_layer(map, attr_layer, "ATTR entries"));
     } else if (!options.attr_property.empty()) {
-        for (std::size_t at = 0; at < positions; ++at) {
-            if (cells.gids[at] == 0)
-                continue;
-            const auto tile = cell_tileset->tile_properties.find(cell_locals[at]);
-            if (tile == cell_tileset->tile_properties.end())
-                continue;
-            const auto value = tile->second.find(options.attr_property);
-            if (value != tile->second.end())
-                attr[at] = property_value(value->second, options.attr_property, cell_locals[at]);
-        }
+        attr = attr_from_property(indexes, options.attr_property);
     }
     if (imported.att)
         check_attr_width(attr, imported.wide_attr, cells.width);
-
-    const unsigned flags = (imported.att ? TW_FLAG_ATT : 0u) | (imported.wide_attr ? TW_FLAG_ATL : 0u);
-    imported.bgd = {static_cast<std::uint8_t>(TW_BGD_ID), static_cast<std::uint8_t>(TW_BGD_VERSION)};
-    put_le16(imported.bgd, flags);
-    imported.bgd.insert(imported.bgd.end(),
-                        {static_cast<std::uint8_t>(imported.width), static_cast<std::uint8_t>(imported.height),
-                         static_cast<std::uint8_t>(imported.cell_width),
-                         static_cast<std::uint8_t>(imported.cell_height)});
-    imported.raw.reserve(positions);
-    imported.bgd.reserve(8 + positions * 4);
-    for (unsigned entry : entries) {
-        put_le16(imported.bgd, entry);
-        imported.raw.push_back(static_cast<std::uint8_t>(tw_bgd_is_blank(entry) ? 255 : entry));
-    }
-    if (imported.att) {
-        for (std::uint32_t value : attr) {
-            if (imported.wide_attr)
-                put_le16(imported.bgd, value);
-            else
-                imported.bgd.push_back(static_cast<std::uint8_t>(value));
-        }
-    }
+    imported.raw = std::move(indexes.raw);
+    imported.bgd = encoded_bgd(imported, attr);
     return imported;
 }
 

@@ -2,7 +2,7 @@
 
 #include "frame/console.h"
 
-void convert_map_bytes(const std::uint8_t* map, std::size_t count, std::uint8_t* entries)
+std::size_t pack_map_entries(const std::uint8_t* map, std::size_t count, std::uint8_t* entries)
 {
     std::size_t blanks = 0;
     for (std::size_t k = 0; k < count; ++k) {
@@ -12,7 +12,24 @@ void convert_map_bytes(const std::uint8_t* map, std::size_t count, std::uint8_t*
         entries[2 * k] = map[k];
         entries[2 * k + 1] = blank ? 0xFF : 0x00;
     }
-    console_repeat("Blank...", blanks);
+    return blanks;
+}
+
+void convert_map_bytes(const std::uint8_t* map, std::size_t count, std::uint8_t* entries)
+{
+    console_repeat("Blank...", pack_map_entries(map, count, entries));
+}
+
+BgdHeader bgd_header(std::uint8_t width, std::uint8_t height, std::uint8_t cell_width, std::uint8_t cell_height,
+                     std::uint16_t flags)
+{
+    BgdHeader header = kDefaultBgdHeader;
+    put_le16(&header[kFlagsOffset], flags);
+    header[kBgdMapWidthOffset] = width;
+    header[kBgdMapHeightOffset] = height;
+    header[kBgdCellWidthOffset] = cell_width;
+    header[kBgdCellHeightOffset] = cell_height;
+    return header;
 }
 
 std::size_t bgd_position_count(const BgdHeader& header)

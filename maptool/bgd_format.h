@@ -27,9 +27,19 @@ using MapEntry = std::uint16_t;
 constexpr int kBlankInput = 255;
 constexpr MapEntry kBlankEntry = 0xFFFF;
 
-// The core of mapgen: `count` map bytes into as many little-endian entries
-// at `entries`, with "Blank..." printed for each blank byte.
+// `count` map bytes (a cell index, or kBlankInput) into as many
+// little-endian entries at `entries`; the number of blanks. The one packing
+// of entries, for mapgen and mapimport alike.
+std::size_t pack_map_entries(const std::uint8_t* map, std::size_t count, std::uint8_t* entries);
+
+// The core of mapgen: pack_map_entries, with "Blank..." printed for each
+// blank byte.
 void convert_map_bytes(const std::uint8_t* map, std::size_t count, std::uint8_t* entries);
+
+// The header of a BGD file: a map of `width` × `height` positions of cells
+// of `cell_width` × `cell_height` pixels, with `flags` (att, atl).
+BgdHeader bgd_header(std::uint8_t width, std::uint8_t height, std::uint8_t cell_width, std::uint8_t cell_height,
+                     std::uint16_t flags);
 
 // MapW × MapH.
 std::size_t bgd_position_count(const BgdHeader& header);

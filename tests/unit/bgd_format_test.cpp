@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -19,7 +20,24 @@ TEST(ConvertMapBytes, OnlyTheBlankByteBecomesTheBlankEntry)
     }
     for (int input = 0; input < 255; ++input)
         EXPECT_EQ(entries[2 * input] | (entries[2 * input + 1] << 8), input);
-    EXPECT_EQ(entries[510] | (entries[511] << 8), kBlankEntry);
+    EXPECT_EQ(entries[510] | (entries[511] << 8), 0xFFFF);  // as bgd(5) documents it
+}
+
+TEST(PackMapEntries, CountsTheBlanksAndPrintsNothing)
+{
+    const std::uint8_t map[] = {7, 255, 254, 255};
+    std::uint8_t entries[8];
+    ConsoleCapture console;
+    EXPECT_EQ(pack_map_entries(map, 4, entries), 2u);
+    EXPECT_EQ(console.text(), "");
+    const std::uint8_t expected[] = {7, 0, 0xFF, 0xFF, 254, 0, 0xFF, 0xFF};
+    EXPECT_TRUE(std::equal(entries, entries + 8, expected));
+}
+
+TEST(BgdHeaderOf, PutsEachFieldWhereTheFormatHasIt)
+{
+    const BgdHeader expected = {0x23, 0x00, 0x00, 0xC0, 3, 2, 16, 8};
+    EXPECT_EQ(bgd_header(3, 2, 16, 8, 0xC000), expected);
 }
 
 TEST(BgdHeaderDefaults, AreTheDocumentedBytes)
