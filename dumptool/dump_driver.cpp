@@ -40,6 +40,25 @@ enum class Action {
     attr_tileset
 };
 
+constexpr unsigned bit(Action action) { return 1u << static_cast<unsigned>(action); }
+
+// Options that take effect only beside one of some others: the rule of each,
+// as a table beside the options themselves.
+struct GoesWith {
+    unsigned options;       // any of these given...
+    unsigned needs_one_of;  // ...needs one of these
+    const char* message;
+};
+constexpr GoesWith kGoesWith[] = {
+    {bit(Action::description) | bit(Action::cells), bit(Action::check), "--description and --cells go with --check"},
+    {bit(Action::count), bit(Action::description), "--count goes with --check --description"},
+    {bit(Action::name), bit(Action::c_array), "--name goes with --c-array"},
+    {bit(Action::output), bit(Action::source) | bit(Action::tiled) | bit(Action::png) | bit(Action::c_array),
+     "-o is where --source writes, and --source was not given"},
+    {bit(Action::tileset), bit(Action::tiled) | bit(Action::png), "--tileset goes with --tiled or --png"},
+    {bit(Action::attr_tileset), bit(Action::tiled), "--attr-tileset goes with --tiled"},
+};
+
 constexpr UnixOption<Action> kOptions[] = {
     {"-h", "--help", Action::help, nullptr, "print this help and end"},
     {nullptr, "--version", Action::version, nullptr, "print the version and end"},
@@ -87,6 +106,7 @@ struct Request {
     bool output_given = false;
     std::string file;
     int files = 0;
+    unsigned given = 0;  // bit(action) for each option given
 };
 
 void print_help()
@@ -113,6 +133,7 @@ int report_unreadable(const Request& request, const DumpOutcome& outcome)
 
 void take_option(Action action, const char* value, Request& request)
 {
+    request.given |= bit(action);
     switch (action) {
     case Action::help: request.help = true; break;
     case Action::version: request.version = true; break;
@@ -172,12 +193,9 @@ bool parse(int argc, const char* const* argv, Request& request)
     if (request.check + request.c_array + request.tiled + request.png + request.source + request.json > 1) {
         return unix_usage_error("--source, --json, --tiled, --png, --c-array and --check go one at a time");
     }
-    if ((request.description || !request.cells.empty()) && !request.check) {
-        return unix_usage_error("--description and --cells go with --check");
-    }
-    if (!request.count.empty() && !request.description) {
-        return unix_usage_error("--count goes with --check --description");
-    }
+    for (const GoesWith& rule : kGoesWith)
+        if ((request.given & rule.options) && !(request.given & rule.needs_one_of))
+            return unix_usage_error(rule.message);
     if (request.description && !request.cells.empty()) {
         return unix_usage_error("--cells checks a BGD map, not a description");
     }
@@ -190,22 +208,10 @@ bool parse(int argc, const char* const* argv, Request& request)
                                                             : "--tiled") +
                                 " needs -o OUT");
     }
-    if (!request.name.empty() && !request.c_array) {
-        return unix_usage_error("--name goes with --c-array");
-    }
     if (request.c_array && request.name_given && !is_usable_c_name(request.name)) {
         return unix_usage_error("--name " + in_quotes(request.name) +
                                 " is not a name for C and C++: letters, digits and _, not a digit first, no keyword, "
                                 "no __ and no _ before a capital");
-    }
-    if (request.output_given && !request.source && !request.tiled && !request.png && !request.c_array) {
-        return unix_usage_error("-o is where --source writes, and --source was not given");
-    }
-    if (!request.tileset.empty() && !request.tiled && !request.png) {
-        return unix_usage_error("--tileset goes with --tiled or --png");
-    }
-    if (!request.attr_tileset.empty() && !request.tiled) {
-        return unix_usage_error("--attr-tileset goes with --tiled");
     }
     return true;
 }
@@ -344,3 +350,5 @@ int run_tiledump(int argc, const char* const* argv)
 {
     return run_guarded("tiledump", run_tiledump_unguarded, argc, argv);
 }
+
+std::vector<std::string> tiledump_option_words() { return unix_option_words(kOptions); }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 template <typename Action> struct UnixOption {
     const char* short_word;  // or null
@@ -34,6 +35,19 @@ std::string with_reason(const std::string& what, const std::string& reason);
 
 // A usage error: "PROGRAM: WHAT", then "Try 'PROGRAM --help'."; false.
 bool unix_usage_error(const std::string& what);
+
+// The words of every option of a table, long and short, as typed.
+template <typename Action, std::size_t N>
+std::vector<std::string> unix_option_words(const UnixOption<Action> (&table)[N])
+{
+    std::vector<std::string> words;
+    for (const UnixOption<Action>& option : table) {
+        if (option.short_word)
+            words.emplace_back(option.short_word);
+        words.emplace_back(option.long_word);
+    }
+    return words;
+}
 
 // One help line an option: its words and value, then its help.
 template <typename Action, std::size_t N> void print_unix_options(const UnixOption<Action> (&table)[N], int width)

@@ -283,3 +283,5 @@ int run_mapimport(int argc, const char* const* argv)
 {
     return run_guarded("mapimport", run_mapimport_unguarded, argc, argv);
 }
+
+std::vector<std::string> mapimport_option_words() { return unix_option_words(kOptions); }

@@ -4,4 +4,10 @@
 // cannot be read or parsed. Nothing is written unless the whole map converts.
 #pragma once
 
+#include <string>
+#include <vector>
+
 int run_mapimport(int argc, const char* const* argv);
+
+// The words of every option mapimport takes (for the manual's test).
+std::vector<std::string> mapimport_option_words();
