@@ -10,8 +10,7 @@
 
 namespace os {
 
-// Each returns a descriptor, or -1 with the reason left for the next call
-// to creation_refused_by_permission.
+// Opens for reading: a descriptor, or -1 with the reason in errno.
 int open_for_reading(const std::string& name);
 // Only a regular file, and without waiting: a FIFO or a device is closed
 // again at once (a FIFO with no writer would hold the open for ever).
@@ -19,6 +18,8 @@ int open_regular_for_reading(const std::string& name);
 // True when the last open_regular_for_reading failed for what it found:
 // neither missing nor refused, but no regular file.
 bool opened_but_not_regular();
+// Each of the four below returns a descriptor, or -1 with the reason in
+// errno and kept for the next call to creation_refused_by_permission.
 // Creates or truncates: a device, a FIFO, a file with several links.
 int open_in_place(const std::string& name);
 // Truncates an existing file; never makes one (a sticky directory's rules

@@ -6,8 +6,9 @@
 // name beside it, readable by its owner alone, and renamed over the name only
 // once every byte is written, its final permission bits set and the file
 // closed; a failure, a file-size limit or SIGINT, SIGTERM, SIGHUP or SIGQUIT
-// remove the temporary file instead (only SIGKILL, or a hard kill on Windows,
-// can leave a .tw*.tmp file behind). These are written in place, as they
+// remove the temporary file instead (only SIGKILL can leave a .tw*.tmp file
+// behind; on Windows, where no signal can tidy up, so can Ctrl-C, Ctrl-Break
+// or closing the console during a build). These are written in place, as they
 // cannot be replaced without breaking what they are: devices, FIFOs, files
 // with several hard links, another user's file in a sticky directory, a name
 // of an open descriptor (/dev/fd/N, /dev/stdout; its open file is written at

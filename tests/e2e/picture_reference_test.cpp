@@ -7,9 +7,6 @@
 // compared decoded, every pixel's RGBA.
 #include <gtest/gtest.h>
 
-#if defined(_WIN32)
-TEST(PictureReference, RunsOnLinux) { GTEST_SKIP() << "the checks against Tiled itself run on Linux"; }
-#else
 #include "support/run_program.h"
 #include "support/scratch.h"
 #include "support/scratch_test.h"
@@ -211,4 +208,3 @@ TEST_F(PictureReference, TheNumberedTilesetOfTiledIsThePalettePicture)
     }
 }
 }  // namespace
-#endif

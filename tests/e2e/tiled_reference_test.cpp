@@ -6,9 +6,6 @@
 // read by Tiled and imports back to the same bytes.
 #include <gtest/gtest.h>
 
-#if defined(_WIN32)
-TEST(TiledReference, RunsOnLinux) { GTEST_SKIP() << "the checks against Tiled itself run on Linux"; }
-#else
 #include "support/run_program.h"
 #include "support/scratch.h"
 #include "support/scratch_test.h"
@@ -405,4 +402,3 @@ TEST_F(TiledReference, TiledumpTiledIsReadByTiledAndImportsBackByteForByte)
     }
 }
 }  // namespace
-#endif
