@@ -48,4 +48,9 @@ function(add_spng_from_debian_source zlib_target)
   target_include_directories(spng_static SYSTEM PUBLIC ${spng_tree}/spng)
   target_link_libraries(spng_static PRIVATE ${zlib_target})
   set_target_properties(spng_static PROPERTIES COMPILE_WARNING_AS_ERROR OFF)
+  # Reproducible builds: its objects name no build directory either.
+  if(NOT MSVC)
+    target_compile_options(spng_static PRIVATE -ffile-prefix-map=${spng_tree}/=spng/
+                                               -ffile-prefix-map=${PROJECT_BINARY_DIR}=.)
+  endif()
 endfunction()
