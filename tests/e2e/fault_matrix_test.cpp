@@ -3,6 +3,7 @@
 // becomes of every file; the test checks all three, and that nothing else
 // appears in the working directory and nothing on standard error.
 #include "support/run_program.h"
+#include "support/same_bytes.h"
 #include "support/scratch.h"
 #include "support/scratch_test.h"
 #include "support/test_text.h"
@@ -147,7 +148,7 @@ TEST_P(FaultMatrix, MessageStatusAndFiles)
     if (row.run.close_standard_output || row.run.output_reader_gone)
         EXPECT_EQ(run.out, "") << "nothing can be read from a closed standard output";
     else
-        EXPECT_EQ(escaped(message_after_summary(run.out)), escaped(as_console_text(row.message)));
+        EXPECT_TRUE(same_bytes(as_console_text(row.message), message_after_summary(run.out)));
     EXPECT_EQ(run.status, row.status);
     EXPECT_EQ(run.err, "");
 
@@ -158,11 +159,11 @@ TEST_P(FaultMatrix, MessageStatusAndFiles)
         switch (outcome.fate) {
         case Fate::absent: EXPECT_FALSE(fs::exists(fs::symlink_status(path))) << outcome.name; break;
         case Fate::untouched:
-            EXPECT_EQ(escaped(read_whole_file(path)), escaped(before.at(outcome.name))) << outcome.name;
+            EXPECT_TRUE(same_bytes(before.at(outcome.name), read_whole_file(path))) << outcome.name;
             break;
         case Fate::written:
             ASSERT_TRUE(fs::exists(path)) << outcome.name;
-            EXPECT_EQ(escaped(read_whole_file(path)), escaped(outcome.bytes)) << outcome.name;
+            EXPECT_TRUE(same_bytes(outcome.bytes, read_whole_file(path))) << outcome.name;
             break;
         case Fate::link:
             ASSERT_TRUE(fs::is_symlink(fs::symlink_status(path))) << outcome.name << " is no longer a link";

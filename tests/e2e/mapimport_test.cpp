@@ -6,6 +6,7 @@
 // Tiled's own reading of such maps is in tiled_reference_test.cpp.
 #include "e2e/gzip_text.h"
 #include "support/run_program.h"
+#include "support/same_bytes.h"
 #include "support/scratch.h"
 #include "support/scratch_test.h"
 #include "support/test_text.h"
@@ -74,8 +75,8 @@ TEST_P(Mapimport, MessageStatusAndFiles)
     const ProgramRun run = run_program(MAPIMPORT_PATH, row.args, dir_, options);
 
     EXPECT_EQ(run.status, row.status);
-    EXPECT_EQ(escaped(run.out), escaped(as_console_text(row.out)));
-    EXPECT_EQ(escaped(run.err), escaped(as_console_text(row.err)));
+    EXPECT_TRUE(same_bytes(as_console_text(row.out), run.out)) << "standard output";
+    EXPECT_TRUE(same_bytes(as_console_text(row.err), run.err)) << "standard error";
     std::map<std::string, std::string> expected = row.files;
     for (const auto& [name, contents] : row.made)
         expected[name] = contents;
@@ -85,7 +86,7 @@ TEST_P(Mapimport, MessageStatusAndFiles)
             found[fs::relative(entry.path(), dir_).generic_string()] = read_whole_file(entry.path());
     EXPECT_EQ(found.size(), expected.size());
     for (const auto& [name, contents] : expected)
-        EXPECT_EQ(escaped(found[name]), escaped(contents)) << name;
+        EXPECT_TRUE(same_bytes(contents, found[name])) << name;
 }
 
 const std::string kTsx = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tileset version=\"1.8\" name=\"ext\" "

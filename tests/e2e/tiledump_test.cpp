@@ -2,6 +2,7 @@
 // which status; and the round trip of every golden CEL and BGD output
 // through --source and the command it prints.
 #include "support/run_program.h"
+#include "support/same_bytes.h"
 #include "support/scratch.h"
 #include "support/scratch_test.h"
 #include "support/test_text.h"
@@ -116,7 +117,7 @@ TEST_P(Tiledump, SaysWhatTheFileIs)
     const ProgramRun run = run_program(TILEDUMP_PATH, row.args, dir_, options);
 
     EXPECT_EQ(run.status, row.status) << run.out << run.err;
-    EXPECT_EQ(escaped(run.out), escaped(as_console_text(row.out)));
+    EXPECT_TRUE(same_bytes(as_console_text(row.out), run.out)) << "standard output";
     if (row.err_has.empty())
         EXPECT_EQ(run.err, "");
     else
