@@ -85,21 +85,6 @@ const std::uint8_t* common_piece_end(const std::uint8_t* start, std::size_t stop
     return start + line_feed + 1;
 }
 
-// The common piece, taken where it lies in the input. The carriage returns
-// are left in the text: white space at the end of the last token, which
-// reads the same as without them. Null when the general rules must decide.
-const std::uint8_t* take_common_piece(ByteSource& input)
-{
-    make_available(input, kMaxLinePiece + 1);
-    const std::uint8_t* start = input.next;
-    const std::size_t window = std::min(bytes_available(input), kMaxLinePiece + 1);
-    const std::uint8_t* end = common_piece_end(start, first_control_byte(start, window), window);
-    if (!end)
-        return nullptr;
-    input.next = end;
-    return start;
-}
-
 // The record that a line's cell index names, or null, with "Cell index N is
 // out of range." printed, for a line naming a cell outside the table: such a
 // line is read like any other but stores nothing.
@@ -336,22 +321,21 @@ DescriptionEnd read_description(ByteSource& input, std::uint8_t* records, std::u
     DescriptionLine line;
     for (unsigned lines_done = 0; lines_done < cell_count; ++lines_done) {
         const bool fast = reading == PieceReading::fast_when_possible;
+        // The line most descriptions hold, read where it lies, never copied.
         if (fast && take_plain_line(input, records, cell_count))
             continue;
-        const std::uint8_t* text = fast ? take_common_piece(input) : nullptr;
-        if (!text) {
-            const PieceRead read = read_dos_piece(input, piece);
-            if (read == PieceRead::read_error)
-                return DescriptionEnd::read_error;
-            if (read == PieceRead::end) {
-                console_print("Premature eof.\n");
-                return DescriptionEnd::premature_eof;
-            }
-            text = piece.bytes;
+        const PieceRead read = read_dos_piece(input, piece);
+        if (read == PieceRead::read_error)
+            return DescriptionEnd::read_error;
+        if (read == PieceRead::end) {
+            console_print("Premature eof.\n");
+            return DescriptionEnd::premature_eof;
         }
-        if (fast && store_plain_piece(text, records, cell_count))
+        // A plain line in a piece (the rest of a long line, say), stored
+        // without the general tokenizer: it pays for itself on long lines.
+        if (fast && store_plain_piece(piece.bytes, records, cell_count))
             continue;
-        parse_description_text(text, line);
+        parse_description_text(piece.bytes, line);
         if (line.token_count == 0) {
             console_print("Done.\n");
             return DescriptionEnd::done;

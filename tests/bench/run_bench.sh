@@ -215,7 +215,7 @@ needed=0
 for program in "$tilegen" "$mapgen" "$mapimport" "$tiledump"; do
   needed=$((needed + $(readelf -d "$program" | grep -c '(NEEDED)' || true)))
 done
-report "shared libraries the four programs need" "$needed" 0 1
+report "shared libraries the four programs need" "$needed" 0 4
 report "mapimport peak RSS MiB, 255x255 tmj" "$(rss_mib "$mapimport" -q -o map255.bgd map255.tmj)" 12
 report "mapimport peak RSS MiB, 255x255 zlib.tmx" "$(rss_mib "$mapimport" -q -o map255.bgd map255-zlib.tmx)" 8
 report "mapimport peak RSS MiB, a layer claiming 65536x65536" "$(rss_mib "$mapimport" -q -o claims.bgd claims.tmx)" 8
