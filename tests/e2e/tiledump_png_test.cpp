@@ -319,6 +319,7 @@ TEST_F(TiledumpPng, LongAndOddlySpelledWindowsNamesLeadWhereTheyShould)
 #endif
 
 #if !defined(_WIN32)
+#if !defined(__SANITIZE_ADDRESS__)
 // A chunk of a PNG file: length, type, data, and the CRC zlib computes.
 std::string png_chunk(const std::string& type, const std::string& data)
 {
@@ -331,6 +332,7 @@ std::string png_chunk(const std::string& type, const std::string& data)
         chunk += static_cast<char>((crc >> shift) & 0xFF);
     return chunk;
 }
+#endif
 
 // An image that claims 2097152 x 24 pixels (192 MiB decoded) and holds one
 // row is refused for what it holds, within a fraction of what it claims.
