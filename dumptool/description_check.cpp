@@ -5,7 +5,7 @@
 #include "celltool/cel_description.h"
 #include "celltool/cel_format.h"
 #include "frame/dos_text.h"
-#include "tiled/tiled_map.h"
+#include "frame/quoted_text.h"
 
 #include <cctype>
 #include <map>

@@ -12,8 +12,8 @@
 #include "frame/input_file.h"
 #include "frame/output_file.h"
 #include "frame/paths.h"
+#include "frame/quoted_text.h"
 #include "frame/unix_program.h"
-#include "tiled/tiled_map.h"
 
 #include <cstdio>
 #include <cstring>

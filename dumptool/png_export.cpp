@@ -7,6 +7,7 @@
 #include "frame/input_file.h"
 #include "frame/output_file.h"
 #include "frame/paths.h"
+#include "frame/quoted_text.h"
 #include "picture/map_picture.h"
 #include "picture/palette.h"
 #include "picture/tile_sheet.h"

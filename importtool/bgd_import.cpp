@@ -2,6 +2,8 @@
 // layers found, the cells indexed, the ATTR entries taken, the bytes packed.
 #include "importtool/bgd_import.h"
 
+#include "frame/quoted_text.h"
+
 #include "maptool/bgd_format.h"
 #include "tilewright/tilewright.h"
 

@@ -4,6 +4,7 @@
 #include "frame/input_file.h"
 #include "frame/output_file.h"
 #include "frame/paths.h"
+#include "frame/quoted_text.h"
 #include "frame/unix_program.h"
 #include "importtool/bgd_import.h"
 #include "tiled/map_reader.h"

@@ -4,12 +4,13 @@
 // flattened. Gids are kept as written, flip bits included.
 #pragma once
 
+#include "frame/quoted_text.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 #include <vector>
 
 // The bits of a gid that flip or rotate its tile; the rest is the gid.
@@ -86,8 +87,3 @@ struct TiledError : std::runtime_error {
 // The tileset that holds `gid` (flip bits cleared), or null: the one of the
 // highest first gid at or below it, as Tiled reads a gid.
 const TiledTileset* tileset_of(const TiledMap& map, std::uint32_t gid);
-
-// `text` in double quotes for a message, every control byte and NUL escaped
-// (\n, \t, \r, \xNN), so that what a file holds can neither hide in a
-// message nor break it into lines.
-std::string in_quotes(std::string_view text);
