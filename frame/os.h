@@ -65,16 +65,13 @@ std::string joined_name(const std::string& directory, const std::string& referen
 // letters in their own case; for a file not yet made, its directory's real
 // name and its last part. Empty when even the directory cannot be found.
 std::string real_name(const std::string& name);
-// True when two parts of names name the same thing (case-blind on Windows).
+// True when two names, or parts of names, are the same to this system
+// (case-blind on Windows).
 bool same_name_part(const std::string& first, const std::string& second);
 bool is_directory(const std::string& name);
 // True when both names lead to one existing file: the files' identity (device
 // and inode, volume serial and file index) is compared, not their names.
 bool same_file(const std::string& first, const std::string& second);
-// True when two names, neither of which need exist, name one place: their
-// directories are one and their last parts the same (as this system
-// compares names: case-blind on Windows).
-bool same_place(const std::string& first, const std::string& second);
 
 // Where an output name leads. A name that leads to an open file description
 // (/dev/fd/N, /dev/stdout, /proc/self/fd/N, through links or not) gives its

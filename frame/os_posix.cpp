@@ -18,8 +18,6 @@
 #endif
 
 namespace os {
-std::string place_of(const std::string& name);
-
 namespace {
 int last_creation_errno = 0;
 bool not_regular = false;  // what the last open_regular_for_reading found
@@ -132,6 +130,21 @@ sigset_t cleanup_signal_set()
     for (int signal_number : kCleanupSignals)
         sigaddset(&set, signal_number);
     return set;
+}
+// The directory made absolute with its links followed, and the last part.
+std::string place_of(const std::string& name)
+{
+    const std::size_t slash = name.rfind('/');
+    const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : name.substr(0, slash);
+    const std::string last = slash == std::string::npos ? name : name.substr(slash + 1);
+    char* resolved = realpath(directory.c_str(), nullptr);
+    if (!resolved || last.empty() || last == "." || last == "..") {
+        std::free(resolved);
+        return std::string();
+    }
+    std::string place = std::string(resolved) + "/" + last;
+    std::free(resolved);
+    return place;
 }
 }  // namespace
 
@@ -254,28 +267,6 @@ bool same_file(const std::string& first, const std::string& second)
     struct stat other {};
     return stat(first.c_str(), &one) == 0 && stat(second.c_str(), &other) == 0 && one.st_dev == other.st_dev &&
            one.st_ino == other.st_ino;
-}
-
-// The directory made absolute with its links followed, and the last part.
-std::string place_of(const std::string& name)
-{
-    const std::size_t slash = name.rfind('/');
-    const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : name.substr(0, slash);
-    const std::string last = slash == std::string::npos ? name : name.substr(slash + 1);
-    char* resolved = realpath(directory.c_str(), nullptr);
-    if (!resolved || last.empty() || last == "." || last == "..") {
-        std::free(resolved);
-        return std::string();
-    }
-    std::string place = std::string(resolved) + "/" + last;
-    std::free(resolved);
-    return place;
-}
-
-bool same_place(const std::string& first, const std::string& second)
-{
-    const std::string one = place_of(first);
-    return !one.empty() && one == place_of(second);
 }
 
 OutputTarget resolve_output(const std::string& name)

@@ -237,8 +237,10 @@ std::string real_name(const std::string& name)
         std::size_t last = name.size();
         while (last > 0 && !is_directory_separator(name[last - 1]))
             --last;
+        if (last == name.size())
+            return std::string();  // a directory that is not there
         const std::string directory = real_name(last == 0 ? std::string(".") : name.substr(0, last));
-        return directory.empty() || last == name.size() ? std::string() : directory + "\\" + name.substr(last);
+        return directory.empty() ? std::string() : directory + "\\" + name.substr(last);
     }
     if (real.compare(0, 8, "\\\\?\\UNC\\") == 0)
         return "\\\\" + real.substr(8);
@@ -272,36 +274,6 @@ bool same_file(const std::string& first, const std::string& second)
     return file_information(first, one) && file_information(second, other) &&
            one.dwVolumeSerialNumber == other.dwVolumeSerialNumber && one.nFileIndexHigh == other.nFileIndexHigh &&
            one.nFileIndexLow == other.nFileIndexLow;
-}
-
-// The name made whole by the system's own rules (\\?\ names are taken as
-// they are, as the system takes them).
-std::wstring full_name(const std::string& name)
-{
-    const std::wstring wide = native_name(name);
-    if (wide.empty())
-        return wide;
-    std::wstring full(MAX_PATH, L'\0');
-    DWORD length = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    if (length >= full.size()) {
-        full.resize(length + 1);
-        length = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    }
-    if (length == 0 || length >= full.size())
-        return std::wstring();
-    full.resize(length);
-    if (full.compare(0, 4, L"\\\\?\\") == 0)
-        full.erase(0, 4);
-    return full;
-}
-
-bool same_place(const std::string& first, const std::string& second)
-{
-    const std::wstring one = full_name(first);
-    const std::wstring other = full_name(second);
-    return !one.empty() && !other.empty() &&
-           CompareStringOrdinal(one.c_str(), static_cast<int>(one.size()), other.c_str(),
-                                static_cast<int>(other.size()), TRUE) == CSTR_EQUAL;
 }
 
 // A symbolic link (or a name through a junction) leads to the file that is

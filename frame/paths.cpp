@@ -11,7 +11,11 @@ bool same_existing_file(const std::string& first, const std::string& second) { r
 
 bool same_output_place(const std::string& first, const std::string& second)
 {
-    return first == second || os::same_file(first, second) || os::same_place(first, second);
+    if (first == second || os::same_file(first, second))
+        return true;
+    // Not made yet: the real names of their directories, and their last parts.
+    const std::string real = os::real_name(first);
+    return !real.empty() && os::same_name_part(real, os::real_name(second));
 }
 
 std::string directory_part(const std::string& name)

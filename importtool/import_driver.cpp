@@ -113,9 +113,7 @@ std::string too_large(const char* what)
 }
 
 // Every file a run reads, in order, so that no output replaces one.
-struct FilesRead {
-    std::vector<std::string> names;
-};
+using FilesRead = std::vector<std::string>;
 
 // A file named on the command line (a FIFO is waited for, as the user
 // chose) or, with `regular_only`, a file another file names.
@@ -157,7 +155,7 @@ bool names_collide(const Request& request, const std::string& output, const File
     for (const std::string& out : {output, request.raw}) {
         if (out.empty() || out == "-")
             continue;
-        for (const std::string& in : read.names)
+        for (const std::string& in : read)
             if (in != "-" && same_existing_file(in, out)) {
                 unix_error(kStatusFailed, out + " is " + in + " itself: it would be replaced");
                 return true;
@@ -188,7 +186,7 @@ int import_map(const Request& request, FilesRead& read, ImportedMap& imported)
     std::string why;
     const WholeRead map_read = read_named(request.map, bytes, false, why);
     const std::string map_name = request.map == "-" ? std::string("standard input") : request.map;
-    read.names.push_back(request.map);
+    read.push_back(request.map);
     if (map_read != WholeRead::read)
         return report(map_name, 0,
                       map_read == WholeRead::too_large ? too_large("map") : with_reason("cannot be read", why),
@@ -196,7 +194,7 @@ int import_map(const Request& request, FilesRead& read, ImportedMap& imported)
     const std::string base = request.map == "-" ? std::string() : request.map;
     const TilesetLoader load = [&base, &read](const std::string& source, std::string& tileset, std::string& why) {
         const std::string path = name_beside(base, source);
-        read.names.push_back(path);
+        read.push_back(path);
         const WholeRead got = read_named(path, tileset, true, why);
         if (got == WholeRead::too_large)
             throw TiledError(path, 0, too_large("tileset"));
@@ -205,7 +203,7 @@ int import_map(const Request& request, FilesRead& read, ImportedMap& imported)
     try {
         imported = import_bgd(read_tiled_map(bytes, map_name, load), request.import);
         if (!request.cells.empty()) {
-            read.names.push_back(request.cells);
+            read.push_back(request.cells);
             unsigned count = 0;
             if (!cel_cell_count(request.cells, count))
                 return report(request.cells, 0, "is no CEL file that can be read", kStatusFailed);
