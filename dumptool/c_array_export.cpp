@@ -222,16 +222,16 @@ int export_c_array(const CArrayRequest& request, ByteSource& input)
 {
     std::string bytes;
     if (!read_whole_input(input, kLargestDumpFile, bytes))
-        return export_failure(request.file + (input.failed ? " cannot be read" : " is larger than any CEL or BGD file"),
-                              kStatusFailed);
+        return unix_error(kStatusFailed,
+                          request.file + (input.failed ? " cannot be read" : " is larger than any CEL or BGD file"));
     ByteSource held = memory_source(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     SilentPrinter silent;
     const DumpOutcome outcome = read_dump(held, silent);
     if (outcome.status == DumpStatus::unreadable)
-        return export_failure(request.file + " " + outcome.problem, kStatusFailed);
+        return unix_error(kStatusFailed, request.file + " " + outcome.problem);
     // ATTR entries that are not zero are what a map imported from Tiled holds.
     if (outcome.has_findings_besides_attr())
-        return export_failure(request.file + " cannot be embedded: " + outcome.findings.front(), kStatusRefused);
+        return unix_error(kStatusRefused, request.file + " cannot be embedded: " + outcome.findings.front());
 
     const std::string name = request.name.empty() ? c_name_of(request.file) : request.name;
     const std::string text = header_text(request.file, name, bytes, outcome.header);

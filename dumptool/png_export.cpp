@@ -40,15 +40,14 @@ private:
 bool sheet_grid_of(const TiledTileset& tileset, const std::string& name, SheetGrid& grid)
 {
     if (tileset.images.size() != 1) {
-        export_failure(name + (tileset.images.empty() ? " has no image: --png draws from a tileset's image"
-                                                      : " has several images: --png draws from one"),
-                       kStatusFailed);
+        unix_error(kStatusFailed, name + (tileset.images.empty() ? " has no image: --png draws from a tileset's image"
+                                                                 : " has several images: --png draws from one"));
         return false;
     }
     if (tileset.tile_width < 1 || tileset.tile_height < 1 || tileset.tile_width > 65535 ||
         tileset.tile_height > 65535 || tileset.spacing < 0 || tileset.margin < 0 || tileset.spacing > 65535 ||
         tileset.margin > 65535) {
-        export_failure(name + " has no usable tile size, spacing or margin", kStatusFailed);
+        unix_error(kStatusFailed, name + " has no usable tile size, spacing or margin");
         return false;
     }
     grid.tile_width = static_cast<unsigned>(tileset.tile_width);
@@ -62,7 +61,7 @@ bool sheet_grid_of(const TiledTileset& tileset, const std::string& name, SheetGr
     if (!trans.empty()) {
         grid.key = parse_trans_colour(trans);
         if (!grid.key) {
-            export_failure(name + ": the image's trans colour " + in_quotes(trans) + " is not rrggbb", kStatusFailed);
+            unix_error(kStatusFailed, name + ": the image's trans colour " + in_quotes(trans) + " is not rrggbb");
             return false;
         }
     }
@@ -79,7 +78,7 @@ std::unique_ptr<SheetTiles> load_sheet(const std::string& name, const std::strin
     // The image is named relative to the tileset's own file.
     const std::string image_name = name_beside(name, tileset.images.front().source);
     if (same_existing_file(image_name, output)) {
-        export_failure(output + " is " + image_name + " itself: the picture would replace it", kStatusFailed);
+        unix_error(kStatusFailed, output + " is " + image_name + " itself: the picture would replace it");
         return nullptr;
     }
     std::string image_bytes;
@@ -89,16 +88,16 @@ std::unique_ptr<SheetTiles> load_sheet(const std::string& name, const std::strin
     const WholeRead read = read_whole_file(image_name, image_bytes, kMaxDecodedBytes, true, &why);
     if (read != WholeRead::read) {
         const std::string image = image_name + " (the image of " + name + ")";
-        export_failure(read == WholeRead::too_large ? image + " is larger than " + std::to_string(kMaxDecodedBytes) +
-                                                          " bytes, more than any image that is drawn from"
-                                                    : with_reason(image + " cannot be read", why),
-                       kStatusFailed);
+        unix_error(kStatusFailed, read == WholeRead::too_large
+                                      ? image + " is larger than " + std::to_string(kMaxDecodedBytes) +
+                                            " bytes, more than any image that is drawn from"
+                                      : with_reason(image + " cannot be read", why));
         return nullptr;
     }
     try {
         return std::make_unique<SheetTiles>(grid, decode_png(image_bytes));
     } catch (const PictureError& error) {
-        export_failure(image_name + ": " + error.what(), kStatusFailed);
+        unix_error(kStatusFailed, image_name + ": " + error.what());
         return nullptr;
     }
 }
@@ -113,18 +112,18 @@ int report_marked_cells(const PngRequest& request, const MapCells& map, unsigned
             first = at;
     if (marked == 0)
         return 0;
-    return export_failure(request.file + ": the cell index " + formatted("%02X", map.cells[first]) + " at (" +
-                              std::to_string(first % map.width) + ", " + std::to_string(first / map.width) +
-                              ") is past the " + std::to_string(tile_count) + " tiles of " + request.tileset + " (" +
-                              std::to_string(marked) + (marked == 1 ? " position" : " positions") + "), drawn marked",
-                          kStatusRefused);
+    return unix_error(kStatusRefused,
+                      request.file + ": the cell index " + formatted("%02X", map.cells[first]) + " at (" +
+                          std::to_string(first % map.width) + ", " + std::to_string(first / map.width) +
+                          ") is past the " + std::to_string(tile_count) + " tiles of " + request.tileset + " (" +
+                          std::to_string(marked) + (marked == 1 ? " position" : " positions") + "), drawn marked");
 }
 
 int write_picture(const std::string& output, const MapCells& map, TileSource& tiles, PngContent content)
 {
     OutputFile out;
     if (!out.create(output))
-        return export_failure(with_reason("cannot create " + output, out.failure_reason()), kStatusFailed);
+        return unix_error(kStatusFailed, with_reason("cannot create " + output, out.failure_reason()));
     PngRowWriter writer;
     const ByteSink sink = [&out](const std::uint8_t* bytes, std::size_t count) {
         out.write(bytes, count);  // a failure is told by commit
@@ -133,9 +132,8 @@ int write_picture(const std::string& output, const MapCells& map, TileSource& ti
     bool written = writer.begin(map.width * map.cell_width, map.height * map.cell_height, content, sink) &&
                    draw_map(map, tiles, [&writer](const std::uint8_t* row) { return writer.write_row(row); });
     if (!written || !writer.complete() || !out.commit())
-        return export_failure(
-            with_reason("cannot write " + output, writer.error().empty() ? out.failure_reason() : writer.error()),
-            kStatusFailed);
+        return unix_error(kStatusFailed, with_reason("cannot write " + output,
+                                                     writer.error().empty() ? out.failure_reason() : writer.error()));
     return 0;
 }
 }  // namespace
@@ -143,8 +141,8 @@ int write_picture(const std::string& output, const MapCells& map, TileSource& ti
 int export_png(const PngRequest& request, ByteSource& input)
 {
     if (!request.tileset.empty() && same_existing_file(request.tileset, request.output))
-        return export_failure(request.output + " is " + request.tileset + " itself: the picture would replace it",
-                              kStatusFailed);
+        return unix_error(kStatusFailed,
+                          request.output + " is " + request.tileset + " itself: the picture would replace it");
     std::unique_ptr<SheetTiles> sheet;
     if (!request.tileset.empty() && !(sheet = load_sheet(request.tileset, request.output)))
         return kStatusFailed;
@@ -156,8 +154,7 @@ int export_png(const PngRequest& request, ByteSource& input)
             refuse_unshowable_map(request.file, read_dump(input, printer), "--png draws BGD maps", kStatusRefused))
         return status;
     if (map.cells.empty())
-        return export_failure(request.file + " cannot be shown: a map of no positions makes no picture",
-                              kStatusRefused);
+        return unix_error(kStatusRefused, request.file + " cannot be shown: a map of no positions makes no picture");
 
     const unsigned fallback_width = sheet ? sheet->tile_width() : kZeroCellDrawnAs;
     const unsigned fallback_height = sheet ? sheet->tile_height() : kZeroCellDrawnAs;

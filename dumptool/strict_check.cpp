@@ -17,7 +17,7 @@ namespace {
 constexpr std::size_t kLargestText = std::size_t{64} << 20;
 constexpr std::size_t kFindingsTold = 100;  // then how many more
 
-int fail(const std::string& what) { return export_failure(what, kStatusFailed); }
+int fail(const std::string& what) { return unix_error(kStatusFailed, what); }
 
 // Each finding after the file's name (":LINE: WHAT" or ": WHAT"), at most
 // kFindingsTold of them, then the summary; the status.

@@ -76,18 +76,17 @@ int export_tiled(const TiledRequest& request, ByteSource& input)
 {
     const bool json = ends_with(request.output, ".tmj") || ends_with(request.output, ".json");
     if (!json && !ends_with(request.output, ".tmx"))
-        return export_failure("--tiled writes OUT.tmx, OUT.tmj or OUT.json, not " + request.output, kStatusFailed);
+        return unix_error(kStatusFailed, "--tiled writes OUT.tmx, OUT.tmj or OUT.json, not " + request.output);
     for (const std::string& tileset : {request.tileset, request.attr_tileset})
         if (!tileset.empty() && same_existing_file(tileset, request.output))
-            return export_failure(request.output + " is " + tileset + " itself: the map would replace it",
-                                  kStatusFailed);
+            return unix_error(kStatusFailed, request.output + " is " + tileset + " itself: the map would replace it");
     const bool generate = request.tileset.empty();
     const GeneratedTileset generated = generated_names(request.output);
     if (generate)
         for (const std::string& name : {generated.tsx, generated.png})
             for (const std::string& other : {request.file, request.attr_tileset})
                 if (!other.empty() && same_existing_file(other, name))
-                    return export_failure(name + " would replace " + other, kStatusFailed);
+                    return unix_error(kStatusFailed, name + " would replace " + other);
     TiledExport made;
     if (generate)
         made.cells = generated_tileset(generated);
@@ -101,10 +100,10 @@ int export_tiled(const TiledRequest& request, ByteSource& input)
                                                  "--tiled shows BGD maps", kStatusRefused))
         return status;
     if (!made.problems.empty())
-        return export_failure(request.file + " cannot be shown: " + made.problems.front(), kStatusRefused);
+        return unix_error(kStatusRefused, request.file + " cannot be shown: " + made.problems.front());
     if (made.needs_attr_tileset && request.attr_tileset.empty())
-        return export_failure(request.file + " has ATTR entries that are not zero: --attr-tileset TSX shows them",
-                              kStatusFailed);
+        return unix_error(kStatusFailed,
+                          request.file + " has ATTR entries that are not zero: --attr-tileset TSX shows them");
 
     // The map and the tileset it names are replaced together, or none of
     // them; the map last, so that it never names a tileset not yet there.

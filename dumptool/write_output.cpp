@@ -25,16 +25,16 @@ bool read_tileset_file(const std::string& name, TiledTileset& tileset)
     std::string why;
     const WholeRead read = read_whole_file(name, bytes, kLargestTiledFile, false, &why);
     if (read != WholeRead::read) {
-        export_failure(read == WholeRead::too_large ? name + " is larger than " + std::to_string(kLargestTiledFile) +
-                                                          " bytes, more than any tileset that is read"
-                                                    : with_reason(name + " cannot be read", why),
-                       kStatusFailed);
+        unix_error(kStatusFailed, read == WholeRead::too_large
+                                      ? name + " is larger than " + std::to_string(kLargestTiledFile) +
+                                            " bytes, more than any tileset that is read"
+                                      : with_reason(name + " cannot be read", why));
         return false;
     }
     try {
         tileset = read_tiled_tileset(bytes, name);
     } catch (const TiledError& error) {
-        export_failure(error.file + ": " + error.what(), kStatusFailed);
+        unix_error(kStatusFailed, error.file + ": " + error.what());
         return false;
     }
     return true;
@@ -63,16 +63,14 @@ int write_output_texts(const std::vector<OutputText>& outputs)
     return 0;
 }
 
-int export_failure(const std::string& what, int status) { return unix_error(status, what); }
-
 int refuse_unshowable_map(const std::string& file, const DumpOutcome& outcome, const std::string& cel_refusal,
                           int unshown)
 {
     if (outcome.status == DumpStatus::unreadable)
-        return export_failure(file + " " + outcome.problem, kStatusFailed);
+        return unix_error(kStatusFailed, file + " " + outcome.problem);
     if (outcome.header.format != DumpFormat::bgd)
-        return export_failure(file + " is a CEL file: " + cel_refusal, kStatusFailed);
+        return unix_error(kStatusFailed, file + " is a CEL file: " + cel_refusal);
     if (outcome.has_findings_besides_attr())
-        return export_failure(file + " cannot be shown: " + outcome.findings.front(), unshown);
+        return unix_error(unshown, file + " cannot be shown: " + outcome.findings.front());
     return 0;
 }

@@ -1,7 +1,6 @@
 // What tiledump's exports share: the input read whole, a tileset file read,
-// a map that cannot be shown refused, a whole text written into a new or
-// replaced file through OutputFile (nothing is left of a failed write), and
-// their messages and failed status.
+// a map that cannot be shown refused, and whole texts written into new or
+// replaced files through OutputFile (nothing is left of a failed write).
 #pragma once
 
 #include "dumptool/dump_reader.h"
@@ -37,9 +36,6 @@ struct OutputText {
     std::string_view text;
 };
 int write_output_texts(const std::vector<OutputText>& outputs);
-
-// "tiledump: WHAT" on standard error; returns `status`.
-int export_failure(const std::string& what, int status);
 
 // 0 when `outcome` is a BGD map that can be shown (findings of ATTR entries
 // that are not zero aside); otherwise, after a message naming `file`, 2 for
