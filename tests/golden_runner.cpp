@@ -171,15 +171,7 @@ bool same_text(const char* what, const std::string& expected, const std::string&
 
 std::string console_text_as_stored(const std::string& out)
 {
-    std::string text = mask_version(mask_build_date(out));
-#if defined(_WIN32)
-    std::string stored;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
-            stored += text[i];
-    text = stored;
-#endif
-    return text;
+    return from_console_text(mask_version(mask_build_date(out)));
 }
 
 bool write_file(const fs::path& path, const std::string& bytes)

@@ -43,7 +43,7 @@ TEST_P(KeyWaitInput, GoesOnAfterOneByteOrAtTheEnd)
 
 // The pipe stays open while the tool runs: only one byte may be awaited.
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(Table, KeyWaitInput,
+INSTANTIATE_TEST_SUITE_P(, KeyWaitInput,
                          testing::Values(InputCase{"pipe_with_one_byte", StandardInput::open_pipe, "Q"},
                                          InputCase{"null_device", StandardInput::null_device, ""},
                                          InputCase{"empty_file", StandardInput::file, ""},

@@ -13,10 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include "e2e/mapimport_table.h"
+
 #include <filesystem>
-#if !defined(_WIN32)
-#include <sys/stat.h>
-#endif
 #include <fstream>
 #include <map>
 #include <string>
@@ -24,43 +23,11 @@
 
 namespace {
 namespace fs = std::filesystem;
+using namespace mapimport_rows;
 
-// A 3 x 2 map of 16 x 8 tiles over one tileset, its layers given.
-std::string tmx(const std::string& inside, const std::string& map_attributes = "")
-{
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<map version=\"1.8\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\"3\" height=\"2\" "
-           "tilewidth=\"16\" tileheight=\"8\" infinite=\"0\"" +
-           map_attributes + ">\n" + inside + "</map>\n";
-}
-std::string csv_layer(const std::string& name, const std::string& data)
-{
-    return " <layer id=\"1\" name=\"" + name + "\" width=\"3\" height=\"2\">\n  <data encoding=\"csv\">\n" + data +
-           "\n  </data>\n </layer>\n";
-}
-const std::string kTileset = " <tileset firstgid=\"1\" name=\"t\" tilewidth=\"16\" tileheight=\"8\" tilecount=\"300\" "
-                             "columns=\"10\">\n  <tile id=\"4\"><properties><property name=\"solid\" type=\"int\" "
-                             "value=\"3\"/></properties></tile>\n </tileset>\n";
-const std::string kMap = tmx(kTileset + csv_layer("cells", "1,2,0,\n5,0,255"));
 // Its entries: 0, 1, blank / 4, blank, 254.
 const std::string kEntries = bytes({0, 0, 1, 0, 0xFF, 0xFF, 4, 0, 0xFF, 0xFF, 254, 0});
 const std::string kHeader = bytes({0x23, 0, 0, 0, 3, 2, 16, 8});
-
-struct ImportCase {
-    const char* name;
-    std::map<std::string, std::string> files;  // made before the run
-    std::vector<std::string> args;
-    int status;
-    std::string out;                               // all of standard output
-    std::string err;                               // all of standard error
-    std::map<std::string, std::string> made = {};  // the files made or changed, with their bytes
-    StandardInput input = StandardInput::null_device;
-};
-
-// Failures name the row, not its bytes.
-void PrintTo(const ImportCase& row, std::ostream* out) { *out << row.name; }
-
-class Mapimport : public ScratchDirTest<testing::TestWithParam<ImportCase>> {};
 
 TEST_P(Mapimport, MessageStatusAndFiles)
 {
@@ -95,7 +62,6 @@ const std::string kTsx = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tileset v
                          "</tileset>\n";
 // 1,2,0,5,0,255 as little-endian words, zlib-compressed, in base64.
 const std::string kZlib64 = "eJxjZGBgYGKAAFYo/R+IAQSQAQg=";
-const std::string kOld = "old output\n";
 
 // What an attacker or a careless user gives: sizes that a file claims,
 // deep nesting, outputs over inputs, failed second outputs, numbers past
@@ -113,8 +79,6 @@ std::string tmj_of(const std::string& members)
 {
     return "{\"type\": \"map\", \"width\": 3, \"height\": 2, \"tilewidth\": 16, \"tileheight\": 8, " + members + "}";
 }
-const std::string kExternalMap =
-    tmx(" <tileset firstgid=\"1\" source=\"sub/t.tsx\"/>\n" + csv_layer("cells", "1,2,0,\n5,0,255"));
 const std::string kCsvWrote =
     "wrote m.bgd: 3 x 2 positions of 32 x 32 cells from layer \"csv\", 2 blank, no ATTR block\n";
 
@@ -262,30 +226,6 @@ INSTANTIATE_TEST_SUITE_P(
                    "mapimport: m.tmj: \"firstgid\" is not a whole number: true\n"}),
     [](const testing::TestParamInfo<ImportCase>& info) { return std::string(info.param.name); });
 
-#if !defined(_WIN32)
-INSTANTIATE_TEST_SUITE_P(
-    Devices, Mapimport,
-    testing::Values(ImportCase{"raw_to_a_full_device_keeps_the_map",
-                               {{"m.tmx", kMap}, {"m.bgd", kOld}},
-                               {"--raw", "/dev/full", "m.tmx"},
-                               2,
-                               "",
-                               "mapimport: /dev/full: cannot be written: No space left on device\n"},
-                    ImportCase{"endless_map",
-                               {},
-                               {"-o", "o.bgd", "/dev/zero"},
-                               2,
-                               "",
-                               "mapimport: /dev/zero: is larger than 33554432 bytes, more than any map that is read\n"},
-                    ImportCase{"endless_tileset",
-                               {{"m.tmx", tmx(" <tileset firstgid=\"1\" source=\"/dev/zero\"/>\n" +
-                                              csv_layer("cells", "1,2,0,\n5,0,255"))}},
-                               {"m.tmx"},
-                               2,
-                               "",
-                               "mapimport: m.tmx:3: the tileset \"/dev/zero\" cannot be read: not a regular file\n"}),
-    [](const testing::TestParamInfo<ImportCase>& info) { return std::string(info.param.name); });
-#endif
 // clang-format on
 
 // A map that a gzip file holds is read no further than the largest map:
@@ -301,25 +241,6 @@ TEST(MapimportBounds, AGzipMapPastTheLargestIsRefused)
     EXPECT_FALSE(fs::exists(dir / "m.bgd"));
     fs::remove_all(dir);
 }
-
-#if !defined(_WIN32)
-// A tileset that is a FIFO nobody writes is not waited for.
-TEST(MapimportBounds, ATilesetThatIsAFifoIsRefusedAtOnce)
-{
-    const fs::path dir = fresh_test_dir("mapimport_fifo_tileset");
-    std::ofstream(dir / "m.tmx", std::ios::binary) << kExternalMap;
-    fs::create_directories(dir / "sub");
-    ASSERT_EQ(mkfifo((dir / "sub/t.tsx").c_str(), 0600), 0);
-    RunOptions options;
-    options.limit = std::chrono::seconds(20);
-    const ProgramRun run = run_program(MAPIMPORT_PATH, {"m.tmx"}, dir, options);
-    EXPECT_FALSE(run.timed_out);
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, "mapimport: m.tmx:3: the tileset \"sub/t.tsx\" cannot be read: not a regular file\n");
-    EXPECT_FALSE(fs::exists(dir / "m.bgd"));
-    fs::remove_all(dir);
-}
-#endif
 
 TEST(MapimportHelp, NamesEveryOptionAndTheVersion)
 {

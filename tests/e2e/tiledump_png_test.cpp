@@ -4,6 +4,7 @@
 // tileset is given. The pictures are compared decoded, pixel by pixel.
 // How Tiled itself draws the same maps is in picture_reference_test.cpp.
 #include "e2e/gzip_text.h"
+#include "e2e/png_table.h"
 #include "support/run_program.h"
 #include "support/scratch.h"
 #include "support/scratch_test.h"
@@ -26,48 +27,7 @@
 
 namespace {
 namespace fs = std::filesystem;
-
-using Pixel = std::array<std::uint8_t, 4>;
-
-// An image of `width` × `height` pixels, each `colour_at(x, y)`.
-template <typename ColourAt> std::string png_of(std::uint32_t width, std::uint32_t height, ColourAt colour_at)
-{
-    RgbaImage image;
-    image.width = width;
-    image.height = height;
-    for (std::uint32_t y = 0; y < height; ++y)
-        for (std::uint32_t x = 0; x < width; ++x) {
-            const Pixel pixel = colour_at(x, y);
-            image.pixels.insert(image.pixels.end(), pixel.begin(), pixel.end());
-        }
-    return encode_png(image);
-}
-
-Pixel pixel_at(const RgbaImage& image, std::uint32_t x, std::uint32_t y)
-{
-    const std::size_t at = (std::size_t{y} * image.width + x) * 4;
-    return {image.pixels[at], image.pixels[at + 1], image.pixels[at + 2], image.pixels[at + 3]};
-}
-
-std::string tsx(const std::string& inside, const std::string& attributes = "tilewidth=\"4\" tileheight=\"4\"")
-{
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tileset version=\"1.8\" name=\"t\" " + attributes + ">\n" +
-           inside + "</tileset>\n";
-}
-
-const std::string kImage = " <image source=\"img.png\"/>\n";
-// A 2 × 1 map of 4 × 4 cells: cell 0, then a blank.
-const std::string kMap = bytes({0x23, 0, 0, 0, 2, 1, 4, 4, 0, 0, 0xFF, 0xFF});
-
-struct PngFault {
-    const char* name;
-    std::vector<std::pair<std::string, std::string>> files;  // made before the run
-    std::vector<std::string> args;
-    int status;
-    std::string err_has;
-};
-
-class TiledumpPngFault : public ScratchDirTest<testing::TestWithParam<PngFault>> {};
+using namespace png_rows;
 
 TEST_P(TiledumpPngFault, SaysWhyAndLeavesNoPicture)
 {
@@ -90,11 +50,8 @@ TEST_P(TiledumpPngFault, SaysWhyAndLeavesNoPicture)
     }
 }
 
-const std::vector<std::string> kDraw = {"--png", "-o", "p.png", "--tileset", "t.tsx", "m.bgd"};
-
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(
-    Table, TiledumpPngFault,
+INSTANTIATE_TEST_SUITE_P(, TiledumpPngFault,
     testing::Values(
         PngFault{"missing_tileset", {{"m.bgd", kMap}}, kDraw, 2, "tiledump: t.tsx cannot be read: No such file or directory\n"},
         PngFault{"tileset_not_xml", {{"m.bgd", kMap}, {"t.tsx", "<tileset"}}, kDraw, 2,
@@ -153,20 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "tiledump: cannot create none/p.png: No such file or directory\n"}),
     [](const testing::TestParamInfo<PngFault>& info) { return std::string(info.param.name); });
 
-#if !defined(_WIN32)
-INSTANTIATE_TEST_SUITE_P(
-    Devices, TiledumpPngFault,
-    testing::Values(
-        PngFault{"image_is_an_endless_device", {{"m.bgd", kMap}, {"t.tsx", tsx(" <image source=\"/dev/zero\"/>\n")}},
-                 kDraw, 2, "tiledump: /dev/zero (the image of t.tsx) cannot be read: not a regular file\n"}),
-    [](const testing::TestParamInfo<PngFault>& info) { return std::string(info.param.name); });
-#endif
 // clang-format on
-
-class TiledumpPng : public ScratchDirTest<> {
-protected:
-    RgbaImage picture(const std::string& name) const { return decode_png(read_whole_file(dir_ / name)); }
-};
 
 // Tile t of the sheet below: colour (40 t, 255 − 40 t, 7, 255), its top left
 // pixel the key colour.
@@ -283,86 +227,4 @@ TEST_F(TiledumpPng, TiledCommandForAMapNamedWithADash)
     EXPECT_EQ(escaped(read_whole_file(dir_ / "back.bgd")), escaped(kMap));
 }
 
-#if defined(_WIN32)
-// A name the system takes as it is (\\?\) still leads to the files it
-// names relative to it, and a map's reference to its tileset is made from
-// the files' real names, whatever case or drive letter was typed.
-TEST_F(TiledumpPng, LongAndOddlySpelledWindowsNamesLeadWhereTheyShould)
-{
-    const std::string image = png_of(4, 4, [](auto, auto) { return Pixel{1, 2, 3, 255}; });
-    fs::create_directories(dir_ / "ts");
-    fs::create_directories(dir_ / "img");
-    fs::create_directories(dir_ / "out");
-    std::ofstream(dir_ / "img/i.png", std::ios::binary) << image;
-    std::ofstream(dir_ / "ts/t.tsx", std::ios::binary) << tsx(" <image source=\"../img/i.png\"/>\n");
-    std::ofstream(dir_ / "m.bgd", std::ios::binary) << kMap;
-    const std::string whole = fs::absolute(dir_).u8string();
-    const std::string long_tileset = "\\\\?\\" + whole + "\\ts\\t.tsx";
-    std::string lower_tileset = whole + "\\TS\\T.TSX";
-    lower_tileset[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(lower_tileset[0])));
-
-    const ProgramRun drawn =
-        run_program(TILEDUMP_PATH, {"--png", "-o", "p.png", "--tileset", long_tileset, "m.bgd"}, dir_);
-    EXPECT_EQ(drawn.status, 0) << drawn.err;
-    for (const std::string& tileset : {long_tileset, lower_tileset}) {
-        const ProgramRun tiled = run_program(
-            TILEDUMP_PATH, {"--tiled", "-o", "\\\\?\\" + whole + "\\out\\l.tmx", "--tileset", tileset, "m.bgd"}, dir_);
-        ASSERT_EQ(tiled.status, 0) << tiled.err;
-        const std::string map = read_whole_file(dir_ / "out/l.tmx");
-        EXPECT_NE(map.find("source=\"../ts/t.tsx\""), std::string::npos) << tileset << "\n" << map;
-        const ProgramRun back =
-            run_program(MAPIMPORT_PATH, {"-q", "-o", "back.bgd", "\\\\?\\" + whole + "\\out\\l.tmx"}, dir_);
-        EXPECT_EQ(back.status, 0) << back.err;
-        EXPECT_EQ(escaped(read_whole_file(dir_ / "back.bgd")), escaped(kMap));
-    }
-}
-#endif
-
-#if !defined(_WIN32)
-#if !defined(__SANITIZE_ADDRESS__)
-// A chunk of a PNG file: length, type, data, and the CRC zlib computes.
-std::string png_chunk(const std::string& type, const std::string& data)
-{
-    std::string chunk;
-    for (int shift = 24; shift >= 0; shift -= 8)
-        chunk += static_cast<char>((data.size() >> shift) & 0xFF);
-    chunk += type + data;
-    const uLong crc = crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(chunk.data() + 4), 4 + data.size());
-    for (int shift = 24; shift >= 0; shift -= 8)
-        chunk += static_cast<char>((crc >> shift) & 0xFF);
-    return chunk;
-}
-#endif
-
-// An image that claims 2097152 x 24 pixels (192 MiB decoded) and holds one
-// row is refused for what it holds, within a fraction of what it claims.
-TEST_F(TiledumpPng, AnImageThatClaimsMoreThanItHoldsTakesNoMemoryForIt)
-{
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer needs far more address space than the limit here leaves";
-#else
-    if (std::getenv("TOOL_WRAPPER"))
-        GTEST_SKIP() << "a tool run under a wrapper (valgrind) cannot start under an address-space limit";
-    const std::string header = bytes({0, 0x20, 0, 0, 0, 0, 0, 24, 8, 6, 0, 0, 0});
-    const std::string row(1 + 2097152 * 4, '\0');
-    std::string packed(compressBound(static_cast<uLong>(row.size())), '\0');
-    uLongf packed_size = static_cast<uLongf>(packed.size());
-    ASSERT_EQ(compress(reinterpret_cast<Bytef*>(packed.data()), &packed_size,
-                       reinterpret_cast<const Bytef*>(row.data()), static_cast<uLong>(row.size())),
-              Z_OK);
-    packed.resize(packed_size);
-    const std::string image = bytes({0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}) + png_chunk("IHDR", header) +
-                              png_chunk("IDAT", packed) + png_chunk("IEND", "");
-    std::ofstream(dir_ / "img.png", std::ios::binary) << image;
-    std::ofstream(dir_ / "t.tsx", std::ios::binary) << tsx(kImage);
-    std::ofstream(dir_ / "m.bgd", std::ios::binary) << kMap;
-    RunOptions options;
-    options.address_space_limit = 160L << 20;
-    const ProgramRun run = run_program(TILEDUMP_PATH, kDraw, dir_, options);
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err.rfind("tiledump: img.png: a PNG image that cannot be read: ", 0), 0u) << run.err;
-    EXPECT_FALSE(fs::exists(dir_ / "p.png"));
-#endif
-}
-#endif
 }  // namespace

@@ -1,17 +1,12 @@
 // tiledump as its users meet it: what it says of good and bad files, with
 // which status; and the round trip of every golden CEL and BGD output
 // through --source and the command it prints.
+#include "e2e/tiledump_files.h"
 #include "support/run_program.h"
 #include "support/same_bytes.h"
 #include "support/scratch.h"
 #include "support/scratch_test.h"
 #include "support/test_text.h"
-
-#include "frame/unicode.h"
-
-#if defined(_WIN32)
-#include <windows.h>
-#endif
 
 #include <gtest/gtest.h>
 
@@ -31,13 +26,6 @@
 namespace {
 namespace fs = std::filesystem;
 
-#if defined(_WIN32)
-constexpr const char* kNullInput = "<NUL";
-#else
-constexpr const char* kNullInput = "</dev/null";
-#endif
-
-const std::string kCel = bytes({0x22, 3, 0, 0x40, 1, 0, 3, 4, 0x80, 0x40, 0x42, 0xF8, 1, 0, 0xC5, 0x26, 0});
 const std::string kBgd = bytes({0x23, 0, 0, 0, 2, 1, 32, 32, 5, 0, 0xFF, 0xFF});
 
 // The listing's first lines, for the files above and their kin.
@@ -101,11 +89,8 @@ bool is_json_listing(const DumpCase& row)
 TEST_P(Tiledump, SaysWhatTheFileIs)
 {
     const DumpCase& row = GetParam();
-#if defined(_WIN32)
-    std::u16string wide;
-    if (!utf16_from_wtf8(row.file_name, wide))
-        GTEST_SKIP() << "a name that is not UTF-8 cannot be typed on Windows";
-#endif
+    if (const char* reason = reason_run_cannot_be_made({}, {row.file_name}, false))
+        GTEST_SKIP() << reason;
     const fs::path file = dir_ / path_from_utf8(row.file_name);
     if (row.file == "dir")
         fs::create_directory(file);
@@ -131,8 +116,7 @@ TEST_P(Tiledump, SaysWhatTheFileIs)
 }
 
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(
-    Table, Tiledump,
+INSTANTIATE_TEST_SUITE_P(, Tiledump,
     testing::Values(
         DumpCase{"consistent_cel", kCel, {"f"}, 0, kCelListing, ""},
         DumpCase{"consistent_bgd_grid", kBgd, {"f"}, 0, kBgdListing, ""},
@@ -262,10 +246,8 @@ class TiledumpSourceOverItsInput : public testing::TestWithParam<SameFileCase> {
 TEST_P(TiledumpSourceOverItsInput, IsRefusedAndTheInputStays)
 {
     const SameFileCase& row = GetParam();
-#if defined(_WIN32)
-    if (row.symlink)
-        GTEST_SKIP() << "making a symbolic link needs a privilege that a build user does not have";
-#endif
+    if (const char* reason = reason_run_cannot_be_made({}, {}, row.symlink))
+        GTEST_SKIP() << reason;
     const fs::path dir = fresh_test_dir("tiledump_same_file");
     std::ofstream(dir / "f", std::ios::binary) << kCel;
     fs::create_directory(dir / "sub");
@@ -290,46 +272,6 @@ INSTANTIATE_TEST_SUITE_P(Names, TiledumpSourceOverItsInput,
                                          SameFileCase{"symbolic_link", "link.cel", true},
                                          SameFileCase{"hard_link", "hl.cel", false, true}),
                          [](const testing::TestParamInfo<SameFileCase>& info) { return info.param.name; });
-
-#if !defined(_WIN32)
-// With the address space cut short, tiledump ends with a message and status
-// 2, never by a signal, whichever allocation fails first: from the least
-// space it starts in, up to where only the source of the largest CEL file
-// (over 3 MB of text) no longer fits.
-TEST(TiledumpMemory, ExhaustionIsAMessageAndStatus2)
-{
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer needs far more address space than any limit here leaves";
-#else
-    if (std::getenv("TOOL_WRAPPER"))
-        GTEST_SKIP() << "a tool run under a wrapper (valgrind) cannot start under an address-space limit";
-    const fs::path dir = fresh_test_dir("tiledump_memory");
-    std::string cel = bytes({0x22, 3, 0, 0, 0xFF, 0xFF, 3, 4});
-    for (int i = 0; i < 0xFFFF; ++i)
-        cel += bytes({0xFF, 0xFF, 0xFF, 0xFF, 3, 0, 0xFF, 0x2F});
-    std::ofstream(dir / "big.cel", std::ios::binary) << cel;
-    auto run_within = [&](long kib, const std::vector<std::string>& args) {
-        RunOptions options;
-        options.address_space_limit = kib * 1024;
-        return run_program(TILEDUMP_PATH, args, dir, options);
-    };
-    // The least space in which the program starts and runs at all (below it
-    // the loader, or the kernel, gives up before main).
-    long least = 1024;
-    while (least < 65536 && run_within(least, {"--version"}).status != 0)
-        least += 64;
-    ASSERT_LT(least, 65536) << "tiledump never started";
-    for (long kib = least; kib <= least + 2048; kib += 64) {
-        const ProgramRun run = run_within(kib, {"--source", "-o", "s.txt", "big.cel"});
-        EXPECT_EQ(run.status, 2) << kib << " KiB: " << run.err;
-        EXPECT_EQ(run.err, "tiledump: out of memory\n") << kib << " KiB";
-        EXPECT_EQ(run.out, "");
-    }
-    EXPECT_FALSE(fs::exists(dir / "s.txt"));
-    fs::remove_all(dir);
-#endif
-}
-#endif
 
 // --c-array: the header of each format, byte for byte; a file with a
 // finding gets none; the C name from the file's name or --name.
@@ -409,8 +351,7 @@ std::string refused_name(const std::string& shown)
 }
 
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(
-    Table, TiledumpCName,
+INSTANTIATE_TEST_SUITE_P(, TiledumpCName,
     testing::Values(
         CNameCase{"blank_inside", "m.bgd", {"--name", "a b"}, 2, refused_name("\"a b\"")},
         CNameCase{"line_feed", "m.bgd", {"--name", "a\n#define b"}, 2, refused_name("\"a\\n#define b\"")},
@@ -475,38 +416,4 @@ TEST(TiledumpRoundTrip, RebuildsEveryGoldenOutputByteForByte)
     EXPECT_GT(files, 20) << "the golden outputs were not found";
 }
 
-#if defined(_WIN32)
-std::string system_program(const wchar_t* name)
-{
-    wchar_t directory[MAX_PATH];
-    const UINT length = GetSystemDirectoryW(directory, MAX_PATH);
-    return utf8_of(fs::path(std::wstring(directory, length)) / name);
-}
-
-// The printed command, pasted into cmd.exe (here from a batch file), rebuilds
-// the file: names quoted as cmd.exe reads them, none for a plain one, and the
-// key read from NUL.
-TEST(TiledumpCommandInCmd, RebuildsTheFileAsPrinted)
-{
-    const fs::path dir = fresh_test_dir("tiledump_cmd");
-    fs::create_directory(dir / "sub dir");
-    fs::create_directory(dir / "sub");
-    std::ofstream(dir / "o (1).cel", std::ios::binary) << kCel;
-    const ProgramRun plain = run_program(TILEDUMP_PATH, {"--source", "-o", "sub\\src.txt", "o (1).cel"}, dir);
-    EXPECT_EQ(plain.out, as_console_text("tilegen -nc 1 -cw 4 -ch 3 -att on -atl 8 -cel sub\\src.txt -o \"o (1).cel\" "
-                                         "<NUL\n"));
-    const ProgramRun dump = run_program(TILEDUMP_PATH, {"--source", "-o", "sub dir\\src.txt", "o (1).cel"}, dir);
-    ASSERT_EQ(dump.status, 0) << dump.err;
-    const std::string command = dump.out.substr(0, dump.out.find('\r'));
-    ASSERT_EQ(command.rfind("tilegen ", 0), 0u) << command;
-    fs::remove(dir / "o (1).cel");
-    std::ofstream(dir / "run.bat", std::ios::binary)
-        << "@\"" << utf8_of(fs::absolute(TILEGEN_PATH)) << "\"" << command.substr(7) << "\r\n";
-
-    const ProgramRun run = run_program(system_program(L"cmd.exe"), {"/c", "run.bat"}, dir);
-    EXPECT_EQ(read_whole_file(dir / "o (1).cel"), kCel) << run.out;
-    EXPECT_EQ(run.out.find("Error"), std::string::npos) << run.out;
-    fs::remove_all(dir);
-}
-#endif
 }  // namespace

@@ -43,6 +43,11 @@ ProgramRun run_program(const std::string& program, const std::vector<std::string
 ProgramRun run_program(const std::string& program, const std::vector<std::string>& args,
                        const std::filesystem::path& work_dir, const std::filesystem::path& stdin_path = {});
 
+// Why a run cannot be made on this platform, or null: with these options,
+// these arguments, and symbolic links made before it.
+const char* reason_run_cannot_be_made(const RunOptions& options, const std::vector<std::string>& args,
+                                      bool makes_symbolic_links);
+
 std::string read_whole_file(const std::filesystem::path& path);
 
 // Bytes shown with C escapes, line feeds kept as line breaks.

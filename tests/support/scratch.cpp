@@ -29,24 +29,3 @@ std::string stream_text(std::FILE* stream)
 fs::path path_from_utf8(const std::string& name) { return fs::u8path(name); }
 
 std::string utf8_of(const fs::path& path) { return path.u8string(); }
-
-#if defined(_WIN32)
-const std::string kDirectoryReason = "Permission denied";
-#else
-const std::string kDirectoryReason = "Is a directory";
-#endif
-
-std::string as_console_text(const std::string& text)
-{
-#if defined(_WIN32)
-    std::string shown;
-    for (char c : text) {
-        if (c == '\n')
-            shown += '\r';
-        shown += c;
-    }
-    return shown;
-#else
-    return text;
-#endif
-}

@@ -20,3 +20,5 @@ std::string utf8_of(const std::filesystem::path& path);
 // Text with line feeds as a tool prints it on this platform's console:
 // CR LF on Windows, where standard output is in text mode.
 std::string as_console_text(const std::string& text);
+// The other way: console text as a file holds it, with line feeds alone.
+std::string from_console_text(const std::string& text);

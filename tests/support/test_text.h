@@ -22,3 +22,6 @@ std::set<std::string> directory_entries(const std::filesystem::path& dir);
 // What the system says when a directory is opened as a file to write: the
 // words differ (POSIX has a reason of its own, Windows calls it a refusal).
 extern const std::string kDirectoryReason;
+// How a printed command reads its key from the null device: "</dev/null",
+// "<NUL" on Windows.
+extern const std::string kNullInput;

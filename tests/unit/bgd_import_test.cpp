@@ -95,7 +95,7 @@ ImportOptions attr_property(const char* name)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ImportRefused,
+    , ImportRefused,
     testing::Values(RefusalCase{"flipped",
                                 {layer("cells", {1, 0x40000002u, 0})},
                                 {},

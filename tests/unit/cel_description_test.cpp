@@ -26,8 +26,7 @@ class ParseDescriptionText : public testing::TestWithParam<ParseCase> {};
 TEST_P(ParseDescriptionText, FindsTheTokensAndTheirNumbers) { EXPECT_EQ(parse(GetParam().text), GetParam().expected); }
 
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(
-    Table, ParseDescriptionText,
+INSTANTIATE_TEST_SUITE_P(, ParseDescriptionText,
     testing::Values(ParseCase{"line_feed_in_last_token", "3=1,2\n", {3, 1, 2}},
                     ParseCase{"separators_interchangeable", "3,1=2", {3, 1, 2}},
                     ParseCase{"leading_separators_skipped", "=,=1", {1}},

@@ -38,8 +38,7 @@ TEST_P(SingleField, LandsInItsBitsOnly)
 }
 
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(
-    Table, SingleField,
+INSTANTIATE_TEST_SUITE_P(, SingleField,
     testing::Values(SingleFieldCase{"u_300_keeps_44", kFieldU, 300, {44, 0, 0, 0, 0, 0, 0, 0}},
                     SingleFieldCase{"v_minus_1", kFieldV, -1, {0, 0xFF, 0, 0, 0, 0, 0, 0}},
                     SingleFieldCase{"clx_largest", kFieldClx, 63, {0, 0, 0x3F, 0x00, 0, 0, 0, 0}},

@@ -19,7 +19,7 @@ TEST_P(ParseDecimal, ReadsLikeTheTools)
 }
 
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(Table, ParseDecimal,
+INSTANTIATE_TEST_SUITE_P(, ParseDecimal,
                          testing::Values(DecimalCase{"12", 12}, DecimalCase{"  12  ", 12},
                                          DecimalCase{"\t\n\v\f\r 7", 7}, DecimalCase{"+7", 7},
                                          DecimalCase{"-7", -7}, DecimalCase{"016", 16},

@@ -35,8 +35,7 @@ const std::string k99(99, 'x');
 const std::string k98(98, 'y');
 
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(
-    Table, DosLineReader,
+INSTANTIATE_TEST_SUITE_P(, DosLineReader,
     testing::Values(
         ReaderCase{"line_feeds_kept", "a\nb\n", {"a\n", "b\n"}},
         ReaderCase{"last_line_without_line_feed", "a\nb", {"a\n", "b"}},

@@ -25,7 +25,7 @@ TEST_P(CommandWord, IsQuotedForEachShell)
     EXPECT_EQ(cmd_word(GetParam().word), GetParam().cmd);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CommandWord,
+INSTANTIATE_TEST_SUITE_P(, CommandWord,
                          testing::Values(WordCase{"plain", "sub/a-1.txt", "sub/a-1.txt", "sub/a-1.txt"},
                                          WordCase{"blank", "a b.txt", "'a b.txt'", "\"a b.txt\""},
                                          WordCase{"quote", "it's", "'it'\\''s'", "\"it's\""},
@@ -87,7 +87,7 @@ TEST_P(CNameOf, IsAUsableNameMadeFromTheFileName)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, CNameOf,
+    , CNameOf,
     testing::Values(CNameCase{"stem", "dir/level1.bgd", "level1"}, CNameCase{"digit_first", "9 lives.bgd", "_9_lives"},
                     CNameCase{"keyword", "int.bgd", "int_"}, CNameCase{"cxx_keyword", "class.cel", "class_"},
                     CNameCase{"marks_between", "a--b.bgd", "a_b"},

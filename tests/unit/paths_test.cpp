@@ -22,7 +22,7 @@ TEST_P(NameParts, AreTakenApartAtTheLastSeparatorAndDot)
     EXPECT_EQ(without_extension(GetParam().path), GetParam().stem);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, NameParts,
+INSTANTIATE_TEST_SUITE_P(, NameParts,
                          testing::Values(PartsCase{"plain", "m.tmx", "", "m.tmx", "m"},
                                          PartsCase{"in_directories", "a/b/m.tmx", "a/b/", "m.tmx", "a/b/m"},
                                          PartsCase{"two_extensions", "m.tmx.gz", "", "m.tmx.gz", "m.tmx"},

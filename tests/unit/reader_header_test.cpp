@@ -98,7 +98,7 @@ TEST_P(CelFileSize, FollowsCountAndFlags)
 }
 
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(Table, CelFileSize,
+INSTANTIATE_TEST_SUITE_P(, CelFileSize,
                          testing::Values(FileSizeCase{0x00, 12, 0, 104}, FileSizeCase{0x40, 12, 0, 116},
                                          FileSizeCase{0xC0, 12, 0, 128}, FileSizeCase{0x80, 12, 0, 104},
                                          FileSizeCase{0xC0, 1, 0, 18},
@@ -120,7 +120,7 @@ TEST_P(BgdFileSize, FollowsPositionsAndFlags)
 }
 
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(Table, BgdFileSize,
+INSTANTIATE_TEST_SUITE_P(, BgdFileSize,
                          testing::Values(FileSizeCase{0x00, 10, 8, 168}, FileSizeCase{0x40, 10, 8, 248},
                                          FileSizeCase{0xC0, 10, 8, 328}, FileSizeCase{0x80, 10, 8, 168},
                                          FileSizeCase{0xC0, 0, 8, 8}, FileSizeCase{0x40, 7, 0, 8},

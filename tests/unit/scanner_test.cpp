@@ -60,8 +60,7 @@ TEST_P(ScanHeader, SetsTheHeaderBytes)
 }
 
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(
-    Table, ScanHeader,
+INSTANTIATE_TEST_SUITE_P(, ScanHeader,
     testing::Values(
         HeaderCase{"att_on", {"-att", "on"}, with(3, 0x40)},
         HeaderCase{"att_ON_any_word_case", {"-aTt", "ON"}, with(3, 0x40)},

@@ -31,7 +31,7 @@ TEST_P(Base64, DecodesAsTheRfcSpellsIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, Base64,
+    , Base64,
     testing::Values(Base64Case{"whole_groups", "AQID", true, {1, 2, 3}},
                     Base64Case{"blanks_between", " AQ\n\tID\r\n", true, {1, 2, 3}},
                     Base64Case{"two_of_four_padded", "AQ==", true, {1}}, Base64Case{"two_unpadded", "AQ", true, {1}},
@@ -103,7 +103,7 @@ std::string deep_groups(int depth)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, Refused,
+    , Refused,
     testing::Values(
         RefusalCase{"csv_past_the_flip_bits", "268435455\n", "a tile id past 268435454: \"268435455\"", 1},
         RefusalCase{"csv_past_32_bits", "1,-2147483649\n", "a tile id that is no 32-bit word: \"-2147483649\"", 1},

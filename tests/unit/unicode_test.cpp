@@ -22,8 +22,7 @@ TEST_P(WideNames, ConvertBothWaysWithoutLoss)
 }
 
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(
-    Table, WideNames,
+INSTANTIATE_TEST_SUITE_P(, WideNames,
     testing::Values(RoundTripCase{"ascii", u"CEL.TXT", "CEL.TXT"},
                     RoundTripCase{"two_bytes", u"l\u00e9vel", "l\xC3\xA9vel"},
                     RoundTripCase{"dotless_i_is_not_i", u"-v\u0131ew", "-v\xC4\xB1" "ew"},
@@ -36,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<RoundTripCase>& info) { return std::string(info.param.name); });
 // clang-format on
 
-TEST(WideNames, RefuseBytesThatAreNoName)
+TEST(WideNamesRefused, BytesThatAreNoName)
 {
     std::u16string wide;
     for (const std::string bad :

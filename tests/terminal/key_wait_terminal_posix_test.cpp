@@ -2,31 +2,6 @@
 // leaves the terminal as it found it, also when Ctrl-C ends the wait; under
 // an interactive shell's job control, a run brought to the foreground with
 // fg (after &, or after Ctrl-Z and bg) takes one key without echo.
-#if defined(_WIN32)
-#include <gtest/gtest.h>
-
-// Named here so that the log says what was not run, and why.
-TEST(KeyWaitAtTerminal, WaitsForOneKeyWithoutEchoAndRestoresTheTerminal)
-{
-    GTEST_SKIP() << "pseudo-terminals do not exist on Windows";
-}
-TEST(KeyWaitAtTerminal, CtrlCRestoresTheTerminalAndBuildsNothing)
-{
-    GTEST_SKIP() << "pseudo-terminals do not exist on Windows";
-}
-TEST(KeyWaitAtTerminal, UnderTimeoutInTheBackgroundEndsByTheSignalAndLeavesTheTerminalAlone)
-{
-    GTEST_SKIP() << "pseudo-terminals and process groups do not exist on Windows";
-}
-TEST(KeyWaitUnderJobControl, StartedInTheBackgroundThenFgTakesOneKeyWithoutEcho)
-{
-    GTEST_SKIP() << "pseudo-terminals and job control do not exist on Windows";
-}
-TEST(KeyWaitUnderJobControl, StoppedThenBgThenFgTakesOneKeyWithoutEcho)
-{
-    GTEST_SKIP() << "pseudo-terminals and job control do not exist on Windows";
-}
-#else
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -328,4 +303,3 @@ TEST_F(KeyWaitUnderJobControl, StoppedThenBgThenFgTakesOneKeyWithoutEcho)
     expect_one_key_to_end_the_wait();
 }
 }  // namespace
-#endif

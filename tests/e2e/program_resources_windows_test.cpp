@@ -3,7 +3,6 @@
 // description of its own.
 #include <gtest/gtest.h>
 
-#if defined(_WIN32)
 #include <windows.h>
 
 #include <filesystem>
@@ -81,4 +80,3 @@ TEST(WindowsReplacedOutput, KeepsItsReadOnlyAttribute)
     fs::remove_all(dir);
 }
 }  // namespace
-#endif

@@ -15,12 +15,6 @@
 #include <set>
 #include <string>
 
-#if defined(_WIN32)
-TEST(OutputReplacement, KeepsPermissionsLinksAndOldOutputs)
-{
-    GTEST_SKIP() << "permission bits, symbolic links and FIFOs are POSIX matters";
-}
-#else
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/mount.h>
@@ -261,4 +255,3 @@ TEST_P(SignalDuringBuild, KeepsTheOldOutputAndLeavesNoTemporaryFile)
 INSTANTIATE_TEST_SUITE_P(CleanupSignals, SignalDuringBuild, testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT),
                          [](const testing::TestParamInfo<int>& info) { return std::string(sigabbrev_np(info.param)); });
 }  // namespace
-#endif

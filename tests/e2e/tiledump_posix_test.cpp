@@ -1,0 +1,55 @@
+// tiledump under what only POSIX systems set for a process: an address
+// space cut short.
+#include "support/run_program.h"
+#include "support/scratch.h"
+#include "support/test_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+namespace fs = std::filesystem;
+
+// With the address space cut short, tiledump ends with a message and status
+// 2, never by a signal, whichever allocation fails first: from the least
+// space it starts in, up to where only the source of the largest CEL file
+// (over 3 MB of text) no longer fits.
+TEST(TiledumpMemory, ExhaustionIsAMessageAndStatus2)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer needs far more address space than any limit here leaves";
+#else
+    if (std::getenv("TOOL_WRAPPER"))
+        GTEST_SKIP() << "a tool run under a wrapper (valgrind) cannot start under an address-space limit";
+    const fs::path dir = fresh_test_dir("tiledump_memory");
+    std::string cel = bytes({0x22, 3, 0, 0, 0xFF, 0xFF, 3, 4});
+    for (int i = 0; i < 0xFFFF; ++i)
+        cel += bytes({0xFF, 0xFF, 0xFF, 0xFF, 3, 0, 0xFF, 0x2F});
+    std::ofstream(dir / "big.cel", std::ios::binary) << cel;
+    auto run_within = [&](long kib, const std::vector<std::string>& args) {
+        RunOptions options;
+        options.address_space_limit = kib * 1024;
+        return run_program(TILEDUMP_PATH, args, dir, options);
+    };
+    // The least space in which the program starts and runs at all (below it
+    // the loader, or the kernel, gives up before main).
+    long least = 1024;
+    while (least < 65536 && run_within(least, {"--version"}).status != 0)
+        least += 64;
+    ASSERT_LT(least, 65536) << "tiledump never started";
+    for (long kib = least; kib <= least + 2048; kib += 64) {
+        const ProgramRun run = run_within(kib, {"--source", "-o", "s.txt", "big.cel"});
+        EXPECT_EQ(run.status, 2) << kib << " KiB: " << run.err;
+        EXPECT_EQ(run.err, "tiledump: out of memory\n") << kib << " KiB";
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_FALSE(fs::exists(dir / "s.txt"));
+    fs::remove_all(dir);
+#endif
+}
+}  // namespace
