@@ -1,6 +1,7 @@
-// tiledump as its users meet it: what it says of good and bad files, with
-// which status; and the round trip of every golden CEL and BGD output
-// through --source and the command it prints.
+// tiledump as its users meet it: its options, names and messages around a
+// listing, with their status (the listing itself, field by field, is read
+// in memory in tests/unit/listing_test.cpp); and the round trip of every
+// golden CEL and BGD output through --source and the command it prints.
 #include "e2e/tiledump_files.h"
 #include "support/run_program.h"
 #include "support/same_bytes.h"
@@ -9,10 +10,6 @@
 #include "support/test_text.h"
 
 #include <gtest/gtest.h>
-
-#if defined(TILEWRIGHT_JSON_CHECK)
-#include <nlohmann/json.hpp>
-#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -50,21 +47,10 @@ std::string bgd_head(unsigned flags, unsigned width, unsigned height)
 }
 const std::string kCelRecordLine =
     "record 0: u 128 v 64 clx 2 cly 481 abe 1 flag0 1 flag1 0 tpn 5 abr 2 tpf 1 csn 3 bno 1\n";
-const std::string kZeroRecordLine =
-    "record 0: u 0 v 0 clx 0 cly 0 abe 0 flag0 0 flag1 0 tpn 0 abr 0 tpf 0 csn 0 bno 0\n";
-const std::string kCelListing =
-    cel_head("f", 0x4000, 1) + kCelRecordLine + "ATTR:  1 entries of 8 bits, 0 not zero\nfindings:  none\n";
 const std::string kBgdListing = bgd_head(0, 2, 1) + "  05 ..\nfindings:  none\n";
 const std::string kBgdJson = "{\"file\": \"f\", \"format\": \"BGD\", \"header\": {\"ID\": 35, \"Version\": 0, "
                              "\"flags\": 0, \"att\": 0, \"atl\": 0, \"MapW\": 2, \"MapH\": 1, \"CellW\": 32, "
                              "\"CellH\": 32}, \"map\": [[5, null]], \"findings\": []}\n";
-// 601 characters that name f; past any fixed line buffer.
-const std::string kLongPath = [] {
-    std::string path;
-    for (int i = 0; i < 300; ++i)
-        path += "./";
-    return path + "f";
-}();
 
 struct DumpCase {
     const char* name;
@@ -79,18 +65,9 @@ struct DumpCase {
 
 class Tiledump : public ScratchDirTest<testing::TestWithParam<DumpCase>> {};
 
-#if defined(TILEWRIGHT_JSON_CHECK)
-bool is_json_listing(const DumpCase& row)
-{
-    return std::find(row.args.begin(), row.args.end(), "--json") != row.args.end();
-}
-#endif
-
 TEST_P(Tiledump, SaysWhatTheFileIs)
 {
     const DumpCase& row = GetParam();
-    if (const char* reason = reason_run_cannot_be_made({}, {row.file_name}, false))
-        GTEST_SKIP() << reason;
     const fs::path file = dir_ / path_from_utf8(row.file_name);
     if (row.file == "dir")
         fs::create_directory(file);
@@ -107,65 +84,20 @@ TEST_P(Tiledump, SaysWhatTheFileIs)
         EXPECT_EQ(run.err, "");
     else
         EXPECT_NE(run.err.find(as_console_text(row.err_has)), std::string::npos) << run.err;
-#if defined(TILEWRIGHT_JSON_CHECK)
-    if (is_json_listing(row) && !run.out.empty()) {
-        const nlohmann::json parsed = nlohmann::json::parse(run.out);  // throws, and fails, on no JSON
-        EXPECT_TRUE(parsed.contains("findings")) << run.out;
-    }
-#endif
 }
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(, Tiledump,
     testing::Values(
-        DumpCase{"consistent_cel", kCel, {"f"}, 0, kCelListing, ""},
         DumpCase{"consistent_bgd_grid", kBgd, {"f"}, 0, kBgdListing, ""},
         DumpCase{"json", kBgd, {"--json", "f"}, 0, kBgdJson, ""},
-        DumpCase{"json_cel", kCel, {"--json", "f"}, 0,
-                 "{\"file\": \"f\", \"format\": \"CEL\", \"header\": {\"ID\": 34, \"Version\": 3, \"flags\": 16384, "
-                 "\"att\": 1, \"atl\": 0, \"NumC\": 1, \"CellH\": 3, \"CellW\": 4}, \"records\": [{\"u\": 128, "
-                 "\"v\": 64, \"clx\": 2, \"cly\": 481, \"abe\": 1, \"flag0\": 1, \"flag1\": 0, \"tpn\": 5, \"abr\": 2, "
-                 "\"tpf\": 1, \"csn\": 3, \"bno\": 1}], \"attr\": {\"entries\": 1, \"bits\": 8, \"nonzero\": 0}, "
-                 "\"findings\": []}\n", ""},
-        // A name that is no UTF-8 still gives JSON, each stray byte as its Latin-1 code point.
-        DumpCase{"json_name_not_utf8", kBgd, {"--json", "caf\xE9 \xC3\xA9\x7F\x01"}, 0,
-                 kBgdJson.substr(0, 10) + "caf\\u00e9 \xC3\xA9\\u007f\\u0001" + kBgdJson.substr(11), "",
-                 StandardInput::null_device, "caf\xE9 \xC3\xA9\x7F\x01"},
-        DumpCase{"json_truncated_header", kCel.substr(0, 5), {"--json", "f"}, 1,
-                 "{\"file\": \"f\", \"format\": \"CEL\", \"findings\": [\"a truncated header: 5 of 8 bytes\"]}\n", ""},
         DumpCase{"standard_input", kCel, {"-"}, 0, cel_head("-", 0x4000, 1) + kCelRecordLine +
                  "ATTR:  1 entries of 8 bits, 0 not zero\nfindings:  none\n", "", StandardInput::file},
-        DumpCase{"long_name_kept_whole", kCel, {kLongPath}, 0, cel_head(kLongPath, 0x4000, 1) + kCelRecordLine +
-                 "ATTR:  1 entries of 8 bits, 0 not zero\nfindings:  none\n", ""},
-        DumpCase{"long_name_truncated_header", kCel.substr(0, 5), {kLongPath}, 1,
-                 kLongPath + ": CEL file\nfindings:\n  a truncated header: 5 of 8 bytes\n", ""},
         DumpCase{"double_dash_ends_the_options", kBgd, {"--", "-x"}, 0,
                  "-x" + kBgdListing.substr(1), "", StandardInput::null_device, "-x"},
         DumpCase{"empty_file", std::string(), {"f"}, 2, "", "tiledump: f is empty, not a CEL or BGD file"},
-        DumpCase{"truncated_header", kCel.substr(0, 5), {"f"}, 1,
-                 "f: CEL file\nfindings:\n  a truncated header: 5 of 8 bytes\n", ""},
         DumpCase{"wrong_id", bytes({0x24, 0, 0, 0, 1, 1, 1, 1}), {"f"}, 2, "",
                  "tiledump: f has ID 0x24: not a CEL (0x22) or BGD (0x23) file"},
-        DumpCase{"count_larger_than_the_file", kCel.substr(0, 8) + bytes({1, 2, 3, 4, 5, 6, 7, 8}) + kCel.substr(8, 8),
-                 {"f"}, 1, cel_head("f", 0x4000, 1) +
-                 "record 0: u 1 v 2 clx 3 cly 16 abe 0 flag0 1 flag1 0 tpn 7 abr 0 tpf 0 csn 4 bno 0\n"
-                 "ATTR:  1 entries of 8 bits, 1 not zero\nfindings:\n  the header calls for 17 bytes, the file has 24\n"
-                 "  reserved record bits set in 1 records, the first in record 0\n"
-                 "  1 ATTR entries not zero, the first is entry 0\n", ""},
-        DumpCase{"records_present_still_listed", bytes({0x22, 3, 0, 0, 3, 0, 3, 4, 9, 0, 0, 0, 0, 0, 0, 0}), {"f"}, 1,
-                 cel_head("f", 0, 3) +
-                 "record 0: u 9 v 0 clx 0 cly 0 abe 0 flag0 0 flag1 0 tpn 0 abr 0 tpf 0 csn 0 bno 0\n"
-                 "findings:\n  the header calls for 32 bytes, the file has 16\n", ""},
-        DumpCase{"reserved_record_bits", bytes({0x22, 3, 0, 0, 1, 0, 3, 4, 0, 0, 0, 0, 4, 0, 0, 0}), {"f"}, 1,
-                 cel_head("f", 0, 1) + kZeroRecordLine +
-                 "findings:\n  reserved record bits set in 1 records, the first in record 0\n", ""},
-        DumpCase{"reserved_flags", bytes({0x23, 0, 1, 0, 0, 0, 32, 32}), {"f"}, 1,
-                 bgd_head(1, 0, 0) + "findings:\n  reserved bits 0x0001 of the flags word set\n", ""},
-        DumpCase{"entry_0x00FF", bytes({0x23, 0, 0, 0, 1, 1, 32, 32, 0xFF, 0}), {"f"}, 1,
-                 bgd_head(0, 1, 1) + "  !00FF\nfindings:\n  1 entries from 255 to 0xFFFE, the first at (0, 0)\n", ""},
-        DumpCase{"nonzero_attr", bytes({0x23, 0, 0, 0x40, 1, 1, 32, 32, 1, 0, 7}), {"f"}, 1,
-                 bgd_head(0x4000, 1, 1) + "  01\nATTR:  1 entries of 8 bits, 1 not zero\n"
-                 "findings:\n  1 ATTR entries not zero, the first is entry 0\n", ""},
         DumpCase{"directory", "dir", {"f"}, 2, "", "tiledump: cannot open f"},
         DumpCase{"missing_file", "none", {"missing"}, 2, "", "tiledump: cannot open missing"},
         DumpCase{"version", "none", {"--version"}, 0,
