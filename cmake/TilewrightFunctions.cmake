@@ -4,7 +4,8 @@
 #   tilewright_add_cells(OUTPUT tiles.cel DESCRIPTION cells.txt
 #                        [CELLS n] [ATT] [ATL 8|16] [CELL_WIDTH w] [CELL_HEIGHT h])
 #   tilewright_add_map(OUTPUT level.bgd
-#                      {RAW level.raw WIDTH w HEIGHT h | TILED level.tmx [LAYER name] [ATTR_LAYER name]}
+#                      {RAW level.raw WIDTH w HEIGHT h |
+#                       TILED level.tmx [LAYER name] [ATTR_LAYER name | ATTR_PROPERTY name]}
 #                      [CELLS tiles.cel] [ATT] [ATL 8|16] [CELL_WIDTH w] [CELL_HEIGHT h])
 #   tilewright_embed(OUTPUT assets.h FILES tiles.cel level.bgd [NAMESPACE name])
 #
@@ -126,7 +127,8 @@ endfunction()
 
 function(tilewright_add_map)
   cmake_parse_arguments(PARSE_ARGV 0 arg "ATT"
-                        "OUTPUT;RAW;WIDTH;HEIGHT;TILED;LAYER;ATTR_LAYER;CELLS;ATL;CELL_WIDTH;CELL_HEIGHT" "")
+                        "OUTPUT;RAW;WIDTH;HEIGHT;TILED;LAYER;ATTR_LAYER;ATTR_PROPERTY;CELLS;ATL;CELL_WIDTH;CELL_HEIGHT"
+                        "")
   _tilewright_check_arguments(tilewright_add_map OUTPUT)
   _tilewright_check_names(tilewright_add_map OUTPUT RAW TILED CELLS)
   if(arg_RAW AND arg_TILED OR NOT arg_RAW AND NOT arg_TILED)
@@ -141,8 +143,8 @@ function(tilewright_add_map)
       endif()
       _tilewright_check_number(tilewright_add_map ${side} "${arg_${side}}" 1 255)
     endforeach()
-    if(arg_LAYER OR arg_ATTR_LAYER)
-      message(FATAL_ERROR "tilewright_add_map: LAYER and ATTR_LAYER go with TILED")
+    if(arg_LAYER OR arg_ATTR_LAYER OR arg_ATTR_PROPERTY)
+      message(FATAL_ERROR "tilewright_add_map: LAYER, ATTR_LAYER and ATTR_PROPERTY go with TILED")
     endif()
     _tilewright_in_source("${arg_RAW}" input)
     _tilewright_layout_words(tilewright_add_map layout)
@@ -155,9 +157,12 @@ function(tilewright_add_map)
       message(FATAL_ERROR "tilewright_add_map: TILED takes the size and cells from the map: "
                           "no ATT, WIDTH, HEIGHT, CELL_WIDTH or CELL_HEIGHT")
     endif()
+    if(arg_ATTR_LAYER AND arg_ATTR_PROPERTY)
+      message(FATAL_ERROR "tilewright_add_map: the ATTR entries come from ATTR_LAYER or ATTR_PROPERTY, not both")
+    endif()
     _tilewright_in_source("${arg_TILED}" input)
     set(words -DMODE=tiled_map "-DMAPIMPORT=$<TARGET_FILE:Tilewright::mapimport>" "-DLAYER=${arg_LAYER}"
-              "-DATTR_LAYER=${arg_ATTR_LAYER}")
+              "-DATTR_LAYER=${arg_ATTR_LAYER}" "-DATTR_PROPERTY=${arg_ATTR_PROPERTY}")
     _tilewright_atl_words(tilewright_add_map atl)
     list(APPEND words ${atl})
     list(APPEND depends Tilewright::mapimport)

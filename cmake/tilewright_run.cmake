@@ -5,7 +5,7 @@
 # tool finds it missing and runs the step again next time.
 #   MODE cells:     TILEGEN, TILEDUMP, DESCRIPTION, OUTPUT, [CELLS], ATT, [ATL], [CELL_WIDTH], [CELL_HEIGHT]
 #   MODE raw_map:   MAPGEN, TILEDUMP, INPUT, OUTPUT, WIDTH, HEIGHT, ATT, [ATL], [CELL_WIDTH], [CELL_HEIGHT], [CELLS]
-#   MODE tiled_map: MAPIMPORT, TILEDUMP, INPUT, OUTPUT, [LAYER], [ATTR_LAYER], [ATL], [CELLS]
+#   MODE tiled_map: MAPIMPORT, TILEDUMP, INPUT, OUTPUT, [LAYER], [ATTR_LAYER], [ATTR_PROPERTY], [ATL], [CELLS]
 #   MODE embed:     TILEDUMP, OUTPUT, FILES (joined by "|"), [NAMESPACE]
 # A tool may be a list: a program that runs it (Wine, say), then the tool.
 cmake_minimum_required(VERSION 3.25)
@@ -100,6 +100,9 @@ function(build_tiled_map)
   endif()
   if(NOT "${ATTR_LAYER}" STREQUAL "")
     list(APPEND words --attr-layer "${ATTR_LAYER}")
+  endif()
+  if(NOT "${ATTR_PROPERTY}" STREQUAL "")
+    list(APPEND words --attr-property "${ATTR_PROPERTY}")
   endif()
   if(ATL)
     list(APPEND words --atl ${ATL})

@@ -229,8 +229,7 @@ int export_c_array(const CArrayRequest& request, ByteSource& input)
     const DumpOutcome outcome = read_dump(held, silent);
     if (outcome.status == DumpStatus::unreadable)
         return unix_error(kStatusFailed, request.file + " " + outcome.problem);
-    // ATTR entries that are not zero are what a map imported from Tiled holds.
-    if (outcome.has_findings_besides_attr())
+    if (!outcome.findings.empty())
         return unix_error(kStatusRefused, request.file + " cannot be embedded: " + outcome.findings.front());
 
     const std::string name = request.name.empty() ? c_name_of(request.file) : request.name;

@@ -34,6 +34,7 @@ enum class Action {
     description,
     count,
     cells,
+    attr_zero,
     name,
     output,
     tileset,
@@ -51,6 +52,7 @@ struct GoesWith {
 };
 constexpr GoesWith kGoesWith[] = {
     {bit(Action::description) | bit(Action::cells), bit(Action::check), "--description and --cells go with --check"},
+    {bit(Action::attr_zero), bit(Action::check), "--attr-zero goes with --check"},
     {bit(Action::count), bit(Action::description), "--count goes with --check --description"},
     {bit(Action::name), bit(Action::c_array), "--name goes with --c-array"},
     {bit(Action::output), bit(Action::source) | bit(Action::tiled) | bit(Action::png) | bit(Action::c_array),
@@ -78,6 +80,8 @@ constexpr UnixOption<Action> kOptions[] = {
      "--check: FILE is a cell description text, checked as tilegen reads it"},
     {nullptr, "--count", Action::count, "N", "--check --description: the cells tilegen builds (default: the lines)"},
     {nullptr, "--cells", Action::cells, "CEL", "--check: every cell of the BGD map FILE lies within the CEL file"},
+    {nullptr, "--attr-zero", Action::attr_zero, nullptr,
+     "--check: every ATTR entry is 0 (for a build that needs no ATTR data)"},
     {"-o", "--output", Action::output, "OUT",
      "where --source writes (default -, standard output); needed by the others"},
     {nullptr, "--tileset", Action::tileset, "TSX",
@@ -98,6 +102,7 @@ struct Request {
     bool description = false;
     std::string count;
     std::string cells;
+    bool attr_zero = false;
     std::string name;
     bool name_given = false;
     std::string tileset;
@@ -116,7 +121,7 @@ void print_help()
                 "       tiledump --tiled -o OUT [--tileset TSX] [--attr-tileset TSX] [--] FILE.bgd\n"
                 "       tiledump --png -o OUT.png [--tileset TSX] [--] FILE.bgd\n"
                 "       tiledump --c-array -o OUT.h [--name NAME] [--] FILE\n"
-                "       tiledump --check [--cells CEL] [--] FILE\n"
+                "       tiledump --check [--cells CEL] [--attr-zero] [--] FILE\n"
                 "       tiledump --check --description [--count N] [--] FILE.txt\n"
                 "Lists a CEL or BGD file, or writes the source that rebuilds it. FILE - is\n"
                 "standard input; -- ends the options.\n\nOptions:\n");
@@ -146,6 +151,7 @@ void take_option(Action action, const char* value, Request& request)
     case Action::description: request.description = true; break;
     case Action::count: request.count = value; break;
     case Action::cells: request.cells = value; break;
+    case Action::attr_zero: request.attr_zero = true; break;
     case Action::name:
         request.name = value;
         request.name_given = true;
@@ -198,6 +204,9 @@ bool parse(int argc, const char* const* argv, Request& request)
             return unix_usage_error(rule.message);
     if (request.description && !request.cells.empty()) {
         return unix_usage_error("--cells checks a BGD map, not a description");
+    }
+    if (request.description && request.attr_zero) {
+        return unix_usage_error("--attr-zero checks a CEL or BGD file, not a description");
     }
     if (!request.count.empty() && !count_of(request.count)) {
         return unix_usage_error("--count takes a number of cells from 1 to 65535, not " + request.count);
@@ -254,6 +263,13 @@ int write_source(const Request& request, ByteSource& input)
     if (outcome.status == DumpStatus::inconsistent) {
         return unix_error(static_cast<int>(DumpStatus::inconsistent),
                           request.file + " cannot be rebuilt: " + outcome.findings.front());
+    }
+    // The tools write every ATTR entry as 0: a source would lose the rest.
+    if (outcome.nonzero_attr_entries != 0) {
+        return unix_error(static_cast<int>(DumpStatus::inconsistent),
+                          request.file + " cannot be rebuilt: " + std::to_string(outcome.nonzero_attr_entries) +
+                              " ATTR entries not zero, the first is " + outcome.first_nonzero_attr +
+                              ", and the tools write them as 0");
     }
     OutputFile out;
     if (is_standard_stream(request.output)) {
@@ -314,8 +330,9 @@ int run_request(const Request& request)
     if (request.c_array)
         return export_c_array(CArrayRequest{request.file, request.output, request.name}, source.bytes);
     if (request.check)
-        return run_check(CheckRequest{request.file, request.description, count_of(request.count), request.cells},
-                         source.bytes);
+        return run_check(
+            CheckRequest{request.file, request.description, count_of(request.count), request.cells, request.attr_zero},
+            source.bytes);
     if (request.png)
         return export_png(PngRequest{request.file, request.output, request.tileset}, source.bytes);
     if (request.tiled)

@@ -194,10 +194,9 @@ void Pass::find(std::uint64_t expected)
     if (invalid_entries_.count)
         found.push_back(formatted("%llu entries from 255 to 0xFFFE, the first at %s", wide(invalid_entries_.count),
                                   invalid_entries_.first.c_str()));
+    // ATTR entries are data (collision, priority, flips): counted, no finding.
     outcome_.nonzero_attr_entries = nonzero_attr_.count;
-    if (nonzero_attr_.count)
-        found.push_back(formatted("%llu ATTR entries not zero, the first is %s", wide(nonzero_attr_.count),
-                                  nonzero_attr_.first.c_str()));
+    outcome_.first_nonzero_attr = nonzero_attr_.first;
 }
 
 DumpOutcome Pass::run()

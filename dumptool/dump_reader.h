@@ -73,13 +73,11 @@ struct DumpOutcome {
     DumpStatus status = DumpStatus::consistent;
     std::string problem;                // why a file is unreadable
     std::vector<std::string> findings;  // what makes it inconsistent
-    // ATTR entries that are not zero: the last finding when there are any.
-    // The tools write none, but a map imported from Tiled may well hold them.
+    // ATTR entries that are not zero, and the first ("entry N"): data that a
+    // map imported from Tiled holds (collision, flips), so no finding.
     std::uint64_t nonzero_attr_entries = 0;
+    std::string first_nonzero_attr;
     DumpHeader header;
-    // A finding other than ATTR entries that are not zero, which the exports
-    // show or carry as they are.
-    bool has_findings_besides_attr() const { return findings.size() > (nonzero_attr_entries ? 1u : 0u); }
 };
 
 // Reads the whole input once, telling `printer` as it goes. An unreadable

@@ -94,6 +94,9 @@ int check_file(const CheckRequest& request, ByteSource& input)
     std::vector<std::string> findings;
     for (const std::string& finding : outcome.findings)
         findings.push_back(": " + finding);
+    if (request.attr_zero && outcome.nonzero_attr_entries != 0)
+        findings.push_back(": " + std::to_string(outcome.nonzero_attr_entries) +
+                           " ATTR entries not zero, the first is " + outcome.first_nonzero_attr);
     if (!request.cel_file.empty()) {
         if (!bgd)
             return fail(request.file + " is a CEL file: --cells checks a BGD map against one");

@@ -13,6 +13,7 @@ struct CheckRequest {
     bool description = false;  // FILE is a cell description text, not a CEL or BGD file
     unsigned cells = 0;        // --count: the cells tilegen is to build; 0 for the text's lines
     std::string cel_file;      // --cells: the CEL file a BGD file's entries must lie within, or empty
+    bool attr_zero = false;    // --attr-zero: every ATTR entry must be 0, for a build that needs none
 };
 
 int run_check(const CheckRequest& request, ByteSource& input);

@@ -70,7 +70,7 @@ int refuse_unshowable_map(const std::string& file, const DumpOutcome& outcome, c
         return unix_error(kStatusFailed, file + " " + outcome.problem);
     if (outcome.header.format != DumpFormat::bgd)
         return unix_error(kStatusFailed, file + " is a CEL file: " + cel_refusal);
-    if (outcome.has_findings_besides_attr())
+    if (!outcome.findings.empty())
         return unix_error(unshown, file + " cannot be shown: " + outcome.findings.front());
     return 0;
 }

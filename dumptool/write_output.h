@@ -37,8 +37,7 @@ struct OutputText {
 };
 int write_output_texts(const std::vector<OutputText>& outputs);
 
-// 0 when `outcome` is a BGD map that can be shown (findings of ATTR entries
-// that are not zero aside); otherwise, after a message naming `file`, 2 for
+// 0 when `outcome` is a BGD map that can be shown; otherwise, after a message naming `file`, 2 for
 // an unreadable file or a CEL file (`cel_refusal` says what the export
 // takes) and `unshown` for a map with findings.
 int refuse_unshowable_map(const std::string& file, const DumpOutcome& outcome, const std::string& cel_refusal,

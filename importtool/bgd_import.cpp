@@ -1,5 +1,7 @@
-// From gids to entries: one tileset, no flips, indexes below 255; the
-// layers found, the cells indexed, the ATTR entries taken, the bytes packed.
+// From gids to entries: the layers found, each position's tile and flags
+// told, the cells indexed (local ids of one tileset, or gid - 1 across
+// several), the ATTR entries taken (a layer, a tile property, the flags),
+// the bytes packed.
 #include "importtool/bgd_import.h"
 
 #include "frame/quoted_text.h"
@@ -8,12 +10,19 @@
 #include "tilewright/tilewright.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
 constexpr long kMaxMapSide = 255;
 constexpr long kMaxTileSide = 255;
 constexpr std::uint32_t kMaxCellIndex = 254;
+constexpr std::uint32_t kLargestAttr = 0xFFFF;
+constexpr std::size_t kFlippedTold = 20;  // then how many more
+
+// Tiled's flags of a gid by FlipFlag, and the hexagonal 120° rotation.
+constexpr std::uint32_t kFlagOf[kFlipFlagCount] = {0x80000000u, 0x40000000u, 0x20000000u};
+constexpr std::uint32_t kHexagonalFlag = 0x10000000u;
 
 [[noreturn]] void refuse(const std::string& why) { throw MapRefused(why); }
 
@@ -23,12 +32,20 @@ std::string position(std::size_t at, long width)
            std::to_string(at / static_cast<std::size_t>(width)) + ")";
 }
 
+std::string quoted_list(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (const std::string& name : names)
+        text += (text.empty() ? "" : ", ") + in_quotes(name);
+    return text.empty() ? "none" : text;
+}
+
 std::string layer_names(const TiledMap& map)
 {
-    std::string names;
+    std::vector<std::string> names;
     for (const TiledLayer& layer : map.layers)
-        names += (names.empty() ? "" : ", ") + in_quotes(layer.name);
-    return names.empty() ? "none" : names;
+        names.push_back(layer.name);
+    return quoted_list(names);
 }
 
 const TiledLayer& find_layer(const TiledMap& map, const std::string& name, const char* role)
@@ -69,20 +86,62 @@ void check_layer_fits(const TiledMap& map, const TiledLayer& layer)
         refuse("the layer " + in_quotes(layer.name) + " holds no tile data");
 }
 
-// The local id of a gid (not 0), and its tileset: no flips, a tileset that
-// holds it, found afresh for every gid so that overlapping tilesets read as
-// Tiled reads them.
-std::uint32_t local_id(const TiledMap& map, const TiledLayer& layer, std::size_t at, const TiledTileset*& tileset)
+// What a position holds: its tile (null tileset for none) and Tiled's flags.
+struct PlacedTile {
+    const TiledTileset* tileset = nullptr;
+    std::uint32_t local = 0;
+    std::uint32_t flags = 0;
+};
+
+// The tile of a gid, found afresh for every gid so that overlapping
+// tilesets read as Tiled reads them.
+PlacedTile placed_tile(const TiledMap& map, const TiledLayer& layer, std::size_t at)
 {
-    const std::uint32_t gid = layer.gids[at];
-    if (gid & kGidFlipBits)
-        refuse("the tile at " + position(at, layer.width) + " of layer " + in_quotes(layer.name) +
-               " is flipped or rotated; a BGD entry has no flip");
-    tileset = tileset_of(map, gid);
-    if (!tileset)
+    PlacedTile tile;
+    const std::uint32_t word = layer.gids[at];
+    tile.flags = word & kGidFlipBits;
+    const std::uint32_t gid = word & ~kGidFlipBits;
+    if (gid == 0)
+        return tile;
+    tile.tileset = tileset_of(map, gid);
+    if (!tile.tileset)
         refuse("the gid " + std::to_string(gid) + " at " + position(at, layer.width) + " of layer " +
                in_quotes(layer.name) + " belongs to no tileset of the map");
-    return gid - tileset->first_gid;
+    tile.local = gid - tile.tileset->first_gid;
+    return tile;
+}
+
+// Every flipped position, the first kFlippedTold of them, then how many more.
+std::string flipped_positions(const std::vector<std::size_t>& flipped, long width)
+{
+    std::string text;
+    for (std::size_t i = 0; i < flipped.size() && i < kFlippedTold; ++i)
+        text += (i == 0 ? "" : ", ") + position(flipped[i], width);
+    if (flipped.size() > kFlippedTold)
+        text += " and " + std::to_string(flipped.size() - kFlippedTold) + " more";
+    return text;
+}
+
+// A layer's tiles; flags only where --flip-bits keeps them, never the
+// hexagonal rotation, which an orthogonal map has no use for.
+std::vector<PlacedTile> placed_tiles(const TiledMap& map, const TiledLayer& layer, bool keeps_flips)
+{
+    std::vector<PlacedTile> tiles(layer.gids.size());
+    std::vector<std::size_t> flipped;
+    for (std::size_t at = 0; at < layer.gids.size(); ++at) {
+        tiles[at] = placed_tile(map, layer, at);
+        if (tiles[at].flags & kHexagonalFlag)
+            refuse("the tile at " + position(at, layer.width) + " of layer " + in_quotes(layer.name) +
+                   " is rotated by 120 degrees, which only a hexagonal map has");
+        if (tiles[at].flags)
+            flipped.push_back(at);
+    }
+    if (!flipped.empty() && !keeps_flips)
+        refuse(std::to_string(flipped.size()) + (flipped.size() == 1 ? " tile of layer " : " tiles of layer ") +
+               in_quotes(layer.name) + (flipped.size() == 1 ? " is" : " are") + " flipped or rotated, at " +
+               flipped_positions(flipped, layer.width) +
+               "; a BGD entry has no flip: --flip-bits H,V,D keeps the flags in the ATTR entries");
+    return tiles;
 }
 
 // The map properties that set att and atl when no option does.
@@ -106,22 +165,99 @@ std::vector<std::uint32_t> attr_from_layer(const TiledMap& map, const TiledLayer
 {
     check_layer_fits(map, layer);
     std::vector<std::uint32_t> values(layer.gids.size(), 0);
-    const TiledTileset* tileset = nullptr;
     for (std::size_t at = 0; at < layer.gids.size(); ++at) {
-        if (layer.gids[at] != 0)
-            values[at] = local_id(map, layer, at, tileset);
+        const PlacedTile tile = placed_tile(map, layer, at);
+        if (tile.flags)
+            refuse("the tile at " + position(at, layer.width) + " of the ATTR layer " + in_quotes(layer.name) +
+                   " is flipped or rotated; its local id is the ATTR entry");
+        values[at] = tile.local;
     }
     return values;
 }
 
-std::uint32_t property_value(const std::string& text, const std::string& name, std::uint32_t tile)
+// The file that holds a tileset, for messages: its own, or the map's.
+std::string holder_of(const TiledTileset& tileset)
 {
+    return tileset.source.empty() ? "the tileset " + in_quotes(tileset.name) : tileset.source;
+}
+
+// A property as an ATTR value: a bool is 0 or 1, an int or a float whole.
+bool property_number(const std::string& text, const std::string& type, std::uint32_t& value)
+{
+    if (type == "bool") {
+        value = text == "true" ? 1 : 0;
+        return text == "true" || text == "false";
+    }
+    if (type != "int" && type != "float")
+        return false;
     char* end = nullptr;
-    const long long value = std::strtoll(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || value < 0 || value > 0xFFFFFFFFLL)
-        refuse("the property " + name + " of tile " + std::to_string(tile) + " is " + in_quotes(text) +
-               ", not a whole number from 0");
-    return static_cast<std::uint32_t>(value);
+    const double number = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !(number >= 0 && number <= kLargestAttr) || std::floor(number) != number)
+        return false;
+    if (type == "int" && text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    value = static_cast<std::uint32_t>(number);
+    return true;
+}
+
+std::uint32_t property_value(const TiledTileset& tileset, std::uint32_t tile, const std::string& name)
+{
+    const std::string& text = tileset.tile_properties.at(tile).at(name);
+    const auto types = tileset.tile_property_types.find(tile);
+    const std::string type = types != tileset.tile_property_types.end() && types->second.count(name)
+                                 ? types->second.at(name)
+                                 : std::string("string");
+    std::uint32_t value = 0;
+    if (!property_number(text, type, value))
+        refuse("the property " + name + " of tile " + std::to_string(tile) + " of " + holder_of(tileset) + " is " +
+               in_quotes(text) + " (" + type + "); it is a bool, or an int or whole float from 0 to 65535");
+    return value;
+}
+
+// A property that no tile of the map has is a typo, not a map of zeros.
+void check_property_exists(const TiledMap& map, const std::string& name)
+{
+    std::vector<std::string> names;
+    for (const TiledTileset& tileset : map.tilesets) {
+        for (const auto& [tile, properties] : tileset.tile_properties)
+            if (properties.count(name))
+                return;
+        names.push_back(tileset.source.empty() ? tileset.name : tileset.source);
+    }
+    refuse("no tile of the tilesets " + quoted_list(names) + " has the property " + in_quotes(name));
+}
+
+// Each position's value of its tile's property `name` (0 where it has none).
+std::vector<std::uint32_t> attr_from_property(const std::vector<PlacedTile>& tiles, const std::string& name)
+{
+    std::vector<std::uint32_t> values(tiles.size(), 0);
+    for (std::size_t at = 0; at < tiles.size(); ++at) {
+        const TiledTileset* tileset = tiles[at].tileset;
+        if (!tileset)
+            continue;
+        const auto tile = tileset->tile_properties.find(tiles[at].local);
+        if (tile != tileset->tile_properties.end() && tile->second.count(name))
+            values[at] = property_value(*tileset, tiles[at].local, name);
+    }
+    return values;
+}
+
+// The flags kept in their bits of each ATTR value, which must leave those
+// bits to them.
+void add_flip_bits(const std::vector<PlacedTile>& tiles, const ImportOptions& options, long width,
+                   std::vector<std::uint32_t>& attr)
+{
+    std::uint32_t mask = 0;
+    for (int bit : options.flip_bits)
+        mask |= 1u << bit;
+    for (std::size_t at = 0; at < tiles.size(); ++at) {
+        if (attr[at] & mask)
+            refuse("the ATTR entry " + std::to_string(attr[at]) + " at " + position(at, width) +
+                   " has a bit that --flip-bits gives to a flip");
+        for (int flag = 0; flag < kFlipFlagCount; ++flag)
+            if (tiles[at].flags & kFlagOf[flag])
+                attr[at] |= 1u << options.flip_bits[flag];
+    }
 }
 
 void check_attr_width(const std::vector<std::uint32_t>& values, bool wide, long width)
@@ -132,38 +268,33 @@ void check_attr_width(const std::vector<std::uint32_t>& values, bool wide, long 
             refuse("the ATTR entry " + std::to_string(values[at]) + " at " + position(at, width) + " does not fit " +
                    (wide ? "16" : "8") + " bits");
 }
-}  // namespace
 
-namespace {
-// The cells of a map: the raw map array (a cell index, or 255 for a blank),
-// the one tileset they come from, how many are blank.
-struct CellIndexes {
-    std::vector<std::uint8_t> raw;
-    const TiledTileset* tileset = nullptr;
-    std::size_t blanks = 0;
-};
-
-CellIndexes cell_indexes_of(const TiledMap& map, const TiledLayer& cells)
+// The raw map array: one tileset's local ids, or across several the gid - 1
+// (the map's own numbering), each at most 254; 255 for a blank.
+std::vector<std::uint8_t> cell_indexes_of(const std::vector<PlacedTile>& tiles, long width, std::size_t& blanks)
 {
-    CellIndexes indexes;
-    indexes.raw.assign(cells.gids.size(), static_cast<std::uint8_t>(kBlankInput));
-    for (std::size_t at = 0; at < cells.gids.size(); ++at) {
-        if (cells.gids[at] == 0) {
-            ++indexes.blanks;
+    const TiledTileset* one = nullptr;
+    bool several = false;
+    for (const PlacedTile& tile : tiles) {
+        several = several || (tile.tileset && one && tile.tileset != one);
+        one = tile.tileset ? tile.tileset : one;
+    }
+    std::vector<std::uint8_t> raw(tiles.size(), static_cast<std::uint8_t>(kBlankInput));
+    blanks = 0;
+    for (std::size_t at = 0; at < tiles.size(); ++at) {
+        if (!tiles[at].tileset) {
+            ++blanks;
             continue;
         }
-        const TiledTileset* tileset = nullptr;
-        const std::uint32_t index = local_id(map, cells, at, tileset);
-        if (indexes.tileset && tileset != indexes.tileset)
-            refuse("the cells come from the tilesets " + in_quotes(indexes.tileset->name) + " and, at " +
-                   position(at, cells.width) + ", " + in_quotes(tileset->name) + "; a BGD map indexes one cell set");
-        indexes.tileset = tileset;
+        const std::uint32_t index = several ? tiles[at].tileset->first_gid - 1 + tiles[at].local : tiles[at].local;
         if (index > kMaxCellIndex)
-            refuse("the cell index " + std::to_string(index) + " at " + position(at, cells.width) +
-                   " is above 254, the last a BGD entry holds");
-        indexes.raw[at] = static_cast<std::uint8_t>(index);
+            refuse("the cell index " + std::to_string(index) + " at " + position(at, width) + " is above 254, " +
+                   (several ? "the last a BGD entry holds (the tile's gid - 1, as it comes from one of several "
+                              "tilesets)"
+                            : "the last a BGD entry holds"));
+        raw[at] = static_cast<std::uint8_t>(index);
     }
-    return indexes;
+    return raw;
 }
 
 // The ATTR layer: the option's, or else the map property attr_layer's
@@ -174,23 +305,6 @@ std::string attr_layer_of(const TiledMap& map, const ImportOptions& options)
     if (options.attr_layer.empty() && options.attr_property.empty() && named != map.properties.end())
         return named->second;
     return options.attr_layer;
-}
-
-// Each cell's value of the tile property `name` (0 where it has none).
-std::vector<std::uint32_t> attr_from_property(const CellIndexes& indexes, const std::string& name)
-{
-    std::vector<std::uint32_t> values(indexes.raw.size(), 0);
-    for (std::size_t at = 0; at < indexes.raw.size(); ++at) {
-        if (indexes.raw[at] == kBlankInput)
-            continue;
-        const auto tile = indexes.tileset->tile_properties.find(indexes.raw[at]);
-        if (tile == indexes.tileset->tile_properties.end())
-            continue;
-        const auto value = tile->second.find(name);
-        if (value != tile->second.end())
-            values[at] = property_value(value->second, name, indexes.raw[at]);
-    }
-    return values;
 }
 
 // The file's bytes: the header, the entries, then the ATTR block if any.
@@ -215,6 +329,26 @@ std::vector<std::uint8_t> encoded_bgd(const ImportedMap& imported, const std::ve
     }
     return bytes;
 }
+
+// The header's layout: the map's size, the cell size (the options' or the
+// map's tiles'), att and atl from the options, else the map's properties;
+// kept flips turn ATTR on, in 16 bits when a flag's bit is past 7.
+ImportedMap layout_of(const TiledMap& map, const ImportOptions& options)
+{
+    ImportedMap imported;
+    imported.width = static_cast<unsigned>(map.width);
+    imported.height = static_cast<unsigned>(map.height);
+    imported.cell_width = options.cell_width ? options.cell_width : static_cast<unsigned>(map.tile_width);
+    imported.cell_height = options.cell_height ? options.cell_height : static_cast<unsigned>(map.tile_height);
+    flags_from_properties(map, imported);
+    if (!options.attr_layer.empty() || !options.attr_property.empty() || options.keeps_flips())
+        imported.att = true;
+    if (options.keeps_flips() && *std::max_element(options.flip_bits, options.flip_bits + kFlipFlagCount) >= 8)
+        imported.wide_attr = true;
+    else if (options.atl != 0)
+        imported.wide_attr = options.atl == 16;
+    return imported;
+}
 }  // namespace
 
 ImportedMap import_bgd(const TiledMap& map, const ImportOptions& options)
@@ -222,31 +356,24 @@ ImportedMap import_bgd(const TiledMap& map, const ImportOptions& options)
     check_map_fits(map);
     const TiledLayer& cells = find_layer(map, options.layer, "cells");
     check_layer_fits(map, cells);
-    ImportedMap imported;
+    ImportedMap imported = layout_of(map, options);
     imported.layer = cells.name;
-    imported.width = static_cast<unsigned>(map.width);
-    imported.height = static_cast<unsigned>(map.height);
-    imported.cell_width = static_cast<unsigned>(map.tile_width);
-    imported.cell_height = static_cast<unsigned>(map.tile_height);
-    flags_from_properties(map, imported);
-    if (!options.attr_layer.empty() || !options.attr_property.empty())
-        imported.att = true;
-    if (options.atl != 0)
-        imported.wide_attr = options.atl == 16;
 
-    CellIndexes indexes = cell_indexes_of(map, cells);
-    imported.blanks = indexes.blanks;
+    const std::vector<PlacedTile> tiles = placed_tiles(map, cells, options.keeps_flips());
+    imported.raw = cell_indexes_of(tiles, cells.width, imported.blanks);
     std::vector<std::uint32_t> attr(cells.gids.size(), 0);
     const std::string attr_layer = attr_layer_of(map, options);
     if (!attr_layer.empty()) {
         imported.att = true;
         attr = attr_from_layer(map, find_layer(map, attr_layer, "ATTR entries"));
     } else if (!options.attr_property.empty()) {
-        attr = attr_from_property(indexes, options.attr_property);
+        check_property_exists(map, options.attr_property);
+        attr = attr_from_property(tiles, options.attr_property);
     }
+    if (options.keeps_flips())
+        add_flip_bits(tiles, options, cells.width, attr);
     if (imported.att)
         check_attr_width(attr, imported.wide_attr, cells.width);
-    imported.raw = std::move(indexes.raw);
     imported.bgd = encoded_bgd(imported, attr);
     return imported;
 }

@@ -13,11 +13,21 @@
 // The map's properties att (bool), atl (int) and attr_layer (string) stand
 // in for the options that are not given, so that a map tiledump exported
 // comes back byte for byte.
+// Tiled's flags of a gid, in the order --flip-bits names their ATTR bits.
+enum FlipFlag { kFlipHorizontal, kFlipVertical, kFlipDiagonal, kFlipFlagCount };
+
 struct ImportOptions {
     std::string layer;          // the cells' tile layer; empty: the first one
     std::string attr_layer;     // a layer whose local ids are the ATTR entries
-    std::string attr_property;  // or an integer property of the cells' tiles
+    std::string attr_property;  // or a bool, int or whole float property of the cells' tiles
     int atl = 0;                // 8 or 16; 0 when not given
+    // --flip-bits: the ATTR bit (0 to 15) of each flag, by FlipFlag; -1
+    // when the flags are not kept (and a flipped tile is refused).
+    int flip_bits[kFlipFlagCount] = {-1, -1, -1};
+    // The BGD's cell size; 0: the map's tile size (32 for Tiled's CSV export).
+    unsigned cell_width = 0;
+    unsigned cell_height = 0;
+    bool keeps_flips() const { return flip_bits[0] >= 0; }
 };
 
 struct ImportedMap {

@@ -10,13 +10,29 @@
 #include "tiled/map_reader.h"
 #include "tilewright/tilewright.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
-enum class Action { help, version, output, layer, attr_layer, attr_property, atl, cells, raw, quiet };
+enum class Action {
+    help,
+    version,
+    output,
+    layer,
+    attr_layer,
+    attr_property,
+    atl,
+    flip_bits,
+    cell_width,
+    cell_height,
+    cells,
+    raw,
+    quiet
+};
 
 constexpr UnixOption<Action> kOptions[] = {
     {"-h", "--help", Action::help, nullptr, "print this help and end"},
@@ -25,8 +41,13 @@ constexpr UnixOption<Action> kOptions[] = {
      "the BGD file (default: MAP with the extension .bgd; - is standard output)"},
     {"-l", "--layer", Action::layer, "NAME", "the tile layer of the cells (default: the first one)"},
     {nullptr, "--attr-layer", Action::attr_layer, "NAME", "a tile layer whose local tile ids are the ATTR entries"},
-    {nullptr, "--attr-property", Action::attr_property, "NAME", "an integer tile property that is the ATTR entry"},
+    {nullptr, "--attr-property", Action::attr_property, "NAME",
+     "a tile property (bool, int or whole float) that is the ATTR entry"},
     {nullptr, "--atl", Action::atl, "8|16", "the width of an ATTR entry in bits (default 8)"},
+    {nullptr, "--flip-bits", Action::flip_bits, "H,V,D",
+     "keep each tile's horizontal, vertical and diagonal flip in these bits (0 to 15) of its ATTR entry"},
+    {nullptr, "--cell-width", Action::cell_width, "N", "the BGD's cell width, 1 to 255 (default: the map's tiles')"},
+    {nullptr, "--cell-height", Action::cell_height, "N", "the BGD's cell height, 1 to 255 (default: the map's tiles')"},
     {nullptr, "--cells", Action::cells, "FILE", "a CEL file: every cell index must be below its NumC"},
     {nullptr, "--raw", Action::raw, "FILE", "also write the raw map array that mapgen reads"},
     {"-q", "--quiet", Action::quiet, nullptr, "say nothing when the file is written"},
@@ -41,6 +62,9 @@ struct Request {
     std::string output;
     std::string cells;
     std::string raw;
+    std::string flip_bits;
+    std::string cell_width;
+    std::string cell_height;
     ImportOptions import;
 };
 
@@ -69,9 +93,61 @@ void take_option(Action action, const char* value, Request& request)
     case Action::atl:
         request.import.atl = std::strcmp(value, "8") == 0 ? 8 : std::strcmp(value, "16") == 0 ? 16 : -1;
         break;
+    case Action::flip_bits: request.flip_bits = value; break;
+    case Action::cell_width: request.cell_width = value; break;
+    case Action::cell_height: request.cell_height = value; break;
     case Action::cells: request.cells = value; break;
     case Action::raw: request.raw = value; break;
     }
+}
+
+// A whole number from `low` to `high`, in decimal digits alone.
+bool number_in(const std::string& text, unsigned low, unsigned high, unsigned& value)
+{
+    if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    value = static_cast<unsigned>(std::stoul(text));
+    return value >= low && value <= high;
+}
+
+// "H,V,D": three different bits from 0 to 15.
+bool parse_flip_bits(const std::string& text, int (&bits)[kFlipFlagCount])
+{
+    std::size_t from = 0;
+    for (int flag = 0; flag < kFlipFlagCount; ++flag) {
+        const std::size_t comma = text.find(',', from);
+        const bool last = flag == kFlipFlagCount - 1;
+        if ((comma == std::string::npos) != last)
+            return false;
+        unsigned bit = 0;
+        if (!number_in(text.substr(from, last ? std::string::npos : comma - from), 0, 15, bit))
+            return false;
+        for (int earlier = 0; earlier < flag; ++earlier)
+            if (bits[earlier] == static_cast<int>(bit))
+                return false;
+        bits[flag] = static_cast<int>(bit);
+        from = comma + 1;
+    }
+    return true;
+}
+
+// The options that take numbers, read into the import's; false after
+// telling what is wrong.
+bool parse_numbers(Request& request)
+{
+    ImportOptions& import = request.import;
+    if (!request.flip_bits.empty() && !parse_flip_bits(request.flip_bits, import.flip_bits))
+        return usage_error("--flip-bits takes three different bits from 0 to 15, as H,V,D: not " + request.flip_bits);
+    if (import.keeps_flips() && import.atl == 8 &&
+        *std::max_element(import.flip_bits, import.flip_bits + kFlipFlagCount) >= 8)
+        return usage_error("--flip-bits " + request.flip_bits + " needs 16-bit ATTR entries, not --atl 8");
+    const std::pair<const std::string&, unsigned&> sizes[] = {{request.cell_width, import.cell_width},
+                                                              {request.cell_height, import.cell_height}};
+    for (const auto& [text, value] : sizes)
+        if (!text.empty() && !number_in(text, 1, 255, value))
+            return usage_error(std::string(&text == &request.cell_width ? "--cell-width" : "--cell-height") +
+                               " takes a number from 1 to 255, not " + text);
+    return true;
 }
 
 // The words in order, then what they say together; false after telling what is wrong.
@@ -93,6 +169,8 @@ bool parse(int argc, const char* const* argv, Request& request)
         return usage_error("--atl is 8 or 16");
     if (!request.import.attr_layer.empty() && !request.import.attr_property.empty())
         return usage_error("--attr-layer and --attr-property do not go together");
+    if (!parse_numbers(request))
+        return false;
     if (request.map == "-" && request.output.empty())
         return usage_error("a map from standard input needs -o FILE");
     return true;

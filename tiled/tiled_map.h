@@ -47,8 +47,10 @@ struct TiledTileset {
     long offset_x = 0;  // <tileoffset>: where each tile is drawn, moved
     long offset_y = 0;
     std::vector<TiledImage> images;  // the tileset's own, then each tile's
-    // The tiles' properties by local id, each property's value as text.
+    // The tiles' properties by local id, each property's value as text, and
+    // beside them each one's type as written ("string" where none is).
     std::map<std::uint32_t, std::map<std::string, std::string>> tile_properties;
+    std::map<std::uint32_t, std::map<std::string, std::string>> tile_property_types;
 };
 
 struct TiledLayer {

@@ -99,6 +99,17 @@ std::map<std::string, std::string> properties_of(const json& object, const std::
     return properties;
 }
 
+// Each property's type; properties_of has checked them.
+std::map<std::string, std::string> property_types_of(const json& object)
+{
+    std::map<std::string, std::string> types;
+    for (const json& property : object.at("properties")) {
+        const auto type = property.find("type");
+        types[value_text(property["name"])] = type != property.end() ? value_text(*type) : "string";
+    }
+    return types;
+}
+
 // The image an object names, if any; `trans_key` is where its colour key is.
 void add_image(const json& object, const char* trans_key, const std::string& file, TiledTileset& tileset)
 {
@@ -144,8 +155,10 @@ TiledTileset tileset_from(const json& object, const std::string& file)
             if (id < 0)
                 fail(file, "a tile without a valid id");
             auto properties = properties_of(tile, file);
-            if (!properties.empty())
+            if (!properties.empty()) {
                 tileset.tile_properties[static_cast<std::uint32_t>(id)] = std::move(properties);
+                tileset.tile_property_types[static_cast<std::uint32_t>(id)] = property_types_of(tile);
+            }
         }
     }
     return tileset;

@@ -60,6 +60,14 @@ std::map<std::string, std::string> properties_of(const pugi::xml_node& node)
     return properties;
 }
 
+std::map<std::string, std::string> property_types_of(const pugi::xml_node& node)
+{
+    std::map<std::string, std::string> types;
+    for (const pugi::xml_node& property : node.child("properties").children("property"))
+        types[property.attribute("name").value()] = property.attribute("type").as_string("string");
+    return types;
+}
+
 void add_image(const pugi::xml_node& node, const XmlFile& file, TiledTileset& tileset)
 {
     if (!node)
@@ -79,8 +87,10 @@ void read_tile_properties(const pugi::xml_node& tileset_node, const XmlFile& fil
         if (id < 0)
             file.fail(tile, "a tile without a valid id");
         auto properties = properties_of(tile);
-        if (!properties.empty())
+        if (!properties.empty()) {
             tileset.tile_properties[static_cast<std::uint32_t>(id)] = std::move(properties);
+            tileset.tile_property_types[static_cast<std::uint32_t>(id)] = property_types_of(tile);
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 /* The game's side: the assets the build embedded, checked and read with
  * the reader header alone, then the level printed with the texture page
- * position of each cell. */
+ * position of each cell, and what each position collides as (its ATTR
+ * entry, from the tiles' "solid" property). */
 #include "assets.h"
 
 #include <tilewright/tilewright.h>
@@ -23,6 +24,16 @@ int main(void)
                 printf("  .  .");
             else
                 printf(" %2u,%2u", cell.u, cell.v);
+        }
+        putchar('\n');
+    }
+    printf("collision:\n");
+    for (y = 0; y < GAME_LEVEL_HEIGHT; ++y) {
+        for (x = 0; x < GAME_LEVEL_WIDTH; ++x) {
+            unsigned solid = 0;
+            if (!tw_bgd_attr(game_level, GAME_LEVEL_SIZE, (size_t)y * GAME_LEVEL_WIDTH + x, &solid))
+                return 1;
+            putchar(solid == 0 ? '.' : (char)('0' + solid % 10));
         }
         putchar('\n');
     }

@@ -163,22 +163,36 @@ INSTANTIATE_TEST_SUITE_P(
                    "",
                    "mapimport: --raw and -o name the same file m.bgd\n"},
         ImportCase{"output_to_standard_output", {{"m.tmx", kMap}}, {"-o", "-", "m.tmx"}, 0, kHeader + kEntries, ""},
+        // Across several tilesets a cell index is the gid - 1; b holds gid 5,
+        // and its property, as Tiled reads it.
         ImportCase{"overlapping_tilesets_read_as_tiled_reads_them",
-                   {{"m.tmx", tmx(" <tileset firstgid=\"1\" name=\"a\" "
-                                  "tilecount=\"10\"/>\n <tileset firstgid=\"5\" name=\"b\" tilecount=\"10\"/>\n" +
+                   {{"m.tmx", tmx(" <tileset firstgid=\"1\" name=\"a\" tilecount=\"10\"/>\n <tileset "
+                                  "firstgid=\"5\" name=\"b\" tilecount=\"10\">\n  <tile id=\"0\"><properties>"
+                                  "<property name=\"solid\" type=\"bool\" value=\"true\"/></properties></tile>\n"
+                                  " </tileset>\n" +
                                   csv_layer("cells", "1,5,0,\n6,0,2"))}},
-                   {"m.tmx"},
-                   1,
+                   {"-q", "--attr-property", "solid", "m.tmx"},
+                   0,
                    "",
-                   "mapimport: m.tmx: the cells come from the "
-                   "tilesets \"a\" and, at (1, 0), \"b\"; a BGD map indexes one cell set\n"},
+                   "",
+                   {{"m.bgd", bytes({0x23, 0, 0, 0x40, 3,    2, 16, 8, 0, 0, 4, 0, 0xFF,
+                                     0xFF, 5, 0, 0xFF, 0xFF, 1, 0,  0, 1, 0, 0, 0, 0})}}},
         ImportCase{
             "csv_flipped_as_tiled_exports_it",
             {{"m.csv", "0,-2147483645,-1\n1,-1,1073741827\n"}},
             {"m.csv"},
             1,
             "",
-            "mapimport: m.csv: the tile at (1, 0) of layer \"csv\" is flipped or rotated; a BGD entry has no flip\n"},
+            "mapimport: m.csv: 2 tiles of layer \"csv\" are flipped or rotated, at (1, 0), (2, 1); a BGD entry has no "
+            "flip: --flip-bits H,V,D keeps the flags in the ATTR entries\n"},
+        ImportCase{"csv_flips_kept_in_their_bits",
+                   {{"m.csv", "0,-2147483645,-1\n1,-1,1073741827\n"}},
+                   {"-q", "--flip-bits", "0,1,2", "m.csv"},
+                   0,
+                   "",
+                   "",
+                   {{"m.bgd", bytes({0x23, 0, 0, 0x40, 3,    2, 32, 32, 0, 0, 3, 0, 0xFF,
+                                     0xFF, 1, 0, 0xFF, 0xFF, 3, 0,  0,  1, 0, 0, 0, 2})}}},
         ImportCase{"csv_id_at_the_limit_is_read",
                    {{"m.csv", "251658240\n"}},
                    {"m.csv"},

@@ -88,10 +88,36 @@ std::vector<std::string> tile_layer_names(const json& layers)
     return names;
 }
 
+// Tiled's CSV writes a flipped tile's id with its flags, as a signed word.
+constexpr std::uint32_t kCsvFlags = 0xF0000000u;
+std::uint32_t csv_word(long id) { return static_cast<std::uint32_t>(static_cast<std::int64_t>(id)); }
+long csv_flags(long id) { return id == -1 ? 0 : static_cast<long>(csv_word(id) >> 29); }  // H, V, D as 4, 2, 1
+long csv_local_id(long id) { return id == -1 ? -1 : static_cast<long>(csv_word(id) & ~kCsvFlags); }
+
+// The BGD file's ATTR entries (16 bits) as the flags --flip-bits 13,14,15
+// keeps: H, V, D as 4, 2, 1, the order of Tiled's bits.
+std::vector<long> bgd_flags(const std::string& bgd)
+{
+    std::vector<long> flags;
+    const std::size_t positions = std::size_t(static_cast<unsigned char>(bgd[4])) * static_cast<unsigned char>(bgd[5]);
+    const std::size_t block = 8 + 2 * positions;
+    for (std::size_t i = 0; i < positions; ++i) {
+        const unsigned entry =
+            static_cast<unsigned char>(bgd[block + 2 * i]) | static_cast<unsigned char>(bgd[block + 2 * i + 1]) << 8;
+        flags.push_back(((entry >> 13) & 1) << 2 | ((entry >> 14) & 1) << 1 | ((entry >> 15) & 1));
+    }
+    return flags;
+}
+
 // Whether Tiled's reading bears out mapimport's reason for a refusal.
 bool reason_confirmed(const std::string& message, const json& map, const std::vector<long>& ids, long width)
 {
     std::smatch found;
+    if (std::regex_search(message, found,
+                          std::regex("(\\d+) tiles? of layer .* flipped or rotated, at \\((\\d+), (\\d+)\\)")))
+        return std::count_if(ids.begin(), ids.end(), [](long id) { return csv_flags(id) != 0; }) ==
+                   std::stol(found[1]) &&
+               csv_flags(ids.at(std::stoul(found[3]) * static_cast<unsigned long>(width) + std::stoul(found[2]))) != 0;
     if (std::regex_search(message, found, std::regex("the cell index (\\d+) at \\((\\d+), (\\d+)\\) is above 254")))
         return std::stol(found[1]) > 254 && ids.at(std::stoul(found[3]) * static_cast<unsigned long>(width) +
                                                    std::stoul(found[2])) == std::stol(found[1]);
@@ -130,9 +156,24 @@ TEST_F(TiledReference, EveryExampleMapImportsAsTiledReadsItOrIsRefusedForAConfir
                 continue;  // the export writes each of two such layers to one file, the last one stays
             const std::vector<long> ids = csv_ids(csv_of_layer(dir_ / "export.csv", layer, layers.size()));
             fs::remove(dir_ / "o.bgd");
-            const ProgramRun run = mapimport({"-q", "-l", layer, "-o", (dir_ / "o.bgd").string(), map.string()});
+            ProgramRun run = mapimport({"-q", "-l", layer, "-o", (dir_ / "o.bgd").string(), map.string()});
+            const bool flipped = run.err.find("flipped or rotated") != std::string::npos;
+            if (flipped) {
+                // Refused for Tiled's own flags, then kept in their bits.
+                EXPECT_TRUE(reason_confirmed(run.err, read, ids, read["width"])) << map << ": " << run.err;
+                run = mapimport(
+                    {"-q", "--flip-bits", "13,14,15", "-l", layer, "-o", (dir_ / "o.bgd").string(), map.string()});
+            }
             if (run.status == 0) {
-                EXPECT_EQ(bgd_ids(read_whole_file(dir_ / "o.bgd")), ids) << map << " layer " << layer;
+                const std::string bgd = read_whole_file(dir_ / "o.bgd");
+                std::vector<long> locals(ids.size());
+                std::transform(ids.begin(), ids.end(), locals.begin(), csv_local_id);
+                EXPECT_EQ(bgd_ids(bgd), locals) << map << " layer " << layer;
+                if (flipped) {
+                    std::vector<long> flags(ids.size());
+                    std::transform(ids.begin(), ids.end(), flags.begin(), csv_flags);
+                    EXPECT_EQ(bgd_flags(bgd), flags) << map << " layer " << layer;
+                }
                 ++imported;
             } else {
                 EXPECT_EQ(run.status, 1) << map << " layer " << layer << ": " << run.err;
@@ -352,6 +393,54 @@ TEST_F(TiledReference, GeneratedMapsInEveryEncodingReadByTiledThenImported)
         EXPECT_EQ(escaped(read_whole_file(dir_ / "c.bgd")), escaped(from_csv));
     }
     EXPECT_EQ(checked, 4 * 11);
+}
+
+// Every kind of flip (H, V, D and each of their combinations) on a map of
+// the generator, in each encoding: Tiled's CSV and JSON exports read the
+// flags as mapimport --flip-bits keeps them, and Tiled's CSV export of the
+// map imports to the same entries and flags.
+TEST_F(TiledReference, GeneratedFlipsOfEveryKindReadAsTiledReadsThem)
+{
+    fs::copy_file(fs::path(TILED_EXAMPLES_DIR) / "tmw_desert_spacing.png", dir_ / "tiles.png");
+    std::ofstream(dir_ / "cells.tsx") << tsx("cells");
+    std::ofstream(dir_ / "attr.tsx") << tsx("attr");
+    std::mt19937 random(20261226);
+    Generated map = generate(random, 16, 9);
+    for (std::size_t at = 0; at < map.cells.size(); ++at)
+        if (map.cells[at] != 0)
+            map.cells[at] |= static_cast<std::uint32_t>(at % 8) << 29;
+    std::vector<long> flags;
+    for (std::uint32_t gid : map.cells)
+        flags.push_back(gid >> 29);
+    std::vector<long> locals;
+    for (std::uint32_t gid : map.cells)
+        locals.push_back(gid == 0 ? -1 : static_cast<long>((gid & ~kCsvFlags) - 1));
+    for (const std::string encoding : {"csv", "zlib", "array"}) {
+        const bool json_map = encoding == "array";
+        const fs::path file = dir_ / (json_map ? "m.tmj" : "m.tmx");
+        std::ofstream(file, std::ios::binary) << (json_map ? tmj_map(map, encoding) : tmx_map(map, encoding));
+        ASSERT_TRUE(tiled_export("csv", file, dir_ / "t.csv")) << encoding;
+        const std::vector<long> ids = csv_ids(dir_ / "t_cells.csv");
+        std::vector<long> tiled_flags(ids.size());
+        std::transform(ids.begin(), ids.end(), tiled_flags.begin(), csv_flags);
+        EXPECT_EQ(tiled_flags, flags) << encoding << ": Tiled reads other flags";
+        // Tiled's JSON keeps a layer's encoding: gids as numbers but for zlib.
+        ASSERT_TRUE(tiled_export("json", file, dir_ / "t.json")) << encoding;
+        const json read = json::parse(read_whole_file(dir_ / "t.json"));
+        if (encoding != "zlib") {
+            std::vector<std::uint32_t> from_json;
+            for (const json& gid : read["layers"][0]["data"])
+                from_json.push_back(gid.get<std::uint32_t>());
+            EXPECT_EQ(from_json, map.cells) << encoding;
+        }
+        for (const fs::path& input : {file, dir_ / "t_cells.csv"}) {
+            const ProgramRun run = mapimport({"-q", "--flip-bits", "13,14,15", "-o", "o.bgd", input.string()});
+            ASSERT_EQ(run.status, 0) << input << ": " << run.err;
+            const std::string bgd = read_whole_file(dir_ / "o.bgd");
+            EXPECT_EQ(bgd_ids(bgd), locals) << input;
+            EXPECT_EQ(bgd_flags(bgd), flags) << input;
+        }
+    }
 }
 
 // ---- tiledump --tiled of random BGD files.

@@ -42,6 +42,39 @@ TiledMap as_written(const ImportedMap& imported)
 }
 }  // namespace
 
+// The options a level takes, chosen by the input's size so that every
+// input meets one set: flips kept in 8 or 16 bits, ATTR from a property,
+// another cell size.
+ImportOptions options_for(std::size_t size)
+{
+    ImportOptions options;
+    const int first = static_cast<int>(size % 14);
+    options.flip_bits[kFlipHorizontal] = first;
+    options.flip_bits[kFlipVertical] = first + 1;
+    options.flip_bits[kFlipDiagonal] = first + 2;
+    options.attr_property = size % 2 ? "solid" : "";
+    options.cell_width = static_cast<unsigned>(1 + size % 255);
+    options.cell_height = 16;
+    return options;
+}
+
+// With the level's options, a map imports to a valid BGD file whose header
+// has them, or is refused.
+void check_with_options(const TiledMap& read, std::size_t size)
+{
+    const ImportOptions options = options_for(size);
+    try {
+        const ImportedMap imported = import_bgd(read, options);
+        require(tw_bgd_check(imported.bgd.data(), imported.bgd.size()) == TW_OK,
+                "the BGD file with options fails the reader's check");
+        require(imported.att && imported.cell_width == options.cell_width && imported.cell_height == 16,
+                "the header does not have the options' layout");
+        require(imported.wide_attr || options.flip_bits[kFlipDiagonal] < 8, "a flip bit past 7 in 8-bit entries");
+    } catch (const MapRefused& refusal) {
+        require(refusal.what()[0] != '\0', "a refusal without a message");
+    }
+}
+
 void check_tiled_map(const std::uint8_t* data, std::size_t size)
 {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
@@ -49,10 +82,13 @@ void check_tiled_map(const std::uint8_t* data, std::size_t size)
     TiledMap read;
     try {
         read = read_tiled_map(bytes, "fuzz", load_tileset);
-        imported = import_bgd(read, ImportOptions{});
     } catch (const TiledError& error) {
         require(error.what()[0] != '\0', "a parse error without a message");
         return;
+    }
+    check_with_options(read, size);
+    try {
+        imported = import_bgd(read, ImportOptions{});
     } catch (const MapRefused& refusal) {
         require(refusal.what()[0] != '\0', "a refusal without a message");
         return;

@@ -19,8 +19,13 @@ TiledMap map_of(std::vector<TiledLayer> layers)
     TiledTileset tileset;
     tileset.name = "t";
     tileset.tile_count = 300;
-    tileset.tile_properties[4]["solid"] = "2";
-    tileset.tile_properties[5]["solid"] = "x";
+    const std::pair<const char*, const char*> solid[] = {{"int", "2"},     {"int", "x"},     {"bool", "true"},
+                                                         {"float", "3.0"}, {"float", "2.5"}, {"string", "1"},
+                                                         {"int", "65536"}, {"bool", "yes"}};
+    for (std::uint32_t tile = 0; tile < 8; ++tile) {
+        tileset.tile_property_types[4 + tile]["solid"] = solid[tile].first;
+        tileset.tile_properties[4 + tile]["solid"] = solid[tile].second;
+    }
     map.tilesets.push_back(tileset);
     for (TiledLayer& layer : layers) {
         layer.width = 3;
@@ -57,6 +62,48 @@ TEST(ImportBgd, TakesAttrEntriesFromALayerOrAProperty)
     property.attr_property = "solid";
     const ImportedMap from_property = import_bgd(map_of({layer("cells", {5, 0, 1})}), property);
     EXPECT_EQ(Bytes(from_property.bgd.begin() + 14, from_property.bgd.end()), (Bytes{2, 0, 0}));
+    // A bool is 0 or 1, a float whole.
+    const ImportedMap typed = import_bgd(map_of({layer("cells", {7, 8, 1})}), property);
+    EXPECT_EQ(Bytes(typed.bgd.begin() + 14, typed.bgd.end()), (Bytes{1, 3, 0}));
+}
+
+// --flip-bits: each flag in its bit, over the ATTR value; 16-bit entries
+// when a bit is past 7.
+TEST(ImportBgd, KeepsTheFlipFlagsInTheirBits)
+{
+    ImportOptions options;
+    options.attr_property = "solid";
+    options.flip_bits[kFlipHorizontal] = 4;
+    options.flip_bits[kFlipVertical] = 5;
+    options.flip_bits[kFlipDiagonal] = 6;
+    const ImportedMap narrow = import_bgd(map_of({layer("cells", {0x80000005u, 0x60000002u, 0xE0000001u})}), options);
+    EXPECT_EQ(Bytes(narrow.bgd.begin() + 8, narrow.bgd.end()), (Bytes{4, 0, 1, 0, 0, 0, 0x12, 0x60, 0x70}));
+    EXPECT_EQ(narrow.bgd[3], 0x40);
+    options.flip_bits[kFlipDiagonal] = 15;
+    const ImportedMap wide = import_bgd(map_of({layer("cells", {0x20000001u, 0, 1})}), options);
+    EXPECT_EQ(Bytes(wide.bgd.begin() + 14, wide.bgd.end()), (Bytes{0, 0x80, 0, 0, 0, 0}));
+    EXPECT_EQ(wide.bgd[3], 0xC0);
+}
+
+// Across several tilesets a cell is its gid - 1, the map's own numbering.
+TEST(ImportBgd, IndexesTheTilesOfSeveralTilesetsByGid)
+{
+    TiledMap map = map_of({layer("cells", {3, 11, 0})});
+    map.tilesets[0].tile_count = 10;
+    TiledTileset second;
+    second.name = "u";
+    second.first_gid = 11;
+    second.tile_count = 300;
+    map.tilesets.push_back(second);
+    EXPECT_EQ(import_bgd(map, {}).raw, (Bytes{2, 10, 255}));
+    map.layers[0].gids = {3, 300, 0};
+    try {
+        import_bgd(map, {});
+        ADD_FAILURE() << "imported";
+    } catch (const MapRefused& refusal) {
+        EXPECT_EQ(std::string(refusal.what()), "the cell index 299 at (1, 0) is above 254, the last a BGD entry "
+                                               "holds (the tile's gid - 1, as it comes from one of several tilesets)");
+    }
 }
 
 TEST(ImportBgd, MapPropertiesStandInForOptionsNotGiven)
@@ -94,12 +141,32 @@ ImportOptions attr_property(const char* name)
     return options;
 }
 
+// --flip-bits 0,1,2, with ATTR from the property `name` if any.
+ImportOptions flips_in_bits_0_to_2(const char* name)
+{
+    ImportOptions options = attr_property(name);
+    options.flip_bits[kFlipHorizontal] = 0;
+    options.flip_bits[kFlipVertical] = 1;
+    options.flip_bits[kFlipDiagonal] = 2;
+    return options;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     , ImportRefused,
     testing::Values(RefusalCase{"flipped",
-                                {layer("cells", {1, 0x40000002u, 0})},
+                                {layer("cells", {1, 0x40000002u, 0x80000001u})},
                                 {},
-                                "the tile at (1, 0) of layer \"cells\" is flipped or rotated; a BGD entry has no flip"},
+                                "2 tiles of layer \"cells\" are flipped or rotated, at (1, 0), (2, 0); a BGD entry has "
+                                "no flip: --flip-bits H,V,D keeps the flags in the ATTR entries"},
+                    RefusalCase{"rotated_for_a_hexagonal_map",
+                                {layer("cells", {1, 0x10000002u, 0})},
+                                flips_in_bits_0_to_2(""),
+                                "the tile at (1, 0) of layer \"cells\" is rotated by 120 degrees, which only a "
+                                "hexagonal map has"},
+                    RefusalCase{"attr_value_in_a_flip_bit",
+                                {layer("cells", {0x80000001u, 5, 0})},
+                                flips_in_bits_0_to_2("solid"),
+                                "the ATTR entry 2 at (1, 0) has a bit that --flip-bits gives to a flip"},
                     RefusalCase{"index_past_254",
                                 {layer("cells", {0, 0, 256})},
                                 {},
@@ -119,7 +186,32 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusalCase{"property_not_a_number",
                                 {layer("cells", {6, 0, 0})},
                                 attr_property("solid"),
-                                "the property solid of tile 5 is \"x\", not a whole number from 0"},
+                                "the property solid of tile 5 of the tileset \"t\" is \"x\" (int); it is a bool, or an "
+                                "int or whole float from 0 to 65535"},
+                    RefusalCase{"property_float_not_whole",
+                                {layer("cells", {9, 0, 0})},
+                                attr_property("solid"),
+                                "the property solid of tile 8 of the tileset \"t\" is \"2.5\" (float); it is a bool, "
+                                "or an int or whole float from 0 to 65535"},
+                    RefusalCase{"property_a_string",
+                                {layer("cells", {10, 0, 0})},
+                                attr_property("solid"),
+                                "the property solid of tile 9 of the tileset \"t\" is \"1\" (string); it is a bool, "
+                                "or an int or whole float from 0 to 65535"},
+                    RefusalCase{"property_past_16_bits",
+                                {layer("cells", {11, 0, 0})},
+                                attr_property("solid"),
+                                "the property solid of tile 10 of the tileset \"t\" is \"65536\" (int); it is a bool, "
+                                "or an int or whole float from 0 to 65535"},
+                    RefusalCase{"property_bool_not_a_bool",
+                                {layer("cells", {12, 0, 0})},
+                                attr_property("solid"),
+                                "the property solid of tile 11 of the tileset \"t\" is \"yes\" (bool); it is a bool, "
+                                "or an int or whole float from 0 to 65535"},
+                    RefusalCase{"property_no_tile_has",
+                                {layer("cells", {1, 0, 0})},
+                                attr_property("sold"),
+                                "no tile of the tilesets \"t\" has the property \"sold\""},
                     RefusalCase{"attr_too_wide",
                                 {layer("cells", {1, 0, 0}), layer("f", {0, 0, 300})},
                                 [] {

@@ -108,8 +108,7 @@ INSTANTIATE_TEST_SUITE_P(, Listing,
                     false, DumpStatus::inconsistent, cel_head("f", 0x4000, 1) +
                     "record 0: u 1 v 2 clx 3 cly 16 abe 0 flag0 1 flag1 0 tpn 7 abr 0 tpf 0 csn 4 bno 0\n"
                     "ATTR:  1 entries of 8 bits, 1 not zero\nfindings:\n  the header calls for 17 bytes, the file has 24\n"
-                    "  reserved record bits set in 1 records, the first in record 0\n"
-                    "  1 ATTR entries not zero, the first is entry 0\n"},
+                    "  reserved record bits set in 1 records, the first in record 0\n"},
         ListingCase{"records_present_still_listed", bytes({0x22, 3, 0, 0, 3, 0, 3, 4, 9, 0, 0, 0, 0, 0, 0, 0}), false,
                     DumpStatus::inconsistent, cel_head("f", 0, 3) +
                     "record 0: u 9 v 0 clx 0 cly 0 abe 0 flag0 0 flag1 0 tpn 0 abr 0 tpf 0 csn 0 bno 0\n"
@@ -121,9 +120,13 @@ INSTANTIATE_TEST_SUITE_P(, Listing,
                     bgd_head(1, 0, 0) + "findings:\n  reserved bits 0x0001 of the flags word set\n"},
         ListingCase{"entry_0x00FF", bytes({0x23, 0, 0, 0, 1, 1, 32, 32, 0xFF, 0}), false, DumpStatus::inconsistent,
                     bgd_head(0, 1, 1) + "  !00FF\nfindings:\n  1 entries from 255 to 0xFFFE, the first at (0, 0)\n"},
-        ListingCase{"nonzero_attr", bytes({0x23, 0, 0, 0x40, 1, 1, 32, 32, 1, 0, 7}), false, DumpStatus::inconsistent,
-                    bgd_head(0x4000, 1, 1) + "  01\nATTR:  1 entries of 8 bits, 1 not zero\n"
-                    "findings:\n  1 ATTR entries not zero, the first is entry 0\n"}),
+        // ATTR entries are data: counted, and no finding.
+        ListingCase{"nonzero_attr", bytes({0x23, 0, 0, 0x40, 1, 1, 32, 32, 1, 0, 7}), false, DumpStatus::consistent,
+                    bgd_head(0x4000, 1, 1) + "  01\nATTR:  1 entries of 8 bits, 1 not zero\nfindings:  none\n"},
+        ListingCase{"nonzero_attr_json", bytes({0x23, 0, 0, 0x40, 1, 1, 32, 32, 1, 0, 7}), true, DumpStatus::consistent,
+                    "{\"file\": \"f\", \"format\": \"BGD\", \"header\": {\"ID\": 35, \"Version\": 0, \"flags\": 16384, "
+                    "\"att\": 1, \"atl\": 0, \"MapW\": 1, \"MapH\": 1, \"CellW\": 32, \"CellH\": 32}, \"map\": [[1]], "
+                    "\"attr\": {\"entries\": 1, \"bits\": 8, \"nonzero\": 1}, \"findings\": []}\n"}),
     [](const testing::TestParamInfo<ListingCase>& info) { return std::string(info.param.name); });
 // clang-format on
 }  // namespace
