@@ -15,8 +15,10 @@
 #include "frame/quoted_text.h"
 #include "frame/unix_program.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -38,7 +40,8 @@ enum class Action {
     name,
     output,
     tileset,
-    attr_tileset
+    attr_tileset,
+    flip_bits
 };
 
 constexpr unsigned bit(Action action) { return 1u << static_cast<unsigned>(action); }
@@ -59,6 +62,7 @@ constexpr GoesWith kGoesWith[] = {
      "-o is where --source writes, and --source was not given"},
     {bit(Action::tileset), bit(Action::tiled) | bit(Action::png), "--tileset goes with --tiled or --png"},
     {bit(Action::attr_tileset), bit(Action::tiled), "--attr-tileset goes with --tiled"},
+    {bit(Action::flip_bits), bit(Action::tiled) | bit(Action::png), "--flip-bits goes with --tiled or --png"},
 };
 
 constexpr UnixOption<Action> kOptions[] = {
@@ -88,6 +92,8 @@ constexpr UnixOption<Action> kOptions[] = {
      "--tiled, --png: the Tiled tileset of the cells (--tiled without it writes OUT-cells.tsx and .png)"},
     {nullptr, "--attr-tileset", Action::attr_tileset, "TSX",
      "--tiled: the tileset of the ATTR entries (needed when one is not zero)"},
+    {nullptr, "--flip-bits", Action::flip_bits, "H,V,D",
+     "--tiled, --png: these bits (0 to 15) of each ATTR entry are its tile's flips, as mapimport keeps them"},
 };
 
 struct Request {
@@ -107,6 +113,7 @@ struct Request {
     bool name_given = false;
     std::string tileset;
     std::string attr_tileset;
+    std::string flip_bits;
     std::string output = "-";
     bool output_given = false;
     std::string file;
@@ -118,8 +125,9 @@ void print_help()
 {
     std::printf("Usage: tiledump [--json] [--] FILE\n"
                 "       tiledump --source [-o OUT] [--] FILE\n"
-                "       tiledump --tiled -o OUT [--tileset TSX] [--attr-tileset TSX] [--] FILE.bgd\n"
-                "       tiledump --png -o OUT.png [--tileset TSX] [--] FILE.bgd\n"
+                "       tiledump --tiled -o OUT [--tileset TSX] [--attr-tileset TSX] [--flip-bits H,V,D] [--] "
+                "FILE.bgd\n"
+                "       tiledump --png -o OUT.png [--tileset TSX] [--flip-bits H,V,D] [--] FILE.bgd\n"
                 "       tiledump --c-array -o OUT.h [--name NAME] [--] FILE\n"
                 "       tiledump --check [--cells CEL] [--attr-zero] [--] FILE\n"
                 "       tiledump --check --description [--count N] [--] FILE.txt\n"
@@ -158,6 +166,7 @@ void take_option(Action action, const char* value, Request& request)
         break;
     case Action::tileset: request.tileset = value; break;
     case Action::attr_tileset: request.attr_tileset = value; break;
+    case Action::flip_bits: request.flip_bits = value; break;
     case Action::output:
         request.output = value;
         request.output_given = true;
@@ -207,6 +216,11 @@ bool parse(int argc, const char* const* argv, Request& request)
     }
     if (request.description && request.attr_zero) {
         return unix_usage_error("--attr-zero checks a CEL or BGD file, not a description");
+    }
+    int flip_bits[kFlipFlagCount];
+    if (!request.flip_bits.empty() && !parse_flip_bits(request.flip_bits, flip_bits)) {
+        return unix_usage_error("--flip-bits takes three different bits from 0 to 15, as H,V,D: not " +
+                                request.flip_bits);
     }
     if (!request.count.empty() && !count_of(request.count)) {
         return unix_usage_error("--count takes a number of cells from 1 to 65535, not " + request.count);
@@ -333,11 +347,19 @@ int run_request(const Request& request)
         return run_check(
             CheckRequest{request.file, request.description, count_of(request.count), request.cells, request.attr_zero},
             source.bytes);
-    if (request.png)
-        return export_png(PngRequest{request.file, request.output, request.tileset}, source.bytes);
-    if (request.tiled)
-        return export_tiled(TiledRequest{request.file, request.output, request.tileset, request.attr_tileset},
-                            source.bytes);
+    int flip_bits[kFlipFlagCount] = {-1, -1, -1};
+    if (!request.flip_bits.empty())
+        parse_flip_bits(request.flip_bits, flip_bits);  // checked with the options
+    if (request.png) {
+        PngRequest png{request.file, request.output, request.tileset};
+        std::copy(std::begin(flip_bits), std::end(flip_bits), std::begin(png.flip_bits));
+        return export_png(png, source.bytes);
+    }
+    if (request.tiled) {
+        TiledRequest tiled{request.file, request.output, request.tileset, request.attr_tileset};
+        std::copy(std::begin(flip_bits), std::end(flip_bits), std::begin(tiled.flip_bits));
+        return export_tiled(tiled, source.bytes);
+    }
     return request.source ? write_source(request, source.bytes) : list(request, source.bytes);
 }
 

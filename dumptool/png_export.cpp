@@ -12,13 +12,15 @@
 #include "picture/palette.h"
 #include "picture/tile_sheet.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
-// A map's cells as the picture needs them.
+// A map's cells as the picture needs them, and with --flip-bits each
+// position's flips from its ATTR entry.
 class CellsPrinter : public SilentPrinter {
 public:
-    explicit CellsPrinter(MapCells& into) : into_(into) {}
+    CellsPrinter(MapCells& into, const int (&flip_bits)[kFlipFlagCount]) : into_(into), flip_bits_(flip_bits) {}
     void header(const DumpHeader& header) override
     {
         into_.width = tw_bgd_width(header.bytes);
@@ -31,10 +33,41 @@ public:
     {
         into_.cells.push_back(tw_bgd_is_blank(entry) ? kNoCell : static_cast<std::uint16_t>(entry));
     }
+    bool wants_attr_entries() const override { return flip_bits_[0] >= 0; }
+    void attr_entry(std::size_t index, unsigned value) override
+    {
+        static constexpr std::uint8_t kDrawnAs[kFlipFlagCount] = {kDrawFlipHorizontal, kDrawFlipVertical,
+                                                                  kDrawFlipDiagonal};
+        into_.flips.resize(into_.cells.size(), 0);
+        for (int flag = 0; flag < kFlipFlagCount && index < into_.flips.size(); ++flag)
+            if (value & (1u << flip_bits_[flag]))
+                into_.flips[index] |= kDrawnAs[flag];
+    }
 
 private:
     MapCells& into_;
+    const int (&flip_bits_)[kFlipFlagCount];
 };
+
+// What --flip-bits needs of the map: its ATTR entries, and square tiles
+// where one is flipped diagonally; 0, or the status after a message.
+int refuse_undrawable_flips(const PngRequest& request, const MapCells& map, const TileSource& tiles)
+{
+    if (request.flip_bits[0] < 0)
+        return 0;
+    if (map.flips.empty())
+        return unix_error(kStatusRefused, request.file + " cannot be shown: --flip-bits reads the flips from its "
+                                                         "ATTR entries, and it has none");
+    const bool diagonal = std::any_of(map.flips.begin(), map.flips.end(),
+                                      [](std::uint8_t flips) { return (flips & kDrawFlipDiagonal) != 0; });
+    if (diagonal && tiles.tile_width() != tiles.tile_height())
+        return unix_error(kStatusRefused, request.file +
+                                              " cannot be shown: a tile flipped diagonally is drawn "
+                                              "turned, which tiles of " +
+                                              std::to_string(tiles.tile_width()) + " x " +
+                                              std::to_string(tiles.tile_height()) + " pixels cannot be");
+    return 0;
+}
 
 // What the tileset says of its one image, checked; false after a message.
 bool sheet_grid_of(const TiledTileset& tileset, const std::string& name, SheetGrid& grid)
@@ -148,8 +181,7 @@ int export_png(const PngRequest& request, ByteSource& input)
         return kStatusFailed;
 
     MapCells map;
-    CellsPrinter printer(map);
-    // ATTR entries that are not zero do not change the picture.
+    CellsPrinter printer(map, request.flip_bits);
     if (const int status =
             refuse_unshowable_map(request.file, read_dump(input, printer), "--png draws BGD maps", kStatusRefused))
         return status;
@@ -167,6 +199,8 @@ int export_png(const PngRequest& request, ByteSource& input)
         numbered = std::make_unique<NumberedTiles>(map.cell_width, map.cell_height);
     TileSource& tiles = sheet ? static_cast<TileSource&>(*sheet) : *numbered;
 
+    if (const int status = refuse_undrawable_flips(request, map, tiles))
+        return status;
     const int marked = sheet ? report_marked_cells(request, map, sheet->tile_count()) : 0;
     if (const int status =
             write_picture(request.output, map, tiles, sheet ? PngContent::tiles : PngContent::flat_colours))

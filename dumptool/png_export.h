@@ -7,6 +7,8 @@
 // be read or written).
 #pragma once
 
+#include "tiled/tiled_map.h"
+
 #include "frame/byte_source.h"
 
 #include <string>
@@ -15,6 +17,9 @@ struct PngRequest {
     std::string file;     // the BGD file, for messages
     std::string output;   // the picture
     std::string tileset;  // a TSX or TSJ file with one image, or empty
+    // --flip-bits: the ATTR bits of each position's flips, by FlipFlag; -1
+    // when the flips are not drawn.
+    int flip_bits[kFlipFlagCount] = {-1, -1, -1};
 };
 
 int export_png(const PngRequest& request, ByteSource& input);

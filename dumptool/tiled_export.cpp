@@ -9,7 +9,9 @@
 #include "picture/png_codec.h"
 #include "tiled/map_writer.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -88,6 +90,7 @@ int export_tiled(const TiledRequest& request, ByteSource& input)
                 if (!other.empty() && same_existing_file(other, name))
                     return unix_error(kStatusFailed, name + " would replace " + other);
     TiledExport made;
+    std::copy(std::begin(request.flip_bits), std::end(request.flip_bits), std::begin(made.flip_bits));
     if (generate)
         made.cells = generated_tileset(generated);
     else if (!load_tileset(request.tileset, request.output, made.cells))
@@ -95,7 +98,8 @@ int export_tiled(const TiledRequest& request, ByteSource& input)
     if (!request.attr_tileset.empty() && !load_tileset(request.attr_tileset, request.output, made.attr))
         return kStatusFailed;
 
-    // ATTR entries that are not zero are what the ATTR layer shows.
+    // ATTR entries that are not zero are what the ATTR layer shows, but for
+    // the bits that --flip-bits writes back into the gids.
     if (const int status = refuse_unshowable_map(request.file, read_dump(input, *make_tiled_printer(made)),
                                                  "--tiled shows BGD maps", kStatusRefused))
         return status;

@@ -4,6 +4,8 @@
 // read or written).
 #pragma once
 
+#include "tiled/tiled_map.h"
+
 #include "frame/byte_source.h"
 
 #include <string>
@@ -13,6 +15,9 @@ struct TiledRequest {
     std::string output;        // .tmx, or .tmj or .json
     std::string tileset;       // the cells' tileset file
     std::string attr_tileset;  // the ATTR entries' tileset file, or empty
+    // --flip-bits: the ATTR bits written back as each gid's flags, by
+    // FlipFlag; -1 when the ATTR entries are written as they are.
+    int flip_bits[kFlipFlagCount] = {-1, -1, -1};
 };
 
 int export_tiled(const TiledRequest& request, ByteSource& input);

@@ -17,6 +17,9 @@ public:
         const unsigned flags = tw_flags(header.bytes);
         map.properties["att"] = (flags & TW_FLAG_ATT) ? "true" : "false";
         map.properties["atl"] = (flags & TW_FLAG_ATL) ? "16" : "8";
+        if (into_.flip_bits[0] >= 0)
+            map.properties["flip_bits"] = std::to_string(into_.flip_bits[0]) + "," +
+                                          std::to_string(into_.flip_bits[1]) + "," + std::to_string(into_.flip_bits[2]);
         into_.cells.first_gid = 1;
         map.tilesets.push_back(into_.cells);
         cells_.name = "cells";
@@ -45,6 +48,15 @@ public:
 
     void attr_entry(std::size_t index, unsigned value) override
     {
+        // The map comes before its ATTR block: the tile is known. A blank
+        // has no gid to carry flags, so its entry keeps every bit.
+        if (into_.flip_bits[0] >= 0 && index < cells_.gids.size() && cells_.gids[index] != 0) {
+            for (int flag = 0; flag < kFlipFlagCount; ++flag)
+                if (value & (1u << into_.flip_bits[flag])) {
+                    cells_.gids[index] |= kGidFlagOf[flag];
+                    value &= ~(1u << into_.flip_bits[flag]);
+                }
+        }
         attr_values_.push_back(value);
         if (value == 0)
             return;

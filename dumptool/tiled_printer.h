@@ -3,6 +3,7 @@
 // is not zero, a layer "attr" over the ATTR tileset; att, atl and the ATTR
 // layer's name as map properties, so that mapimport gives back the same
 // bytes. What cannot be shown (an index past the tileset) is a finding.
+// With flip bits, those bits of each ATTR entry are its tile's flags.
 #pragma once
 
 #include "dumptool/dump_reader.h"
@@ -18,6 +19,9 @@ struct TiledExport {
     TiledMap map;                       // filled by the printer
     std::vector<std::string> problems;  // what the map cannot show, first first
     bool needs_attr_tileset = false;
+    // The ATTR bits that go back into the gids as their flags (by FlipFlag),
+    // or -1: what is left of an ATTR entry goes to the ATTR layer.
+    int flip_bits[kFlipFlagCount] = {-1, -1, -1};
 };
 
 std::unique_ptr<DumpPrinter> make_tiled_printer(TiledExport& into);

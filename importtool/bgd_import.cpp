@@ -20,10 +20,6 @@ constexpr std::uint32_t kMaxCellIndex = 254;
 constexpr std::uint32_t kLargestAttr = 0xFFFF;
 constexpr std::size_t kFlippedTold = 20;  // then how many more
 
-// Tiled's flags of a gid by FlipFlag, and the hexagonal 120° rotation.
-constexpr std::uint32_t kFlagOf[kFlipFlagCount] = {0x80000000u, 0x40000000u, 0x20000000u};
-constexpr std::uint32_t kHexagonalFlag = 0x10000000u;
-
 [[noreturn]] void refuse(const std::string& why) { throw MapRefused(why); }
 
 std::string position(std::size_t at, long width)
@@ -130,7 +126,7 @@ std::vector<PlacedTile> placed_tiles(const TiledMap& map, const TiledLayer& laye
     std::vector<std::size_t> flipped;
     for (std::size_t at = 0; at < layer.gids.size(); ++at) {
         tiles[at] = placed_tile(map, layer, at);
-        if (tiles[at].flags & kHexagonalFlag)
+        if (tiles[at].flags & kGidHexagonalFlag)
             refuse("the tile at " + position(at, layer.width) + " of layer " + in_quotes(layer.name) +
                    " is rotated by 120 degrees, which only a hexagonal map has");
         if (tiles[at].flags)
@@ -255,7 +251,7 @@ void add_flip_bits(const std::vector<PlacedTile>& tiles, const ImportOptions& op
             refuse("the ATTR entry " + std::to_string(attr[at]) + " at " + position(at, width) +
                    " has a bit that --flip-bits gives to a flip");
         for (int flag = 0; flag < kFlipFlagCount; ++flag)
-            if (tiles[at].flags & kFlagOf[flag])
+            if (tiles[at].flags & kGidFlagOf[flag])
                 attr[at] |= 1u << options.flip_bits[flag];
     }
 }
@@ -349,11 +345,26 @@ ImportedMap layout_of(const TiledMap& map, const ImportOptions& options)
         imported.wide_attr = options.atl == 16;
     return imported;
 }
+
+// The map property flip_bits (tiledump --tiled writes it) stands in for
+// --flip-bits when it is not given.
+ImportOptions with_map_flip_bits(const TiledMap& map, const ImportOptions& given)
+{
+    ImportOptions options = given;
+    const auto named = map.properties.find("flip_bits");
+    if (options.keeps_flips() || named == map.properties.end())
+        return options;
+    if (!parse_flip_bits(named->second, options.flip_bits))
+        refuse("the map property flip_bits is " + in_quotes(named->second) +
+               "; it is H,V,D, three different bits from 0 to 15");
+    return options;
+}
 }  // namespace
 
-ImportedMap import_bgd(const TiledMap& map, const ImportOptions& options)
+ImportedMap import_bgd(const TiledMap& map, const ImportOptions& given)
 {
     check_map_fits(map);
+    const ImportOptions options = with_map_flip_bits(map, given);
     const TiledLayer& cells = find_layer(map, options.layer, "cells");
     check_layer_fits(map, cells);
     ImportedMap imported = layout_of(map, options);

@@ -13,9 +13,6 @@
 // The map's properties att (bool), atl (int) and attr_layer (string) stand
 // in for the options that are not given, so that a map tiledump exported
 // comes back byte for byte.
-// Tiled's flags of a gid, in the order --flip-bits names their ATTR bits.
-enum FlipFlag { kFlipHorizontal, kFlipVertical, kFlipDiagonal, kFlipFlagCount };
-
 struct ImportOptions {
     std::string layer;          // the cells' tile layer; empty: the first one
     std::string attr_layer;     // a layer whose local ids are the ATTR entries

@@ -110,27 +110,6 @@ bool number_in(const std::string& text, unsigned low, unsigned high, unsigned& v
     return value >= low && value <= high;
 }
 
-// "H,V,D": three different bits from 0 to 15.
-bool parse_flip_bits(const std::string& text, int (&bits)[kFlipFlagCount])
-{
-    std::size_t from = 0;
-    for (int flag = 0; flag < kFlipFlagCount; ++flag) {
-        const std::size_t comma = text.find(',', from);
-        const bool last = flag == kFlipFlagCount - 1;
-        if ((comma == std::string::npos) != last)
-            return false;
-        unsigned bit = 0;
-        if (!number_in(text.substr(from, last ? std::string::npos : comma - from), 0, 15, bit))
-            return false;
-        for (int earlier = 0; earlier < flag; ++earlier)
-            if (bits[earlier] == static_cast<int>(bit))
-                return false;
-        bits[flag] = static_cast<int>(bit);
-        from = comma + 1;
-    }
-    return true;
-}
-
 // The options that take numbers, read into the import's; false after
 // telling what is wrong.
 bool parse_numbers(Request& request)

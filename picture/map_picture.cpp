@@ -27,7 +27,31 @@ void rows_reaching(const MapCells& map, const TileSource& tiles, long y, long& f
     end = std::min(floor_div(above + th, ch), static_cast<long>(map.height));
 }
 
-void draw_tiles_of_row(const MapCells& map, TileSource& tiles, long map_row, long y, std::uint8_t* row)
+// Row `tile_row` of a tile as its flips turn it, into `turned`; null where
+// the whole row is clear.
+const std::uint8_t* turned_row(TileSource& tiles, unsigned cell, unsigned tile_row, std::uint8_t flips,
+                               std::vector<std::uint8_t>& turned)
+{
+    const unsigned width = tiles.tile_width();
+    const unsigned height = tiles.tile_height();
+    turned.assign(std::size_t{width} * 4, 0);
+    bool any = false;
+    for (unsigned x = 0; x < width; ++x) {
+        unsigned from_x = (flips & kDrawFlipHorizontal) ? width - 1 - x : x;
+        unsigned from_y = (flips & kDrawFlipVertical) ? height - 1 - tile_row : tile_row;
+        if (flips & kDrawFlipDiagonal)
+            std::swap(from_x, from_y);
+        const std::uint8_t* source = tiles.tile_row(cell, from_y);
+        if (source) {
+            std::memcpy(&turned[std::size_t{x} * 4], source + std::size_t{from_x} * 4, 4);
+            any = true;
+        }
+    }
+    return any ? turned.data() : nullptr;
+}
+
+void draw_tiles_of_row(const MapCells& map, TileSource& tiles, long map_row, long y, std::uint8_t* row,
+                       std::vector<std::uint8_t>& turned)
 {
     const long tile_row = y - ((map_row + 1) * static_cast<long>(map.cell_height) -
                                static_cast<long>(tiles.tile_height()) + tiles.offset_y());
@@ -42,7 +66,10 @@ void draw_tiles_of_row(const MapCells& map, TileSource& tiles, long map_row, lon
         const long to = std::min(left + tile_width, picture_width);
         if (from >= to)
             continue;
-        const std::uint8_t* pixels = tiles.tile_row(cell, static_cast<unsigned>(tile_row));
+        const std::size_t at = static_cast<std::size_t>(map_row) * map.width + x;
+        const std::uint8_t flips = map.flips.empty() ? 0 : map.flips[at];
+        const std::uint8_t* pixels = flips ? turned_row(tiles, cell, static_cast<unsigned>(tile_row), flips, turned)
+                                           : tiles.tile_row(cell, static_cast<unsigned>(tile_row));
         if (pixels)
             draw_pixels_over(row + from * 4, pixels + (from - left) * 4, static_cast<std::size_t>(to - from));
     }
@@ -69,6 +96,7 @@ bool draw_map(const MapCells& map, TileSource& tiles, const PixelRowSink& sink)
 {
     const std::size_t row_bytes = std::size_t{map.width} * map.cell_width * 4;
     std::vector<std::uint8_t> row(row_bytes);
+    std::vector<std::uint8_t> turned;
     const long height = static_cast<long>(map.height) * map.cell_height;
     for (long y = 0; y < height; ++y) {
         std::fill(row.begin(), row.end(), std::uint8_t{0});
@@ -76,7 +104,7 @@ bool draw_map(const MapCells& map, TileSource& tiles, const PixelRowSink& sink)
         long end = 0;
         rows_reaching(map, tiles, y, first, end);
         for (long map_row = first; map_row < end; ++map_row)
-            draw_tiles_of_row(map, tiles, map_row, y, row.data());
+            draw_tiles_of_row(map, tiles, map_row, y, row.data(), turned);
         // A clear pixel keeps no colour: every clear pixel is the same bytes.
         for (std::size_t at = 0; at < row_bytes; at += 4)
             if (row[at + 3] == 0)

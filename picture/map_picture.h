@@ -11,12 +11,20 @@
 
 constexpr std::uint16_t kNoCell = 0xFFFF;  // a blank position: nothing drawn
 
+// How a position's tile is turned, as Tiled turns it: the diagonal flip
+// (which swaps x and y: square tiles only) first, then the horizontal and
+// the vertical one.
+constexpr std::uint8_t kDrawFlipHorizontal = 1;
+constexpr std::uint8_t kDrawFlipVertical = 2;
+constexpr std::uint8_t kDrawFlipDiagonal = 4;
+
 struct MapCells {
-    unsigned width = 0;                // positions a row
-    unsigned height = 0;               // rows
-    unsigned cell_width = 0;           // pixels, at least 1
-    unsigned cell_height = 0;          // pixels, at least 1
-    std::vector<std::uint16_t> cells;  // row by row: a cell index or kNoCell
+    unsigned width = 0;                    // positions a row
+    unsigned height = 0;                   // rows
+    unsigned cell_width = 0;               // pixels, at least 1
+    unsigned cell_height = 0;              // pixels, at least 1
+    std::vector<std::uint16_t> cells;      // row by row: a cell index or kNoCell
+    std::vector<std::uint8_t> flips = {};  // empty, or each position's kDrawFlip bits
 };
 
 // Tiles of one size, each a block of RGBA8 pixels.
@@ -35,7 +43,8 @@ public:
 // Takes one finished row of pixels; false stops the drawing.
 using PixelRowSink = std::function<bool(const std::uint8_t* rgba)>;
 
-// The picture is width × cell_width by height × cell_height pixels; what
+// The picture is width × cell_width by height × cell_height pixels (a tile
+// flipped diagonally must be square); what
 // falls outside it is cut off. A pixel no tile covers is (0, 0, 0, 0), and so
 // is every fully transparent one. False when `sink` refused a row.
 bool draw_map(const MapCells& map, TileSource& tiles, const PixelRowSink& sink);

@@ -1,5 +1,35 @@
-// The tileset of a gid.
+// The tileset of a gid; the bits that keep its flags.
 #include "tiled/tiled_map.h"
+
+namespace {
+bool bit_number(const std::string& text, int& bit)
+{
+    if (text.empty() || text.size() > 2 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    bit = std::stoi(text);
+    return bit <= 15;
+}
+}  // namespace
+
+bool parse_flip_bits(const std::string& text, int (&bits)[kFlipFlagCount])
+{
+    std::size_t from = 0;
+    for (int flag = 0; flag < kFlipFlagCount; ++flag) {
+        const bool last = flag == kFlipFlagCount - 1;
+        const std::size_t comma = text.find(',', from);
+        if ((comma == std::string::npos) != last)
+            return false;
+        int bit = 0;
+        if (!bit_number(text.substr(from, last ? std::string::npos : comma - from), bit))
+            return false;
+        for (int earlier = 0; earlier < flag; ++earlier)
+            if (bits[earlier] == bit)
+                return false;
+        bits[flag] = bit;
+        from = comma + 1;
+    }
+    return true;
+}
 
 const TiledTileset* tileset_of(const TiledMap& map, std::uint32_t gid)
 {

@@ -192,6 +192,44 @@ TEST_F(PictureReference, SeededMapsOverMadeTilesetsAreDrawnAsTiledDrawsThem)
     }
 }
 
+// Maps whose ATTR entries keep every kind of flip in bits 13, 14 and 15
+// (as mapimport --flip-bits 13,14,15 writes them), over square tiles the
+// cell's size and larger: tiledump --tiled writes the flips back into the
+// gids, which Tiled draws as tiledump --png does and which mapimport brings
+// back to the same bytes.
+TEST_F(PictureReference, FlippedTilesAreDrawnAsTiledDrawsThem)
+{
+    std::mt19937 random(26);
+    for (const unsigned side : {8u, 12u}) {
+        std::ofstream(dir_ / "tiles.png", std::ios::binary) << tileset_image(random, side, side, 5, 4, 2, 3);
+        std::ofstream(dir_ / "t.tsx") << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tileset version=\"1.8\" "
+                                         "name=\"t\" tilewidth=\""
+                                      << side << "\" tileheight=\"" << side
+                                      << "\" spacing=\"3\" margin=\"2\" tilecount=\"20\" columns=\"5\">\n"
+                                      << " <image source=\"tiles.png\" trans=\"ff00ff\"/>\n</tileset>\n";
+        const int width = 12;
+        const int height = 7;
+        std::string bgd = random_map(random, width, height, 8, 8, 20);
+        bgd[3] = static_cast<char>(0xC0);  // ATTR on, 16 bits
+        // Flips on tiles only, as mapimport writes them: a blank has none.
+        for (int i = 0; i < width * height; ++i)
+            bgd += bgd[8 + 2 * i + 1] == '\xFF' ? bytes({0, 0}) : bytes({0, (i % 8) << 5});
+        std::ofstream(dir_ / "r.bgd", std::ios::binary) << bgd;
+        const std::string what = std::to_string(side) + "-pixel tiles";
+        const ProgramRun exported =
+            tiledump({"--tiled", "-o", "r.tmx", "--tileset", "t.tsx", "--flip-bits", "13,14,15", "r.bgd"});
+        ASSERT_EQ(exported.status, 0) << exported.err;
+        ASSERT_TRUE(rasterize(dir_ / "r.tmx", "cells")) << what;
+        const ProgramRun drawn =
+            tiledump({"--png", "-o", "ours.png", "--tileset", "t.tsx", "--flip-bits", "13,14,15", "r.bgd"});
+        ASSERT_EQ(drawn.status, 0) << drawn.err;
+        EXPECT_EQ(difference(), "") << what;
+        const ProgramRun back = run_program(MAPIMPORT_PATH, {"-q", "-o", "back.bgd", "r.tmx"}, dir_);
+        ASSERT_EQ(back.status, 0) << back.err;
+        EXPECT_EQ(escaped(read_whole_file(dir_ / "back.bgd")), escaped(bgd)) << what;
+    }
+}
+
 TEST_F(PictureReference, TheNumberedTilesetOfTiledIsThePalettePicture)
 {
     std::mt19937 random(5);

@@ -117,6 +117,55 @@ TEST(DrawMap, MovesTilesByTheirOffset)
     EXPECT_EQ(rows[0][0], (Pixel{0, 0, 0, 0}));
 }
 
+// Square tiles of 2 x 2 pixels: pixel (x, y) of tile t is (t, x, y, 255).
+class Corners : public TileSource {
+public:
+    unsigned tile_width() const override { return 2; }
+    unsigned tile_height() const override { return 2; }
+    const std::uint8_t* tile_row(unsigned index, unsigned row) override
+    {
+        for (unsigned x = 0; x < 2; ++x)
+            row_[x] = {std::uint8_t(index), std::uint8_t(x), std::uint8_t(row), 255};
+        return row_[0].data();
+    }
+
+private:
+    std::array<Pixel, 2> row_{};
+};
+
+// Each of the eight turns, as Tiled draws them: the diagonal flip (x and y
+// swapped) first, then the horizontal and the vertical one. Pixel (x, y) of
+// the picture comes from the tile's pixel `from`.
+TEST(DrawMap, TurnsEachTileByItsFlips)
+{
+    struct Turn {
+        std::uint8_t flips;
+        std::array<std::array<int, 2>, 4> from;  // for (0, 0), (1, 0), (0, 1), (1, 1)
+    };
+    const Turn turns[] = {
+        {0, {{{0, 0}, {1, 0}, {0, 1}, {1, 1}}}},
+        {kDrawFlipHorizontal, {{{1, 0}, {0, 0}, {1, 1}, {0, 1}}}},
+        {kDrawFlipVertical, {{{0, 1}, {1, 1}, {0, 0}, {1, 0}}}},
+        {kDrawFlipDiagonal, {{{0, 0}, {0, 1}, {1, 0}, {1, 1}}}},
+        {kDrawFlipHorizontal | kDrawFlipVertical, {{{1, 1}, {0, 1}, {1, 0}, {0, 0}}}},
+        // Diagonal then horizontal: a quarter turn clockwise.
+        {kDrawFlipDiagonal | kDrawFlipHorizontal, {{{0, 1}, {0, 0}, {1, 1}, {1, 0}}}},
+        {kDrawFlipDiagonal | kDrawFlipVertical, {{{1, 0}, {1, 1}, {0, 0}, {0, 1}}}},
+        {kDrawFlipDiagonal | kDrawFlipHorizontal | kDrawFlipVertical, {{{1, 1}, {1, 0}, {0, 1}, {0, 0}}}},
+    };
+    for (const Turn& turn : turns) {
+        MapCells map{2, 1, 2, 2, {6, 9}, {turn.flips, 0}};
+        Corners tiles;
+        const std::vector<std::vector<Pixel>> rows = drawn(map, tiles);
+        for (unsigned i = 0; i < 4; ++i) {
+            const auto [x, y] = turn.from[i];
+            EXPECT_EQ(rows[i / 2][i % 2], (Pixel{6, std::uint8_t(x), std::uint8_t(y), 255}))
+                << "flips " << int(turn.flips) << " pixel " << i;
+        }
+        EXPECT_EQ(rows[0][2], (Pixel{9, 0, 0, 255})) << "an unturned tile beside it";
+    }
+}
+
 TEST(DrawPixelsOver, ReplacesLeavesOrBlendsByAlpha)
 {
     std::uint8_t under[12] = {10, 20, 30, 255, 10, 20, 30, 255, 200, 0, 0, 255};
