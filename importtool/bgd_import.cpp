@@ -346,6 +346,61 @@ ImportedMap layout_of(const TiledMap& map, const ImportOptions& options)
     return imported;
 }
 
+// A layer's place in a box: its tiles copied to where they stand in it.
+TiledLayer placed_in(const TiledLayer& layer, long left, long top, long width, long height)
+{
+    TiledLayer placed;
+    placed.name = layer.name;
+    placed.line = layer.line;
+    placed.width = width;
+    placed.height = height;
+    placed.gids.assign(static_cast<std::size_t>(width * height), 0);
+    for (long y = 0; y < layer.height; ++y)
+        for (long x = 0; x < layer.width; ++x)
+            placed.gids[static_cast<std::size_t>((layer.y - top + y) * width + layer.x - left + x)] =
+                layer.gids[static_cast<std::size_t>(y * layer.width + x)];
+    return placed;
+}
+
+// An infinite map as the box of the tiles of the layers read (the cells'
+// and the ATTR layer, when one is named), each placed in it, as Tiled's CSV
+// export crops a layer.
+TiledMap cropped_to_tiles(const TiledMap& map, const ImportOptions& options)
+{
+    std::vector<const TiledLayer*> read = {&find_layer(map, options.layer, "cells")};
+    const std::string attr_layer = attr_layer_of(map, options);
+    if (!attr_layer.empty())
+        read.push_back(&find_layer(map, attr_layer, "ATTR entries"));
+    long left = 0, top = 0, right = 0, bottom = 0;
+    bool any = false;
+    for (const TiledLayer* layer : read) {
+        if (layer->width == 0 || layer->height == 0)
+            continue;
+        if (layer->gids.empty())
+            refuse("the tiles of the layer " + in_quotes(layer->name) + " of the infinite map span " +
+                   std::to_string(layer->width) + " x " + std::to_string(layer->height) +
+                   " tiles; a BGD map is at most 255 x 255");
+        left = any ? std::min(left, layer->x) : layer->x;
+        top = any ? std::min(top, layer->y) : layer->y;
+        right = any ? std::max(right, layer->x + layer->width) : layer->x + layer->width;
+        bottom = any ? std::max(bottom, layer->y + layer->height) : layer->y + layer->height;
+        any = true;
+    }
+    if (!any)
+        refuse("the infinite map's layer " + in_quotes(read.front()->name) + " holds no tile to crop it to");
+    if (right - left > kMaxMapSide || bottom - top > kMaxMapSide)
+        refuse("the tiles of the layers read span " + std::to_string(right - left) + " x " +
+               std::to_string(bottom - top) + " tiles of the infinite map; a BGD map is at most 255 x 255");
+    TiledMap finite = map;
+    finite.infinite = false;
+    finite.width = right - left;
+    finite.height = bottom - top;
+    finite.layers.clear();
+    for (const TiledLayer* layer : read)
+        finite.layers.push_back(placed_in(*layer, left, top, finite.width, finite.height));
+    return finite;
+}
+
 // The map property flip_bits (tiledump --tiled writes it) stands in for
 // --flip-bits when it is not given.
 ImportOptions with_map_flip_bits(const TiledMap& map, const ImportOptions& given)
@@ -363,6 +418,8 @@ ImportOptions with_map_flip_bits(const TiledMap& map, const ImportOptions& given
 
 ImportedMap import_bgd(const TiledMap& map, const ImportOptions& given)
 {
+    if (map.infinite && map.orientation == "orthogonal")
+        return import_bgd(cropped_to_tiles(map, given), given);
     check_map_fits(map);
     const ImportOptions options = with_map_flip_bits(map, given);
     const TiledLayer& cells = find_layer(map, options.layer, "cells");

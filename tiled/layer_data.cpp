@@ -8,6 +8,7 @@
 #include <zstd_errors.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -232,4 +233,55 @@ std::vector<std::uint32_t> gids_from_base64(std::string_view text, const std::st
     if (compression == "zstd")
         return gids_of_bytes(zstd_decompressed(bytes, count * 4, place), count, place);
     fail(place, "an unknown compression " + in_quotes(compression));
+}
+
+// Past any place a map is drawn at, and far from where a long overflows.
+constexpr long kFarthestChunk = 1L << 30;
+
+void read_chunks(const std::vector<ChunkBox>& boxes, const ChunkDecoder& decode, TiledLayer& layer,
+                 const DataPlace& place)
+{
+    long left = 0, top = 0, right = 0, bottom = 0;  // the box of the tiles, half open
+    bool any = false;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const ChunkBox& box = boxes[i];
+        if (box.width < 0 || box.height < 0 || box.width > kLargestLayerSide || box.height > kLargestLayerSide)
+            fail(place, "a chunk of " + std::to_string(box.width) + " x " + std::to_string(box.height) +
+                            " tiles; chunks of at most " + std::to_string(kLargestLayerSide) + " x " +
+                            std::to_string(kLargestLayerSide) + " are read");
+        if (std::labs(box.x) > kFarthestChunk || std::labs(box.y) > kFarthestChunk)
+            fail(place, "a chunk at " + std::to_string(box.x) + ", " + std::to_string(box.y) + ", farther than " +
+                            std::to_string(kFarthestChunk) + " tiles from the origin");
+        const std::vector<std::uint32_t> gids = decode(i);
+        for (long y = 0; y < box.height; ++y)
+            for (long x = 0; x < box.width; ++x) {
+                if (gids[static_cast<std::size_t>(y * box.width + x)] == 0)
+                    continue;
+                const long at_x = box.x + x, at_y = box.y + y;
+                left = any ? std::min(left, at_x) : at_x;
+                top = any ? std::min(top, at_y) : at_y;
+                right = any ? std::max(right, at_x + 1) : at_x + 1;
+                bottom = any ? std::max(bottom, at_y + 1) : at_y + 1;
+                any = true;
+            }
+    }
+    layer.x = left;
+    layer.y = top;
+    layer.width = right - left;
+    layer.height = bottom - top;
+    layer.gids.clear();
+    if (!any || layer.width > kLargestLayerSide || layer.height > kLargestLayerSide)
+        return;
+    layer.gids.assign(static_cast<std::size_t>(layer.width * layer.height), 0);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const ChunkBox& box = boxes[i];
+        const std::vector<std::uint32_t> gids = decode(i);
+        for (long y = 0; y < box.height; ++y)
+            for (long x = 0; x < box.width; ++x) {
+                const std::uint32_t gid = gids[static_cast<std::size_t>(y * box.width + x)];
+                const long at_x = box.x + x - left, at_y = box.y + y - top;
+                if (gid != 0)
+                    layer.gids[static_cast<std::size_t>(at_y * layer.width + at_x)] = gid;
+            }
+    }
 }

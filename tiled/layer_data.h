@@ -3,7 +3,10 @@
 // gids. Every function takes exactly `count` gids or throws TiledError.
 #pragma once
 
+#include "tiled/tiled_map.h"
+
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +22,25 @@ std::vector<std::uint32_t> gids_from_csv(std::string_view text, std::size_t coun
 // `compression` is "", "zlib", "gzip" or "zstd".
 std::vector<std::uint32_t> gids_from_base64(std::string_view text, const std::string& compression, std::size_t count,
                                             const DataPlace& place);
+
+// A chunk of an infinite map's layer: where it stands, in tiles.
+struct ChunkBox {
+    long x = 0;
+    long y = 0;
+    long width = 0;
+    long height = 0;
+};
+
+// Gives the gids of chunk `index` (width × height of them), or throws.
+using ChunkDecoder = std::function<std::vector<std::uint32_t>(std::size_t index)>;
+
+// An infinite map's layer, its chunks in `boxes`, read as the box of its
+// tiles into `layer` (x, y, width, height, gids): each chunk decoded once to
+// find the box, then again to fill it, so that nothing larger than a chunk
+// and the box is held; a box wider or higher than kLargestLayerSide is read
+// without its data. A chunk wider or higher than that is refused.
+void read_chunks(const std::vector<ChunkBox>& boxes, const ChunkDecoder& decode, TiledLayer& layer,
+                 const DataPlace& place);
 
 // A gid written as decimal text (a TMX <tile gid="...">, a JSON number as
 // text): only digits, below 2^32.

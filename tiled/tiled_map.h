@@ -69,6 +69,10 @@ struct TiledLayer {
     long height = 0;
     std::vector<std::uint32_t> gids;  // row by row; 0 is no tile
     long line = 0;                    // where it starts in its file, 0 when unknown
+    // Where the data's top left tile stands: 0, 0 but in an infinite map,
+    // whose layer is read as the box of its tiles (none: 0 x 0).
+    long x = 0;
+    long y = 0;
 };
 
 enum class MapFormat { tmx, tmj, csv };

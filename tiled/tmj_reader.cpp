@@ -208,6 +208,25 @@ std::vector<std::uint32_t> gids_of(const json& data, const json& layer, std::siz
     return gids;
 }
 
+// An infinite map's layer: its "chunks", read as the box of its tiles.
+void read_chunk_objects(const json& chunks, const json& layer_object, const std::string& file, TiledLayer& layer)
+{
+    if (!chunks.is_array())
+        fail(file, "\"chunks\" is not an array");
+    std::vector<ChunkBox> boxes;
+    for (const json& chunk : chunks) {
+        if (!chunk.is_object() || !chunk.contains("data"))
+            fail(file, "a chunk that is not an object with \"data\"");
+        boxes.push_back({number_member(chunk, "x", 0, file), number_member(chunk, "y", 0, file),
+                         number_member(chunk, "width", 0, file), number_member(chunk, "height", 0, file)});
+    }
+    const ChunkDecoder decode = [&](std::size_t i) {
+        return gids_of(chunks[i]["data"], layer_object, static_cast<std::size_t>(boxes[i].width) * boxes[i].height,
+                       file);
+    };
+    read_chunks(boxes, decode, layer, {file, 0});
+}
+
 void read_layer(const json& object, const std::string& file, TiledMap& map)
 {
     TiledLayer layer;
@@ -217,8 +236,11 @@ void read_layer(const json& object, const std::string& file, TiledMap& map)
     if (layer.width < 0 || layer.height < 0 || layer.width > 65536 || layer.height > 65536)
         fail(file, "a layer of " + std::to_string(layer.width) + " by " + std::to_string(layer.height) + " tiles");
     const auto data = object.find("data");
+    const auto chunks = object.find("chunks");
     const bool fits = layer.width <= kLargestLayerSide && layer.height <= kLargestLayerSide;
-    if (data != object.end() && !map.infinite && fits)
+    if (chunks != object.end() && map.infinite)
+        read_chunk_objects(*chunks, object, file, layer);
+    else if (data != object.end() && !map.infinite && fits)
         layer.gids = gids_of(*data, object, static_cast<std::size_t>(layer.width) * layer.height, file);
     map.layers.push_back(std::move(layer));
 }

@@ -148,6 +148,45 @@ void read_tile_elements(const pugi::xml_node& data, const XmlFile& file, std::ve
     }
 }
 
+// The gids that `node` (a <data> or a <chunk> in it) holds in the data's
+// encoding: exactly `count` of them.
+std::vector<std::uint32_t> gids_of_node(const pugi::xml_node& node, const pugi::xml_node& data, const XmlFile& file,
+                                        std::size_t count)
+{
+    const DataPlace place{file.name, file.line_of(node)};
+    const std::string encoding = data.attribute("encoding").value();
+    std::vector<std::uint32_t> gids;
+    if (encoding == "csv")
+        gids = gids_from_csv(node.text().get(), count, place);
+    else if (encoding == "base64")
+        gids = gids_from_base64(node.text().get(), data.attribute("compression").value(), count, place);
+    else if (encoding.empty())
+        read_tile_elements(node, file, gids);
+    else
+        file.fail(data, "an unknown data encoding " + in_quotes(encoding));
+    if (gids.size() != count)
+        file.fail(node, "the layer data holds " + std::to_string(gids.size()) + " tiles where the layer has " +
+                            std::to_string(count));
+    return gids;
+}
+
+// An infinite map's layer: its <chunk> elements, read as the box of its tiles.
+void read_chunk_elements(const pugi::xml_node& data, const XmlFile& file, TiledLayer& layer)
+{
+    std::vector<pugi::xml_node> chunks;
+    std::vector<ChunkBox> boxes;
+    for (const pugi::xml_node& chunk : data.children("chunk")) {
+        chunks.push_back(chunk);
+        boxes.push_back({number_attribute(file, chunk, "x", 0), number_attribute(file, chunk, "y", 0),
+                         number_attribute(file, chunk, "width", 0), number_attribute(file, chunk, "height", 0)});
+    }
+    const ChunkDecoder decode = [&](std::size_t i) {
+        return gids_of_node(chunks[i], data, file,
+                            static_cast<std::size_t>(boxes[i].width) * static_cast<std::size_t>(boxes[i].height));
+    };
+    read_chunks(boxes, decode, layer, {file.name, file.line_of(data)});
+}
+
 void read_layer(const pugi::xml_node& node, const XmlFile& file, TiledMap& map)
 {
     TiledLayer layer;
@@ -160,21 +199,10 @@ void read_layer(const pugi::xml_node& node, const XmlFile& file, TiledMap& map)
     const std::size_t count = static_cast<std::size_t>(layer.width) * static_cast<std::size_t>(layer.height);
     const pugi::xml_node data = node.child("data");
     const bool fits = layer.width <= kLargestLayerSide && layer.height <= kLargestLayerSide;
-    if (data && !map.infinite && fits) {
-        const DataPlace place{file.name, file.line_of(data)};
-        const std::string encoding = data.attribute("encoding").value();
-        if (encoding == "csv")
-            layer.gids = gids_from_csv(data.text().get(), count, place);
-        else if (encoding == "base64")
-            layer.gids = gids_from_base64(data.text().get(), data.attribute("compression").value(), count, place);
-        else if (encoding.empty())
-            read_tile_elements(data, file, layer.gids);
-        else
-            file.fail(data, "an unknown data encoding " + in_quotes(encoding));
-        if (layer.gids.size() != count)
-            file.fail(data, "the layer data holds " + std::to_string(layer.gids.size()) +
-                                " tiles where the layer has " + std::to_string(count));
-    }
+    if (data && map.infinite)
+        read_chunk_elements(data, file, layer);
+    else if (data && fits)
+        layer.gids = gids_of_node(data, data, file, count);
     map.layers.push_back(std::move(layer));
 }
 

@@ -443,6 +443,86 @@ TEST_F(TiledReference, GeneratedFlipsOfEveryKindReadAsTiledReadsThem)
     }
 }
 
+// Infinite maps of seeded chunks (16 x 16, some at negative places, some
+// empty), in CSV and zlib TMX and in TMJ: Tiled's CSV export crops the
+// layer to the box of its tiles, and mapimport gives the same entries.
+TEST_F(TiledReference, GeneratedInfiniteMapsCropAsTiledExportsThem)
+{
+    fs::copy_file(fs::path(TILED_EXAMPLES_DIR) / "tmw_desert_spacing.png", dir_ / "tiles.png");
+    std::ofstream(dir_ / "cells.tsx") << tsx("cells");
+    std::mt19937 random(20261227);
+    for (int round = 0; round < 4; ++round) {
+        struct Chunk {
+            long x, y;
+            std::vector<std::uint32_t> gids;
+        };
+        std::vector<Chunk> chunks;
+        for (int i = 0; i < 1 + static_cast<int>(random() % 5); ++i) {
+            Chunk chunk{16 * (static_cast<long>(random() % 7) - 3), 16 * (static_cast<long>(random() % 5) - 2), {}};
+            for (int t = 0; t < 256; ++t)
+                chunk.gids.push_back(random() % 9 == 0 ? 1 + static_cast<std::uint32_t>(random() % 250) : 0);
+            chunks.push_back(chunk);
+        }
+        for (const std::string encoding : {"csv", "zlib", "array"}) {
+            const bool json_map = encoding == "array";
+            std::string text;
+            if (json_map) {
+                json layer = {
+                    {"type", "tilelayer"}, {"name", "cells"}, {"width", 16}, {"height", 16}, {"x", 0}, {"y", 0},
+                    {"opacity", 1},        {"visible", true}, {"startx", 0}, {"starty", 0}};
+                layer["chunks"] = json::array();
+                for (const Chunk& chunk : chunks)
+                    layer["chunks"].push_back(
+                        {{"x", chunk.x}, {"y", chunk.y}, {"width", 16}, {"height", 16}, {"data", chunk.gids}});
+                const json root = {{"type", "map"},
+                                   {"version", "1.8"},
+                                   {"orientation", "orthogonal"},
+                                   {"renderorder", "right-down"},
+                                   {"width", 16},
+                                   {"height", 16},
+                                   {"tilewidth", 8},
+                                   {"tileheight", 8},
+                                   {"infinite", true},
+                                   {"tilesets", {{{"firstgid", 1}, {"source", "cells.tsx"}}}},
+                                   {"layers", {layer}}};
+                text = root.dump();
+            } else {
+                text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map version=\"1.8\" orientation=\"orthogonal\" "
+                       "renderorder=\"right-down\" width=\"16\" height=\"16\" tilewidth=\"8\" tileheight=\"8\" "
+                       "infinite=\"1\">\n <tileset firstgid=\"1\" source=\"cells.tsx\"/>\n <layer name=\"cells\" "
+                       "width=\"16\" height=\"16\">\n  <data encoding=\"" +
+                       std::string(encoding == "csv" ? "csv\">" : "base64\" compression=\"zlib\">");
+                for (const Chunk& chunk : chunks)
+                    text += "<chunk x=\"" + std::to_string(chunk.x) + "\" y=\"" + std::to_string(chunk.y) +
+                            "\" width=\"16\" height=\"16\">" +
+                            (encoding == "csv" ? csv_data(chunk.gids, 16) : base64(packed(chunk.gids, "zlib"))) +
+                            "</chunk>\n";
+                text += "</data>\n </layer>\n</map>\n";
+            }
+            const fs::path file = dir_ / (json_map ? "i.tmj" : "i.tmx");
+            std::ofstream(file, std::ios::binary) << text;
+            const std::string what = "round " + std::to_string(round) + " " + encoding;
+            ASSERT_TRUE(tiled_export("csv", file, dir_ / "i.csv")) << what;
+            const std::vector<long> ids = csv_ids(dir_ / "i.csv");
+            fs::remove(dir_ / "o.bgd");
+            const ProgramRun run = mapimport({"-q", "-o", "o.bgd", file.string()});
+            const bool no_tile = std::all_of(ids.begin(), ids.end(), [](long id) { return id == -1; });
+            if (no_tile) {
+                EXPECT_EQ(run.status, 1) << what << ": " << run.err;
+                continue;
+            }
+            ASSERT_EQ(run.status, 0) << what << ": " << run.err;
+            EXPECT_EQ(bgd_ids(read_whole_file(dir_ / "o.bgd")), ids) << what;
+            const ProgramRun from_csv = mapimport({"-q", "-o", "c.bgd", (dir_ / "i.csv").string()});
+            ASSERT_EQ(from_csv.status, 0) << from_csv.err;
+            const std::string ours = read_whole_file(dir_ / "o.bgd");
+            const std::string theirs = read_whole_file(dir_ / "c.bgd");
+            EXPECT_EQ(escaped(ours.substr(4, 2) + ours.substr(8)), escaped(theirs.substr(4, 2) + theirs.substr(8)))
+                << what << ": the same size and entries as Tiled's own export, imported";
+        }
+    }
+}
+
 // ---- tiledump --tiled of random BGD files.
 
 TEST_F(TiledReference, TiledumpTiledIsReadByTiledAndImportsBackByteForByte)
