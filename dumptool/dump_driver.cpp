@@ -89,7 +89,8 @@ constexpr UnixOption<Action> kOptions[] = {
     {"-o", "--output", Action::output, "OUT",
      "where --source writes (default -, standard output); needed by the others"},
     {nullptr, "--tileset", Action::tileset, "TSX",
-     "--tiled, --png: the Tiled tileset of the cells (--tiled without it writes OUT-cells.tsx and .png)"},
+     "--tiled, --png: the Tiled tileset of the cells, or for --png a map's first one (--tiled without it writes "
+     "OUT-cells.tsx and .png)"},
     {nullptr, "--attr-tileset", Action::attr_tileset, "TSX",
      "--tiled: the tileset of the ATTR entries (needed when one is not zero)"},
     {nullptr, "--flip-bits", Action::flip_bits, "H,V,D",

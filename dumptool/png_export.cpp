@@ -106,10 +106,12 @@ std::unique_ptr<SheetTiles> load_sheet(const std::string& name, const std::strin
 {
     TiledTileset tileset;
     SheetGrid grid;
-    if (!read_tileset_file(name, tileset) || !sheet_grid_of(tileset, name, grid))
+    std::string image_base;
+    if (!read_tileset_file(name, tileset, &image_base) || !sheet_grid_of(tileset, name, grid))
         return nullptr;
-    // The image is named relative to the tileset's own file.
-    const std::string image_name = name_beside(name, tileset.images.front().source);
+    // The image is named relative to the tileset's own file (the map's, for
+    // a tileset a map holds).
+    const std::string image_name = name_beside(image_base, tileset.images.front().source);
     if (same_existing_file(image_name, output)) {
         unix_error(kStatusFailed, output + " is " + image_name + " itself: the picture would replace it");
         return nullptr;

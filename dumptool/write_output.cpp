@@ -3,6 +3,7 @@
 
 #include "frame/input_file.h"
 #include "frame/output_file.h"
+#include "frame/paths.h"
 #include "frame/unix_program.h"
 #include "tiled/map_reader.h"
 
@@ -19,9 +20,10 @@ bool read_whole_input(ByteSource& input, std::size_t limit, std::string& bytes)
     return !input.failed && bytes.size() <= limit;
 }
 
-bool read_tileset_file(const std::string& name, TiledTileset& tileset)
+namespace {
+// A Tiled file named on the command line; false after a message.
+bool read_tiled_file(const std::string& name, std::string& bytes)
 {
-    std::string bytes;
     std::string why;
     const WholeRead read = read_whole_file(name, bytes, kLargestTiledFile, false, &why);
     if (read != WholeRead::read) {
@@ -31,8 +33,40 @@ bool read_tileset_file(const std::string& name, TiledTileset& tileset)
                                       : with_reason(name + " cannot be read", why));
         return false;
     }
+    return true;
+}
+
+// The first tileset of the map `name`, and the file its image is named from.
+TiledTileset first_tileset_of(const std::string& name, std::string_view bytes, std::string& image_base)
+{
+    const TilesetLoader load = [&name](const std::string& source, std::string& tileset, std::string& why) {
+        const WholeRead read = read_whole_file(name_beside(name, source), tileset, kLargestTiledFile, true, &why);
+        if (read == WholeRead::too_large)
+            why = "larger than " + std::to_string(kLargestTiledFile) + " bytes";
+        return read == WholeRead::read;
+    };
+    const TiledMap map = read_tiled_map(bytes, name, load);
+    if (map.tilesets.empty())
+        throw TiledError(name, 0, "is a map without a tileset: give its tileset, or a map that has one");
+    const TiledTileset& first = map.tilesets.front();
+    image_base = first.source.empty() ? name : name_beside(name, first.source);
+    return first;
+}
+}  // namespace
+
+bool read_tileset_file(const std::string& name, TiledTileset& tileset, std::string* image_base)
+{
+    std::string bytes;
+    if (!read_tiled_file(name, bytes))
+        return false;
     try {
-        tileset = read_tiled_tileset(bytes, name);
+        if (image_base && holds_tiled_map(bytes)) {
+            tileset = first_tileset_of(name, bytes, *image_base);
+        } else {
+            tileset = read_tiled_tileset(bytes, name);
+            if (image_base)
+                *image_base = name;
+        }
     } catch (const TiledError& error) {
         unix_error(kStatusFailed, error.file + ": " + error.what());
         return false;

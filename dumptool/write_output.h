@@ -21,9 +21,12 @@ constexpr std::size_t kLargestDumpFile = std::size_t{1} << 20;
 // input failed (input.failed tells) or holds more.
 bool read_whole_input(ByteSource& input, std::size_t limit, std::string& bytes);
 
-// The Tiled tileset (TSX or TSJ) file `name`; false after "tiledump: NAME
-// cannot be read" or the reader's own message on standard error.
-bool read_tileset_file(const std::string& name, TiledTileset& tileset);
+// The Tiled tileset (TSX or TSJ) file `name`, or with `image_base` also the
+// first tileset of a TMX or TMJ map (embedded or external), and then in
+// `image_base` the file its image is named relative to; false after
+// "tiledump: NAME cannot be read" or the reader's own message on standard
+// error.
+bool read_tileset_file(const std::string& name, TiledTileset& tileset, std::string* image_base = nullptr);
 
 // 0 when written; otherwise 2, after "tiledump: cannot create NAME: WHY" or
 // "tiledump: cannot write NAME: WHY" on standard error.

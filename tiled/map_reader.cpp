@@ -18,6 +18,21 @@ char first_visible(std::string_view bytes)
 }
 }  // namespace
 
+bool holds_tiled_map(std::string_view bytes)
+{
+    try {
+        if (is_gzip(bytes))
+            return holds_tiled_map(gunzipped(bytes, ""));
+        switch (first_visible(bytes)) {
+        case '<': return is_tmx_map(bytes);
+        case '{': return is_tmj_map(bytes);
+        default: return false;
+        }
+    } catch (const TiledError&) {
+        return false;
+    }
+}
+
 long line_at(std::string_view bytes, std::size_t offset)
 {
     long line = 1;

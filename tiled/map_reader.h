@@ -22,5 +22,9 @@ TiledMap read_tiled_map(std::string_view bytes, const std::string& file_name, co
 // A tileset's own file (TSX or TSJ): its tile count and tile properties.
 TiledTileset read_tiled_tileset(std::string_view bytes, const std::string& file_name);
 
+// True when `bytes` (gzip-compressed or not) are a TMX or TMJ map, not a
+// tileset or anything else; nothing is thrown.
+bool holds_tiled_map(std::string_view bytes);
+
 // The line of the byte at `offset` in `bytes`, counting from 1.
 long line_at(std::string_view bytes, std::size_t offset);

@@ -292,3 +292,10 @@ TiledTileset read_tsj_tileset(std::string_view bytes, const std::string& file_na
 {
     return tileset_from(parsed(bytes, file_name), file_name);
 }
+
+bool is_tmj_map(std::string_view bytes)
+{
+    const json root = parsed(bytes, "");
+    const auto type = root.is_object() ? root.find("type") : root.end();
+    return root.is_object() && type != root.end() && *type == "map";
+}

@@ -5,3 +5,5 @@
 
 TiledMap read_tmj_map(std::string_view bytes, const std::string& file_name, const TilesetLoader& load_tileset);
 TiledTileset read_tsj_tileset(std::string_view bytes, const std::string& file_name);
+// JSON whose "type" is "map"; throws TiledError when it is not JSON.
+bool is_tmj_map(std::string_view bytes);

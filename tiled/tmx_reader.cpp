@@ -251,3 +251,5 @@ TiledTileset read_tsx_tileset(std::string_view bytes, const std::string& file_na
         throw TiledError(file_name, 1, "an XML file without a <tileset> element: no TSX tileset");
     return tileset_from(root, XmlFile{bytes, file_name});
 }
+
+bool is_tmx_map(std::string_view bytes) { return static_cast<bool>(parsed(bytes, "").child("map")); }
