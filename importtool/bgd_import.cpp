@@ -446,10 +446,37 @@ ImportedMap import_bgd(const TiledMap& map, const ImportOptions& given)
     return imported;
 }
 
-void check_cell_indexes(const ImportedMap& imported, unsigned cell_count, const std::string& cel_name)
+void check_cell_indexes(const ImportedMap& imported, const CelCells& cel, const std::string& cel_name)
 {
     for (std::size_t at = 0; at < imported.raw.size(); ++at)
-        if (imported.raw[at] != 255 && imported.raw[at] >= cell_count)
+        if (imported.raw[at] != 255 && imported.raw[at] >= cel.count)
             refuse("the cell index " + std::to_string(imported.raw[at]) + " at " + position(at, imported.width) +
-                   " is not below the " + std::to_string(cell_count) + " cells of " + cel_name);
+                   " is not below the " + std::to_string(cel.count) + " cells of " + cel_name);
+    if (imported.cell_width != cel.width || imported.cell_height != cel.height)
+        refuse("the cells are " + std::to_string(imported.cell_width) + " x " + std::to_string(imported.cell_height) +
+               " pixels, those of " + cel_name + " " + std::to_string(cel.width) + " x " + std::to_string(cel.height) +
+               ": --cell-width and --cell-height set the map's");
+}
+
+namespace {
+std::string make_word(const std::string& name)
+{
+    std::string word;
+    for (char c : name) {
+        if (c == ' ' || c == '#' || c == '\\')
+            word += '\\';
+        else if (c == '$')
+            word += '$';
+        word += c;
+    }
+    return word;
+}
+}  // namespace
+
+std::string depfile_text(const std::string& target, const std::vector<std::string>& inputs)
+{
+    std::string text = make_word(target) + ":";
+    for (const std::string& input : inputs)
+        text += " \\\n " + make_word(input);
+    return text + "\n";
 }

@@ -48,6 +48,18 @@ struct MapRefused : std::runtime_error {
 // Throws MapRefused with the reason.
 ImportedMap import_bgd(const TiledMap& map, const ImportOptions& options);
 
-// Every cell index below `cell_count` (a CEL file's NumC); throws MapRefused
-// naming the first position that is not.
-void check_cell_indexes(const ImportedMap& imported, unsigned cell_count, const std::string& cel_name);
+// What a CEL file's header says of its cells.
+struct CelCells {
+    unsigned count = 0;  // NumC
+    unsigned width = 0;  // CellW
+    unsigned height = 0;
+};
+
+// Every cell index below the CEL file's NumC, and its cell size the map's
+// (the game draws the map with it); throws MapRefused naming the first
+// position that is not, or both sizes.
+void check_cell_indexes(const ImportedMap& imported, const CelCells& cel, const std::string& cel_name);
+
+// A Make-style depfile: `target` depends on each of `inputs` (spaces, '#'
+// and '$' escaped as Make and Ninja read them).
+std::string depfile_text(const std::string& target, const std::vector<std::string>& inputs);

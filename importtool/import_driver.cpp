@@ -31,6 +31,7 @@ enum class Action {
     cell_height,
     cells,
     raw,
+    depfile,
     quiet
 };
 
@@ -50,6 +51,8 @@ constexpr UnixOption<Action> kOptions[] = {
     {nullptr, "--cell-height", Action::cell_height, "N", "the BGD's cell height, 1 to 255 (default: the map's tiles')"},
     {nullptr, "--cells", Action::cells, "FILE", "a CEL file: every cell index must be below its NumC"},
     {nullptr, "--raw", Action::raw, "FILE", "also write the raw map array that mapgen reads"},
+    {nullptr, "--depfile", Action::depfile, "FILE",
+     "also write a Make-style depfile: the BGD file depends on the map and every file it read"},
     {"-q", "--quiet", Action::quiet, nullptr, "say nothing when the file is written"},
 };
 
@@ -62,6 +65,7 @@ struct Request {
     std::string output;
     std::string cells;
     std::string raw;
+    std::string depfile;
     std::string flip_bits;
     std::string cell_width;
     std::string cell_height;
@@ -98,6 +102,7 @@ void take_option(Action action, const char* value, Request& request)
     case Action::cell_height: request.cell_height = value; break;
     case Action::cells: request.cells = value; break;
     case Action::raw: request.raw = value; break;
+    case Action::depfile: request.depfile = value; break;
     }
 }
 
@@ -152,6 +157,8 @@ bool parse(int argc, const char* const* argv, Request& request)
         return false;
     if (request.map == "-" && request.output.empty())
         return usage_error("a map from standard input needs -o FILE");
+    if (request.depfile == "-" || (!request.depfile.empty() && request.output == "-"))
+        return usage_error("--depfile writes a file of what the BGD file depends on: neither may be standard output");
     return true;
 }
 
@@ -185,14 +192,15 @@ WholeRead read_named(const std::string& name, std::string& bytes, bool regular_o
     return read;
 }
 
-// NumC of a CEL file; false when it is no CEL file.
-bool cel_cell_count(const std::string& name, unsigned& count)
+// What a CEL file's header says of its cells; false when it is no CEL file.
+bool cel_cells(const std::string& name, CelCells& cells)
 {
     std::string bytes;
     if (read_whole_file(name, bytes, TW_HEADER_SIZE) == WholeRead::failed || bytes.size() < TW_HEADER_SIZE ||
         static_cast<unsigned char>(bytes[0]) != TW_CEL_ID)
         return false;
-    count = tw_cel_count(reinterpret_cast<const std::uint8_t*>(bytes.data()));
+    const auto* header = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    cells = {tw_cel_count(header), tw_cel_cell_width(header), tw_cel_cell_height(header)};
     return true;
 }
 
@@ -206,10 +214,10 @@ bool create_output(OutputFile& out, const std::string& name)
     return out.create(name);
 }
 
-// Any output that a run read, or the two outputs one file: refused first.
+// Any output that a run read, or two outputs one file: refused first.
 bool names_collide(const Request& request, const std::string& output, const FilesRead& read)
 {
-    for (const std::string& out : {output, request.raw}) {
+    for (const std::string& out : {output, request.raw, request.depfile}) {
         if (out.empty() || out == "-")
             continue;
         for (const std::string& in : read)
@@ -222,6 +230,12 @@ bool names_collide(const Request& request, const std::string& output, const File
         unix_error(kStatusFailed, "--raw and -o name the same file " + output);
         return true;
     }
+    for (const std::string& other : {output, request.raw})
+        if (!request.depfile.empty() && other != "-" && !other.empty() && same_output_place(request.depfile, other)) {
+            unix_error(kStatusFailed, "--depfile and " + std::string(other == output ? "-o" : "--raw") +
+                                          " name the same file " + other);
+            return true;
+        }
     return false;
 }
 
@@ -261,10 +275,10 @@ int import_map(const Request& request, FilesRead& read, ImportedMap& imported)
         imported = import_bgd(read_tiled_map(bytes, map_name, load), request.import);
         if (!request.cells.empty()) {
             read.push_back(request.cells);
-            unsigned count = 0;
-            if (!cel_cell_count(request.cells, count))
+            CelCells cells;
+            if (!cel_cells(request.cells, cells))
                 return report(request.cells, 0, "is no CEL file that can be read", kStatusFailed);
-            check_cell_indexes(imported, count, request.cells);
+            check_cell_indexes(imported, cells, request.cells);
         }
     } catch (const TiledError& error) {
         return report(error.file, error.line, error.what(), kStatusFailed);
@@ -274,24 +288,43 @@ int import_map(const Request& request, FilesRead& read, ImportedMap& imported)
     return -1;
 }
 
-// Both outputs are made and written before either is put in place: a
-// failure of one leaves the other as it was.
-int write_outputs(const Request& request, const std::string& output, const ImportedMap& imported)
+// The files a depfile names: every file read, standard input aside.
+std::vector<std::string> named_inputs(const FilesRead& read)
 {
-    OutputFile bgd;
-    OutputFile raw;
-    if (!create_output(bgd, output))
-        return report(output, 0, with_reason("cannot be written", bgd.failure_reason()), kStatusFailed);
-    if (!request.raw.empty() && !create_output(raw, request.raw))
-        return report(request.raw, 0, with_reason("cannot be written", raw.failure_reason()), kStatusFailed);
-    bgd.write(imported.bgd.data(), imported.bgd.size());
-    raw.write(imported.raw.data(), imported.raw.size());
-    OutputFile* const outputs[] = {&bgd, &raw};
-    const std::size_t count = request.raw.empty() ? 1 : 2;
-    const std::size_t failed = commit_together(outputs, count);
-    if (failed < count)
-        return report(failed == 0 ? output : request.raw, 0,
-                      with_reason("cannot be written", outputs[failed]->failure_reason()), kStatusFailed);
+    std::vector<std::string> inputs;
+    for (const std::string& name : read)
+        if (name != "-")
+            inputs.push_back(name);
+    return inputs;
+}
+
+// Every output is made and written before any is put in place: a failure
+// of one leaves the others as they were.
+int write_outputs(const Request& request, const std::string& output, const ImportedMap& imported, const FilesRead& read)
+{
+    const std::string depfile = depfile_text(output, named_inputs(read));
+    struct Output {
+        const std::string& name;
+        const std::uint8_t* bytes;
+        std::size_t size;
+    };
+    std::vector<Output> wanted = {{output, imported.bgd.data(), imported.bgd.size()}};
+    if (!request.raw.empty())
+        wanted.push_back({request.raw, imported.raw.data(), imported.raw.size()});
+    if (!request.depfile.empty())
+        wanted.push_back({request.depfile, reinterpret_cast<const std::uint8_t*>(depfile.data()), depfile.size()});
+    OutputFile files[3];
+    OutputFile* outputs[3] = {&files[0], &files[1], &files[2]};
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        if (!create_output(files[i], wanted[i].name))
+            return report(wanted[i].name, 0, with_reason("cannot be written", files[i].failure_reason()),
+                          kStatusFailed);
+        files[i].write(wanted[i].bytes, wanted[i].size);
+    }
+    const std::size_t failed = commit_together(outputs, wanted.size());
+    if (failed < wanted.size())
+        return report(wanted[failed].name, 0, with_reason("cannot be written", outputs[failed]->failure_reason()),
+                      kStatusFailed);
     return kStatusDone;
 }
 
@@ -305,7 +338,7 @@ int run_request(const Request& request)
         return status;
     if (names_collide(request, output, read))
         return kStatusFailed;
-    if (const int written = write_outputs(request, output, imported))
+    if (const int written = write_outputs(request, output, imported, read))
         return written;
     // Standard output that holds a file takes no summary.
     if (!request.quiet && output != "-" && request.raw != "-")

@@ -222,15 +222,30 @@ INSTANTIATE_TEST_SUITE_P(
                                 "the ATTR entry 299 at (2, 0) does not fit 8 bits"}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
-TEST(CheckCellIndexes, RefusesTheFirstIndexNotBelowTheCount)
+TEST(CheckCellIndexes, RefusesTheFirstIndexNotBelowTheCountAndAnotherCellSize)
 {
     const ImportedMap imported = import_bgd(map_of({layer("cells", {1, 4, 3})}), {});
-    EXPECT_NO_THROW(check_cell_indexes(imported, 4, "t.cel"));
-    try {
-        check_cell_indexes(imported, 3, "t.cel");
-        ADD_FAILURE() << "taken";
-    } catch (const MapRefused& refusal) {
-        EXPECT_EQ(std::string(refusal.what()), "the cell index 3 at (1, 0) is not below the 3 cells of t.cel");
+    EXPECT_NO_THROW(check_cell_indexes(imported, {4, 16, 8}, "t.cel"));
+    const std::pair<CelCells, const char*> refused[] = {
+        {{3, 16, 8}, "the cell index 3 at (1, 0) is not below the 3 cells of t.cel"},
+        {{4, 8, 16},
+         "the cells are 16 x 8 pixels, those of t.cel 8 x 16: --cell-width and --cell-height set the map's"},
+    };
+    for (const auto& [cel, why] : refused) {
+        try {
+            check_cell_indexes(imported, cel, "t.cel");
+            ADD_FAILURE() << "taken: " << why;
+        } catch (const MapRefused& refusal) {
+            EXPECT_EQ(std::string(refusal.what()), why);
+        }
     }
+}
+
+// A depfile as Make and Ninja read it: the target, then each input on a
+// line of its own, a space, '#' or '\\' escaped by a backslash, '$' doubled.
+TEST(DepfileText, NamesEveryInputEscapedAsMakeReadsIt)
+{
+    EXPECT_EQ(depfile_text("out $1.bgd", {"m.tmx", "my tiles/t#1.tsx", "c:\\t.cel"}),
+              "out\\ $$1.bgd: \\\n m.tmx \\\n my\\ tiles/t\\#1.tsx \\\n c:\\\\t.cel\n");
 }
 }  // namespace

@@ -1,0 +1,3 @@
+out\ $$1.bgd: \
+ m.tmx \
+ my\ tiles/t.tsx
