@@ -4,22 +4,28 @@
 #   tilewright_add_cells(OUTPUT tiles.cel DESCRIPTION cells.txt
 #                        [CELLS n] [ATT] [ATL 8|16] [CELL_WIDTH w] [CELL_HEIGHT h])
 #   tilewright_add_map(OUTPUT level.bgd
-#                      {RAW level.raw WIDTH w HEIGHT h |
-#                       TILED level.tmx [LAYER name] [ATTR_LAYER name | ATTR_PROPERTY name]}
-#                      [CELLS tiles.cel] [ATT] [ATL 8|16] [CELL_WIDTH w] [CELL_HEIGHT h])
+#                      {RAW level.raw WIDTH w HEIGHT h [ATT] |
+#                       TILED level.tmx [LAYER name] [ATTR_LAYER name | ATTR_PROPERTY name] [FLIP_BITS h,v,d]}
+#                      [CELLS tiles.cel] [ATL 8|16] [CELL_WIDTH w] [CELL_HEIGHT h])
 #   tilewright_embed(OUTPUT assets.h FILES tiles.cel level.bgd [NAMESPACE name])
 #
 # Each adds a custom command: OUTPUT (relative to the current binary
-# directory) from its inputs (relative to the current source directory),
-# remade when an input or a tool changes. Add the outputs to a target's
-# sources, or to a custom target's DEPENDS, to have them built.
+# directory) from its inputs (each a file of the current source directory,
+# or the output of another of these functions), remade when an input or a
+# tool changes; a Tiled map's step also when a tileset it reads changes
+# (mapimport --depfile). Add the outputs to a target's sources, or to a
+# custom target's DEPENDS, to have them built.
 #
-# The commands run the tools through tilewright_run.cmake, which gives them
-# the null device as standard input (tilegen never waits for a key) and
-# fails the build, showing the tool's own message, on anything but a clean
-# build: any message of tilegen, any other status than mapgen's 1 after a
-# build, any finding of tiledump --check on the description or the map. A
-# failed step leaves no output behind.
+# A Tiled map's step runs mapimport (which refuses a cell past CELLS or of
+# another size) and tiledump --check directly. The other steps run the tools
+# through tilewright_run.cmake, which gives them the null device as standard
+# input (tilegen never waits for a key) and fails the build, showing the
+# tool's own message, on anything but a clean build: any message of
+# tilegen, any other status than mapgen's 1 after a build, any finding of
+# tiledump --check on the description or the map. A failed step makes no
+# output: those through the script remove it, a Tiled map's leaves the last
+# good one as it was (mapimport writes nothing on a refusal), and the build
+# tool runs the step again next time.
 include_guard(GLOBAL)
 
 set(_tilewright_run_script "${CMAKE_CURRENT_LIST_DIR}/tilewright_run.cmake")
@@ -32,6 +38,19 @@ endfunction()
 function(_tilewright_in_binary path out_var)
   get_filename_component(full "${path}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_BINARY_DIR}")
   set(${out_var} "${full}" PARENT_SCOPE)
+endfunction()
+
+# An input that another function makes in this build, or else a file of the
+# source directory.
+function(_tilewright_input path out_var)
+  _tilewright_in_binary("${path}" built)
+  get_source_file_property(generated "${built}" GENERATED)
+  if(generated OR NOT EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${path}" AND NOT IS_ABSOLUTE "${path}")
+    set(${out_var} "${built}" PARENT_SCOPE)
+  else()
+    _tilewright_in_source("${path}" source)
+    set(${out_var} "${source}" PARENT_SCOPE)
+  endif()
 endfunction()
 
 # An output in the binary directory, its folder made now: Ninja makes an
@@ -126,59 +145,146 @@ function(tilewright_add_cells)
 endfunction()
 
 function(tilewright_add_map)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "ATT"
-                        "OUTPUT;RAW;WIDTH;HEIGHT;TILED;LAYER;ATTR_LAYER;ATTR_PROPERTY;CELLS;ATL;CELL_WIDTH;CELL_HEIGHT"
-                        "")
+  cmake_parse_arguments(
+    PARSE_ARGV 0 arg "ATT"
+    "OUTPUT;RAW;WIDTH;HEIGHT;TILED;LAYER;ATTR_LAYER;ATTR_PROPERTY;FLIP_BITS;CELLS;ATL;CELL_WIDTH;CELL_HEIGHT" "")
   _tilewright_check_arguments(tilewright_add_map OUTPUT)
   _tilewright_check_names(tilewright_add_map OUTPUT RAW TILED CELLS)
   if(arg_RAW AND arg_TILED OR NOT arg_RAW AND NOT arg_TILED)
     message(FATAL_ERROR "tilewright_add_map: one of RAW (with WIDTH and HEIGHT) or TILED is needed")
   endif()
   _tilewright_output("${arg_OUTPUT}" output)
-  set(depends Tilewright::tiledump "${_tilewright_run_script}")
-  if(arg_RAW)
-    foreach(side WIDTH HEIGHT)
-      if(NOT DEFINED arg_${side})
-        message(FATAL_ERROR "tilewright_add_map: RAW needs WIDTH and HEIGHT")
-      endif()
-      _tilewright_check_number(tilewright_add_map ${side} "${arg_${side}}" 1 255)
-    endforeach()
-    if(arg_LAYER OR arg_ATTR_LAYER OR arg_ATTR_PROPERTY)
-      message(FATAL_ERROR "tilewright_add_map: LAYER, ATTR_LAYER and ATTR_PROPERTY go with TILED")
-    endif()
-    _tilewright_in_source("${arg_RAW}" input)
-    _tilewright_layout_words(tilewright_add_map layout)
-    set(words -DMODE=raw_map "-DMAPGEN=$<TARGET_FILE:Tilewright::mapgen>" "-DWIDTH=${arg_WIDTH}"
-              "-DHEIGHT=${arg_HEIGHT}" ${layout})
-    list(APPEND depends Tilewright::mapgen)
-  else()
-    # A Tiled map brings its own tile size and ATTR block.
-    if(arg_ATT OR DEFINED arg_CELL_WIDTH OR DEFINED arg_CELL_HEIGHT OR DEFINED arg_WIDTH OR DEFINED arg_HEIGHT)
-      message(FATAL_ERROR "tilewright_add_map: TILED takes the size and cells from the map: "
-                          "no ATT, WIDTH, HEIGHT, CELL_WIDTH or CELL_HEIGHT")
-    endif()
-    if(arg_ATTR_LAYER AND arg_ATTR_PROPERTY)
-      message(FATAL_ERROR "tilewright_add_map: the ATTR entries come from ATTR_LAYER or ATTR_PROPERTY, not both")
-    endif()
-    _tilewright_in_source("${arg_TILED}" input)
-    set(words -DMODE=tiled_map "-DMAPIMPORT=$<TARGET_FILE:Tilewright::mapimport>" "-DLAYER=${arg_LAYER}"
-              "-DATTR_LAYER=${arg_ATTR_LAYER}" "-DATTR_PROPERTY=${arg_ATTR_PROPERTY}")
-    _tilewright_atl_words(tilewright_add_map atl)
-    list(APPEND words ${atl})
-    list(APPEND depends Tilewright::mapimport)
-  endif()
+  set(cells "")
   if(arg_CELLS)
-    _tilewright_in_binary("${arg_CELLS}" cells)
-    list(APPEND words "-DCELLS=${cells}")
+    _tilewright_input("${arg_CELLS}" cells)
+  endif()
+  if(arg_RAW)
+    _tilewright_add_raw_map()
+  else()
+    _tilewright_add_tiled_map()
+  endif()
+endfunction()
+
+# The raw map's step: mapgen through tilewright_run.cmake, the cell size
+# from CELLS where none is given.
+macro(_tilewright_add_raw_map)
+  foreach(side WIDTH HEIGHT)
+    if(NOT DEFINED arg_${side})
+      message(FATAL_ERROR "tilewright_add_map: RAW needs WIDTH and HEIGHT")
+    endif()
+    _tilewright_check_number(tilewright_add_map ${side} "${arg_${side}}" 1 255)
+  endforeach()
+  if(arg_LAYER OR arg_ATTR_LAYER OR arg_ATTR_PROPERTY OR arg_FLIP_BITS)
+    message(FATAL_ERROR "tilewright_add_map: LAYER, ATTR_LAYER, ATTR_PROPERTY and FLIP_BITS go with TILED")
+  endif()
+  _tilewright_in_source("${arg_RAW}" input)
+  _tilewright_layout_words(tilewright_add_map layout)
+  set(depends Tilewright::mapgen Tilewright::tiledump "${_tilewright_run_script}")
+  if(cells)
+    list(APPEND layout "-DCELLS=${cells}")
     list(APPEND depends "${cells}")
   endif()
   add_custom_command(
     OUTPUT "${output}"
-    COMMAND "${CMAKE_COMMAND}" "-DTILEDUMP=$<TARGET_FILE:Tilewright::tiledump>" "-DOUTPUT=${output}"
-            "-DINPUT=${input}" ${words} -P "${_tilewright_run_script}"
+    COMMAND "${CMAKE_COMMAND}" -DMODE=raw_map "-DMAPGEN=$<TARGET_FILE:Tilewright::mapgen>"
+            "-DTILEDUMP=$<TARGET_FILE:Tilewright::tiledump>" "-DOUTPUT=${output}" "-DINPUT=${input}"
+            "-DWIDTH=${arg_WIDTH}" "-DHEIGHT=${arg_HEIGHT}" ${layout} -P "${_tilewright_run_script}"
     DEPENDS "${input}" ${depends}
-    COMMENT "Converting ${arg_OUTPUT} from ${arg_RAW}${arg_TILED}"
+    COMMENT "Converting ${arg_OUTPUT} from ${arg_RAW}"
     VERBATIM)
+endmacro()
+
+# A Tiled map's step: mapimport and tiledump --check, run directly; the
+# depfile adds every tileset the map reads.
+macro(_tilewright_add_tiled_map)
+  # A Tiled map brings its own size and ATTR block.
+  if(arg_ATT OR DEFINED arg_WIDTH OR DEFINED arg_HEIGHT)
+    message(FATAL_ERROR "tilewright_add_map: TILED takes the size and ATTR block from the map: no ATT, WIDTH or HEIGHT")
+  endif()
+  if(arg_ATTR_LAYER AND arg_ATTR_PROPERTY)
+    message(FATAL_ERROR "tilewright_add_map: the ATTR entries come from ATTR_LAYER or ATTR_PROPERTY, not both")
+  endif()
+  _tilewright_in_source("${arg_TILED}" input)
+  set(words -q)
+  foreach(pair "LAYER;--layer" "ATTR_LAYER;--attr-layer" "ATTR_PROPERTY;--attr-property" "FLIP_BITS;--flip-bits")
+    list(GET pair 0 key)
+    list(GET pair 1 option)
+    if(NOT "${arg_${key}}" STREQUAL "")
+      list(APPEND words ${option} "${arg_${key}}")
+    endif()
+  endforeach()
+  if(DEFINED arg_ATL)
+    if(NOT arg_ATL MATCHES "^(8|16)$")
+      message(FATAL_ERROR "tilewright_add_map: ATL is 8 or 16, not \"${arg_ATL}\"")
+    endif()
+    list(APPEND words --atl ${arg_ATL})
+  endif()
+  foreach(side WIDTH HEIGHT)
+    if(DEFINED arg_CELL_${side})
+      _tilewright_check_number(tilewright_add_map CELL_${side} "${arg_CELL_${side}}" 1 255)
+      string(TOLOWER "${side}" option)
+      list(APPEND words --cell-${option} ${arg_CELL_${side}})
+    endif()
+  endforeach()
+  set(check "")
+  set(depends Tilewright::mapimport Tilewright::tiledump)
+  if(cells)
+    list(APPEND words --cells "${cells}")
+    set(check --cells "${cells}")
+    list(APPEND depends "${cells}")
+  endif()
+  add_custom_command(
+    OUTPUT "${output}"
+    COMMAND Tilewright::mapimport ${words} --depfile "${output}.d" -o "${output}" -- "${input}"
+    COMMAND Tilewright::tiledump --check -q ${check} -- "${output}"
+    DEPENDS "${input}" ${depends}
+    DEPFILE "${output}.d"
+    COMMENT "Converting ${arg_OUTPUT} from ${arg_TILED}"
+    VERBATIM)
+endmacro()
+
+# The C name of each embedded file, in order ("-" where tiledump names it
+# after the file itself): NAMESPACE_stem, or the stem; a stem that two
+# files share takes the file's extension too (level1_cel, level1_bgd); two
+# files that would still share a name are refused, both named.
+function(_tilewright_embed_names files namespace out_var)
+  set(stems "")
+  foreach(file IN LISTS files)
+    get_filename_component(stem "${file}" NAME_WE)
+    list(APPEND stems "${stem}")
+  endforeach()
+  set(names "")
+  set(taken "")
+  foreach(file stem IN ZIP_LISTS files stems)
+    set(count 0)
+    foreach(other IN LISTS stems)
+      if(other STREQUAL stem)
+        math(EXPR count "${count} + 1")
+      endif()
+    endforeach()
+    set(name "${stem}")
+    if(count GREATER 1)
+      get_filename_component(extension "${file}" LAST_EXT)
+      string(SUBSTRING "${extension}" 1 -1 extension)
+      string(TOLOWER "${name}_${extension}" name)
+    endif()
+    if(NOT "${namespace}" STREQUAL "")
+      set(name "${namespace}_${name}")
+    endif()
+    string(MAKE_C_IDENTIFIER "${name}" name)
+    list(FIND taken "${name}" clash)
+    if(clash GREATER_EQUAL 0)
+      list(GET files ${clash} other)
+      message(FATAL_ERROR "tilewright_embed: ${other} and ${file} would both be embedded as ${name}")
+    endif()
+    list(APPEND taken "${name}")
+    if(count GREATER 1 OR NOT "${namespace}" STREQUAL "")
+      list(APPEND names "${name}")
+    else()
+      list(APPEND names "-")
+    endif()
+  endforeach()
+  set(${out_var} "${names}" PARENT_SCOPE)
 endfunction()
 
 function(tilewright_embed)
@@ -191,22 +297,17 @@ function(tilewright_embed)
   _tilewright_output("${arg_OUTPUT}" output)
   set(files "")
   foreach(file IN LISTS arg_FILES)
-    # An asset made in this build (a tilewright_add_* output) or a source file.
-    _tilewright_in_binary("${file}" built)
-    get_source_file_property(generated "${built}" GENERATED)
-    if(generated OR NOT EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${file}")
-      list(APPEND files "${built}")
-    else()
-      _tilewright_in_source("${file}" source)
-      list(APPEND files "${source}")
-    endif()
+    _tilewright_input("${file}" input)
+    list(APPEND files "${input}")
   endforeach()
+  _tilewright_embed_names("${arg_FILES}" "${arg_NAMESPACE}" names)
   string(REPLACE ";" "|" joined "${files}")
+  string(REPLACE ";" "|" joined_names "${names}")
   string(REPLACE ";" " " named "${arg_FILES}")
   add_custom_command(
     OUTPUT "${output}"
     COMMAND "${CMAKE_COMMAND}" -DMODE=embed "-DTILEDUMP=$<TARGET_FILE:Tilewright::tiledump>" "-DOUTPUT=${output}"
-            "-DFILES=${joined}" "-DNAMESPACE=${arg_NAMESPACE}" -P "${_tilewright_run_script}"
+            "-DFILES=${joined}" "-DNAMES=${joined_names}" -P "${_tilewright_run_script}"
     DEPENDS ${files} Tilewright::tiledump "${_tilewright_run_script}"
     COMMENT "Embedding ${named} in ${arg_OUTPUT}"
     VERBATIM)

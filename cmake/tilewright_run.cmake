@@ -5,8 +5,9 @@
 # tool finds it missing and runs the step again next time.
 #   MODE cells:     TILEGEN, TILEDUMP, DESCRIPTION, OUTPUT, [CELLS], ATT, [ATL], [CELL_WIDTH], [CELL_HEIGHT]
 #   MODE raw_map:   MAPGEN, TILEDUMP, INPUT, OUTPUT, WIDTH, HEIGHT, ATT, [ATL], [CELL_WIDTH], [CELL_HEIGHT], [CELLS]
-#   MODE tiled_map: MAPIMPORT, TILEDUMP, INPUT, OUTPUT, [LAYER], [ATTR_LAYER], [ATTR_PROPERTY], [ATL], [CELLS]
-#   MODE embed:     TILEDUMP, OUTPUT, FILES (joined by "|"), [NAMESPACE]
+#                   (without CELL_WIDTH or CELL_HEIGHT, the cell size comes from CELLS, where given)
+#   MODE embed:     TILEDUMP, OUTPUT, FILES (joined by "|"), NAMES (the same)
+# (A Tiled map's step runs mapimport and tiledump directly.)
 # A tool may be a list: a program that runs it (Wine, say), then the tool.
 cmake_minimum_required(VERSION 3.25)
 
@@ -84,7 +85,30 @@ function(build_cells)
   endif()
 endfunction()
 
+# The CEL file's cell size, which the map is drawn with, where the step
+# gives none: CellH and CellW are its header's bytes 6 and 7.
+function(cell_size_from_cells)
+  file(READ "${CELLS}" header LIMIT 8 HEX)
+  string(LENGTH "${header}" length)
+  if(NOT length EQUAL 16)
+    fail("${CELLS} is no CEL file to take the cell size from" "")
+  endif()
+  string(SUBSTRING "${header}" 12 2 height)
+  string(SUBSTRING "${header}" 14 2 width)
+  math(EXPR height "0x${height}")
+  math(EXPR width "0x${width}")
+  if("${CELL_WIDTH}" STREQUAL "")
+    set(CELL_WIDTH ${width} PARENT_SCOPE)
+  endif()
+  if("${CELL_HEIGHT}" STREQUAL "")
+    set(CELL_HEIGHT ${height} PARENT_SCOPE)
+  endif()
+endfunction()
+
 function(build_raw_map)
+  if(CELLS AND ("${CELL_WIDTH}" STREQUAL "" OR "${CELL_HEIGHT}" STREQUAL ""))
+    cell_size_from_cells()
+  endif()
   layout_words(layout)
   run_tool(status out ${MAPGEN} -mw ${WIDTH} -mh ${HEIGHT} ${layout} -map "${INPUT}" -o "${OUTPUT}")
   # mapgen ends with 1 after a successful build and with 0 after a failed one.
@@ -93,37 +117,17 @@ function(build_raw_map)
   endif()
 endfunction()
 
-function(build_tiled_map)
-  set(words -q -o "${OUTPUT}")
-  if(NOT "${LAYER}" STREQUAL "")
-    list(APPEND words --layer "${LAYER}")
-  endif()
-  if(NOT "${ATTR_LAYER}" STREQUAL "")
-    list(APPEND words --attr-layer "${ATTR_LAYER}")
-  endif()
-  if(NOT "${ATTR_PROPERTY}" STREQUAL "")
-    list(APPEND words --attr-property "${ATTR_PROPERTY}")
-  endif()
-  if(ATL)
-    list(APPEND words --atl ${ATL})
-  endif()
-  run_tool(status out ${MAPIMPORT} ${words} -- "${INPUT}")
-  if(NOT status EQUAL 0)
-    fail("mapimport did not build ${OUTPUT} (status ${status}; its words above)" "${out}")
-  endif()
-endfunction()
-
 # Every file as a C array, one header after another in OUTPUT (each has its
 # own include guard), written under a new name and then renamed.
 function(embed_files)
   string(REPLACE "|" ";" files "${FILES}")
+  string(REPLACE "|" ";" names "${NAMES}")
   set(text "/* ${OUTPUT}: the assets as C arrays, written by tilewright_embed. */\n")
   set(part "${OUTPUT}.part.h")
-  foreach(file IN LISTS files)
+  foreach(file name IN ZIP_LISTS files names)
     set(words --c-array -o "${part}")
-    if(NOT "${NAMESPACE}" STREQUAL "")
-      get_filename_component(stem "${file}" NAME_WE)
-      string(MAKE_C_IDENTIFIER "${NAMESPACE}_${stem}" name)
+    # "-": tiledump names the array after the file itself.
+    if(NOT name STREQUAL "-")
       list(APPEND words --name "${name}")
     endif()
     run_tool(status out ${TILEDUMP} ${words} -- "${file}")
@@ -141,8 +145,8 @@ endfunction()
 
 if(MODE STREQUAL cells)
   build_cells()
-elseif(MODE STREQUAL raw_map OR MODE STREQUAL tiled_map)
-  cmake_language(CALL build_${MODE})
+elseif(MODE STREQUAL raw_map)
+  build_raw_map()
   if(CELLS)
     check_strictly(--cells "${CELLS}" -- "${OUTPUT}")
   else()

@@ -37,6 +37,7 @@ enum class Action {
     count,
     cells,
     attr_zero,
+    quiet,
     name,
     output,
     tileset,
@@ -56,6 +57,7 @@ struct GoesWith {
 constexpr GoesWith kGoesWith[] = {
     {bit(Action::description) | bit(Action::cells), bit(Action::check), "--description and --cells go with --check"},
     {bit(Action::attr_zero), bit(Action::check), "--attr-zero goes with --check"},
+    {bit(Action::quiet), bit(Action::check), "-q goes with --check"},
     {bit(Action::count), bit(Action::description), "--count goes with --check --description"},
     {bit(Action::name), bit(Action::c_array), "--name goes with --c-array"},
     {bit(Action::output), bit(Action::source) | bit(Action::tiled) | bit(Action::png) | bit(Action::c_array),
@@ -86,6 +88,7 @@ constexpr UnixOption<Action> kOptions[] = {
     {nullptr, "--cells", Action::cells, "CEL", "--check: every cell of the BGD map FILE lies within the CEL file"},
     {nullptr, "--attr-zero", Action::attr_zero, nullptr,
      "--check: every ATTR entry is 0 (for a build that needs no ATTR data)"},
+    {"-q", "--quiet", Action::quiet, nullptr, "--check: print nothing when there is no finding"},
     {"-o", "--output", Action::output, "OUT",
      "where --source writes (default -, standard output); needed by the others"},
     {nullptr, "--tileset", Action::tileset, "TSX",
@@ -110,6 +113,7 @@ struct Request {
     std::string count;
     std::string cells;
     bool attr_zero = false;
+    bool quiet = false;
     std::string name;
     bool name_given = false;
     std::string tileset;
@@ -130,8 +134,8 @@ void print_help()
                 "FILE.bgd\n"
                 "       tiledump --png -o OUT.png [--tileset TSX] [--flip-bits H,V,D] [--] FILE.bgd\n"
                 "       tiledump --c-array -o OUT.h [--name NAME] [--] FILE\n"
-                "       tiledump --check [--cells CEL] [--attr-zero] [--] FILE\n"
-                "       tiledump --check --description [--count N] [--] FILE.txt\n"
+                "       tiledump --check [-q] [--cells CEL] [--attr-zero] [--] FILE\n"
+                "       tiledump --check [-q] --description [--count N] [--] FILE.txt\n"
                 "Lists a CEL or BGD file, or writes the source that rebuilds it. FILE - is\n"
                 "standard input; -- ends the options.\n\nOptions:\n");
     print_unix_options(kOptions, 20);
@@ -161,6 +165,7 @@ void take_option(Action action, const char* value, Request& request)
     case Action::count: request.count = value; break;
     case Action::cells: request.cells = value; break;
     case Action::attr_zero: request.attr_zero = true; break;
+    case Action::quiet: request.quiet = true; break;
     case Action::name:
         request.name = value;
         request.name_given = true;
@@ -346,7 +351,8 @@ int run_request(const Request& request)
         return export_c_array(CArrayRequest{request.file, request.output, request.name}, source.bytes);
     if (request.check)
         return run_check(
-            CheckRequest{request.file, request.description, count_of(request.count), request.cells, request.attr_zero},
+            CheckRequest{request.file, request.description, count_of(request.count), request.cells, request.attr_zero,
+                         request.quiet},
             source.bytes);
     int flip_bits[kFlipFlagCount] = {-1, -1, -1};
     if (!request.flip_bits.empty())

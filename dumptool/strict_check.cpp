@@ -21,8 +21,11 @@ int fail(const std::string& what) { return unix_error(kStatusFailed, what); }
 
 // Each finding after the file's name (":LINE: WHAT" or ": WHAT"), at most
 // kFindingsTold of them, then the summary; the status.
-int tell(const std::string& file, const std::vector<std::string>& findings, const std::string& summary)
+int tell(const CheckRequest& request, const std::vector<std::string>& findings, const std::string& summary)
 {
+    const std::string& file = request.file;
+    if (request.quiet && findings.empty())
+        return 0;
     for (std::size_t i = 0; i < findings.size() && i < kFindingsTold; ++i)
         std::printf("%s%s\n", file.c_str(), findings[i].c_str());
     if (findings.size() > kFindingsTold)
@@ -45,7 +48,7 @@ int check_description_text(const CheckRequest& request, ByteSource& input)
     for (const DescriptionFinding& finding : check_description(text, cells))
         findings.push_back((finding.line != 0 ? ":" + std::to_string(finding.line) : std::string()) + ": " +
                            finding.what);
-    return tell(request.file, findings, std::to_string(cells) + (cells == 1 ? " cell" : " cells"));
+    return tell(request, findings, std::to_string(cells) + (cells == 1 ? " cell" : " cells"));
 }
 
 // Every position of the map whose cell the CEL file does not hold.
@@ -116,7 +119,7 @@ int check_file(const CheckRequest& request, ByteSource& input)
             add_other_cell_size(bytes, cel, request.cel_file, findings);
         }
     }
-    return tell(request.file, findings, bgd ? "BGD map" : "CEL file");
+    return tell(request, findings, bgd ? "BGD map" : "CEL file");
 }
 }  // namespace
 

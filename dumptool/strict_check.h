@@ -14,6 +14,7 @@ struct CheckRequest {
     unsigned cells = 0;        // --count: the cells tilegen is to build; 0 for the text's lines
     std::string cel_file;      // --cells: the CEL file a BGD file's entries must lie within, or empty
     bool attr_zero = false;    // --attr-zero: every ATTR entry must be 0, for a build that needs none
+    bool quiet = false;        // -q: nothing printed when there is no finding
 };
 
 int run_check(const CheckRequest& request, ByteSource& input);

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The build steps of the CMake functions (cmake/tilewright_run.cmake) with
-# the programs of TOOL_DIR, each run through RUNNER (for the Windows
-# programs, sh cmake/wine.sh): a clean step of each mode makes its output, and
-# a broken input fails its step with the tool's message and no output.
+# The build steps of the CMake functions (cmake/tilewright_run.cmake, and a
+# Tiled map's mapimport and tiledump --check run directly) with the programs
+# of TOOL_DIR, each run through RUNNER (for the Windows programs, sh
+# cmake/wine.sh): a clean step of each kind makes its output (a Tiled map's
+# with its depfile), and a broken input fails its step with the tool's
+# message and no output.
 #   bash tests/package/check_build_steps.sh TOOL_DIR [RUNNER...]
 # The Windows suite runs it as package.windows_build_steps.
 set -euo pipefail
@@ -10,18 +12,20 @@ cd "$(dirname "$0")/../.."
 source_dir=$PWD
 tools=$(cd "$1" && pwd)
 shift
+runner_words=("$@")
 runner=$(IFS=';'; echo "$*")
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-tool() {
+program() {
   local program=$tools/$1
   [ -e "$program.exe" ] && program=$program.exe
-  echo "${runner:+$runner;}$program"
+  echo "$program"
 }
+tool() { echo "${runner:+$runner;}$(program "$1")"; }
 fail() { echo "build steps: $*" >&2; exit 1; }
 
-cp examples/game/cells.txt examples/game/level.tmx "$scratch/"
+cp examples/game/cells.txt examples/game/cells.tsx examples/game/level.tmx "$scratch/"
 printf '\000\001\377\002\003\010' > "$scratch/level.raw"
 cd "$scratch"
 
@@ -46,9 +50,27 @@ step cells ok tiles.cel "" -DMODE=cells "-DTILEGEN=$(tool tilegen)" -DDESCRIPTIO
   -DATT=off -DCELL_WIDTH=16 -DCELL_HEIGHT=16
 step raw_map ok raw.bgd "" -DMODE=raw_map "-DMAPGEN=$(tool mapgen)" -DINPUT=level.raw -DOUTPUT=raw.bgd -DWIDTH=3 \
   -DHEIGHT=2 -DATT=on -DCELL_WIDTH=16 -DCELL_HEIGHT=16 -DCELLS=tiles.cel
-step tiled_map ok level.bgd "" -DMODE=tiled_map "-DMAPIMPORT=$(tool mapimport)" -DINPUT=level.tmx \
-  -DOUTPUT=level.bgd -DCELLS=tiles.cel
-step embed ok assets.h "" -DMODE=embed -DOUTPUT=assets.h "-DFILES=tiles.cel|level.bgd" -DNAMESPACE=game
+# tiled_step NAME EXPECT OUTPUT MESSAGE MAPIMPORT-WORDS...: a Tiled map's step
+# as tilewright_add_map writes it, mapimport then tiledump --check.
+tiled_step() {
+  local name=$1 expect=$2 output=$3 message=$4
+  shift 4
+  local status=0
+  { "${runner_words[@]}" "$(program mapimport)" -q --depfile "$output.d" -o "$output" "$@" &&
+    "${runner_words[@]}" "$(program tiledump)" --check -q --cells tiles.cel -- "$output"; } > step.log 2>&1 </dev/null ||
+    status=$?
+  if [ "$expect" = ok ]; then
+    [ $status -eq 0 ] && [ -s "$output" ] && [ ! -s step.log ] || { cat step.log >&2; fail "$name: the step failed"; }
+  else
+    [ $status -ne 0 ] || fail "$name: the step took a broken input"
+    [ ! -e "$output" ] || fail "$name: the failed step left $output"
+    grep -qF -- "$message" step.log || { cat step.log >&2; fail "$name: no \"$message\""; }
+  fi
+  echo "  $name: $expect"
+}
+tiled_step tiled_map ok level.bgd "" --attr-property solid --cells tiles.cel -- level.tmx
+grep -qF 'cells.tsx' level.bgd.d || fail "tiled_map: the depfile names no tileset: $(cat level.bgd.d)"
+step embed ok assets.h "" -DMODE=embed -DOUTPUT=assets.h "-DFILES=tiles.cel|level.bgd" "-DNAMES=game_tiles|game_level"
 grep -q 'static const unsigned char game_level\[GAME_LEVEL_SIZE\]' assets.h || fail "embed: no game_level array"
 
 head -c 250 cells.txt > short.txt
@@ -63,5 +85,11 @@ step map_past_the_cells fails past.bgd 'the cell index 8 is not one of the 6 cel
 step raw_map_missing fails missing.bgd 'Error reading none.raw.' -DMODE=raw_map "-DMAPGEN=$(tool mapgen)" \
   -DINPUT=none.raw -DOUTPUT=missing.bgd -DWIDTH=3 -DHEIGHT=2 -DATT=off
 sed 's#</map>#</mapp>#' level.tmx > bad.tmx
-step bad_tiled_map fails bad.bgd 'not well-formed XML' -DMODE=tiled_map "-DMAPIMPORT=$(tool mapimport)" \
-  -DINPUT=bad.tmx -DOUTPUT=bad.bgd
+tiled_step bad_tiled_map fails bad.bgd 'not well-formed XML' -- bad.tmx
+tiled_step attr_property_typo fails typo.bgd 'has the property "sold"' --attr-property sold -- level.tmx
+sed 's#</map># <layer id="2" name="collision" width="6" height="4"><data encoding="csv">\
+0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,2</data></layer>\
+</map>#' level.tmx > collision.tmx
+tiled_step attr_layer ok collision.bgd "" --attr-layer collision --cells tiles.cel -- collision.tmx
+step raw_map_cell_size_from_its_cells ok sized.bgd "" -DMODE=raw_map "-DMAPGEN=$(tool mapgen)" -DINPUT=level.raw \
+  -DOUTPUT=sized.bgd -DWIDTH=3 -DHEIGHT=2 -DATT=off -DCELLS=tiles.cel

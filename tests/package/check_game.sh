@@ -44,6 +44,26 @@ fi
 cmake --build "$scratch/ninja/build" >/dev/null || fail "the Ninja build after an edit failed"
 [ -z "$(ninja -C "$scratch/ninja/build" -n | grep -v -e 'no work to do' -e 'Entering directory')" ] || fail "a second build finds work to do"
 
+# An edit of the map's external tileset remakes the map (through the
+# depfile mapimport writes), with Ninja and with Makefiles; then nothing.
+# edit_tileset DIR BUILD-COMMAND...: a tile's "solid" from 2 to 3, the build,
+# the game's collision row, and the next build's plan.
+edit_tileset() {
+  local dir=$1
+  shift
+  sed -i 's/value="2"/value="3"/' "$dir/cells.tsx"
+  "$@" > "$scratch/edit.log" 2>&1 || { cat "$scratch/edit.log" >&2; fail "$dir: the build after a tileset edit failed"; }
+  grep -q 'Converting level.bgd' "$scratch/edit.log" ||
+    { cat "$scratch/edit.log" >&2; fail "$dir: an edited tileset did not remake the map"; }
+  "$dir/build/game" | grep -qx '\.\.33\.\.' || fail "$dir: the game does not have the edited tileset's collision"
+  "$@" > "$scratch/again.log" 2>&1 || fail "$dir: the build after that failed"
+  ! grep -q 'Converting' "$scratch/again.log" || { cat "$scratch/again.log" >&2; fail "$dir: a second build remade the map"; }
+  sed -i 's/value="3"/value="2"/' "$dir/cells.tsx"
+  "$@" > /dev/null 2>&1 || fail "$dir: the build after the tileset came back failed"
+}
+edit_tileset "$scratch/ninja" cmake --build "$scratch/ninja/build"
+run_game "$scratch/ninja"
+
 configure multi "Ninja Multi-Config"
 cmake --build "$scratch/multi/build" --config Release >/dev/null || fail "the Ninja Multi-Config build failed"
 "$scratch/multi/build/Release/game" > "$scratch/game.out" && diff -u "$here/game-expected.txt" "$scratch/game.out" ||
@@ -53,6 +73,8 @@ configure make "Unix Makefiles"
 timeout 300 script -qefc "cmake --build '$scratch/make/build'" /dev/null > "$scratch/make.log" 2>&1 ||
   { cat "$scratch/make.log" >&2; fail "the Makefiles build at a terminal failed or hung"; }
 run_game "$scratch/make"
+edit_tileset "$scratch/make" cmake --build "$scratch/make/build"
+run_game "$scratch/make"
 
 if [ "${2:-}" != --broken-assets ]; then
   echo "game: built with Ninja, Ninja Multi-Config and Makefiles at a terminal against $prefix"
@@ -60,19 +82,24 @@ if [ "${2:-}" != --broken-assets ]; then
 fi
 
 # Each broken asset: NAME, the file it breaks, how (a shell line run in the
-# game's directory), the output the failed step must not leave (- when the
-# build tool refuses before any step runs), and a part of the message the
-# build must show.
+# game's directory), the output the failed step must not make (- when the
+# build tool refuses before any step runs: it is gone, or as the last good
+# build left it), and a part of the message the build must show.
 game=$scratch/ninja
 broken() {
   local name=$1 file=$2 how=$3 output=$4 message=$5
   cp "$game/$file" "$scratch/kept" 2>/dev/null || true
+  rm -f "$scratch/old-output"
+  [ "$output" = - ] || [ ! -e "$game/build/$output" ] || cp "$game/build/$output" "$scratch/old-output"
   (cd "$game" && eval "$how")
   if cmake --build "$game/build" > "$scratch/broken.log" 2>&1; then
     fail "$name: the build took it"
   fi
   grep -qF -- "$message" "$scratch/broken.log" || { cat "$scratch/broken.log" >&2; fail "$name: no \"$message\""; }
-  [ "$output" = - ] || [ ! -e "$game/build/$output" ] || fail "$name: the failed step left $output behind"
+  if [ "$output" != - ] && [ -e "$game/build/$output" ]; then
+    [ -e "$scratch/old-output" ] && cmp -s "$scratch/old-output" "$game/build/$output" ||
+      fail "$name: the failed step made $output"
+  fi
   cp "$scratch/kept" "$game/$file"
   cmake --build "$game/build" >/dev/null 2>&1 || fail "$name: the build after the fix failed"
   run_game "$game"
@@ -88,8 +115,11 @@ broken repeated_index cells.txt 'sed -i "s/^4=/3=/" cells.txt' tiles.cel \
 broken value_too_wide cells.txt 'sed -i "s/^5=16,16,2,/5=16,16,64,/" cells.txt' tiles.cel \
   '6: clx 64 is past 0 to 63: tilegen stores 0'
 broken map_past_the_cells cells.txt 'sed -i "/^8=/d" cells.txt' level.bgd \
-  '(5, 3): the cell index 8 is not one of the 8 cells of'
+  'the cell index 8 at (5, 3) is not below the 8 cells of'
 broken bad_tiled_map level.tmx 'sed -i "s#</map>#</mapp>#" level.tmx' level.bgd 'not well-formed XML'
+broken bad_tileset cells.tsx 'sed -i "s#</tileset>#</tilesett>#" cells.tsx' level.bgd 'not well-formed XML'
+broken attr_property_typo CMakeLists.txt 'sed -i "s/ATTR_PROPERTY solid/ATTR_PROPERTY sold/" CMakeLists.txt' level.bgd \
+  'has the property "sold"'
 broken missing_input level.tmx 'rm level.tmx' - 'level.tmx'
 
 # The functions' edges: outputs in a folder of their own build with Make
@@ -116,3 +146,25 @@ tr -s ' \n' '  ' < "$scratch/semicolon.log" |
   grep -qF "tilewright_add_cells: OUTPUT \"a;b.cel\" holds a ';', which CMake cannot carry in a file name" ||
   { cat "$scratch/semicolon.log" >&2; fail "no word of the ';' in OUTPUT"; }
 echo "  outputs in folders built with Makefiles; an OUTPUT with a ';' refused at configure time"
+
+# Two assets of one stem embed under names of their own; two that would
+# still share a name are refused when the project is configured, both named.
+rm -rf "$scratch/stems"
+cp -r "$prefix/share/doc/tilewright/examples/game" "$scratch/stems"
+cat >> "$scratch/stems/CMakeLists.txt" <<'STEMS'
+tilewright_add_cells(OUTPUT level.cel DESCRIPTION cells.txt CELL_WIDTH 16 CELL_HEIGHT 16)
+tilewright_embed(OUTPUT stems.h FILES level.cel level.bgd)
+add_custom_target(stems ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/stems.h)
+STEMS
+cmake -S "$scratch/stems" -B "$scratch/stems/build" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >/dev/null &&
+  cmake --build "$scratch/stems/build" > "$scratch/stems.log" 2>&1 || { cat "$scratch/stems.log" >&2; fail "two stems do not embed"; }
+for name in level_cel level_bgd; do
+  grep -q "static const unsigned char ${name}\[" "$scratch/stems/build/stems.h" || fail "no array $name in stems.h"
+done
+echo 'tilewright_embed(OUTPUT clash.h FILES level.cel art/level.cel)' >> "$scratch/stems/CMakeLists.txt"
+if cmake -S "$scratch/stems" -B "$scratch/stems/clash" -DCMAKE_PREFIX_PATH="$prefix" > "$scratch/clash.log" 2>&1; then
+  fail "two files of one name were configured to embed"
+fi
+tr -s ' \n' '  ' < "$scratch/clash.log" | grep -qF "level.cel and art/level.cel would both be embedded as level_cel" ||
+  { cat "$scratch/clash.log" >&2; fail "no word of the two files that share a name"; }
+echo "  two assets of one stem embedded as level_cel and level_bgd; two of one name refused, both named"

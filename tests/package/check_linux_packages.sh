@@ -80,4 +80,4 @@ bash "$here/check_game.sh" "$root/usr"
 "$root/usr/bin/tiledump" "$scratch/example.bgd" >/dev/null ||
   { echo "the installed tiledump finds the example map inconsistent" >&2; exit 1; }
 
-echo "linux packages: $(basename "$deb") and $(basename "$tgz") with checksums; $(wc -l < "$here/deb-files.txt") files, static programs but tiledump, depends on $depends; installed tools, manual and example game work"
+echo "linux packages: $(basename "$deb") and $(basename "$tgz") with checksums; $(wc -l < "$here/deb-files.txt") files, every program static (no NEEDED), no Depends; installed tools, manual and example game work"
