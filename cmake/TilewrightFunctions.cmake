@@ -233,14 +233,26 @@ macro(_tilewright_add_tiled_map)
     set(check --cells "${cells}")
     list(APPEND depends "${cells}")
   endif()
+  # mapimport's depfile names the output as the build tool does (relative
+  # to the top of the build tree, where the step runs) and every input by
+  # its absolute name: it needs no rewriting, which with Ninja would cost a
+  # cmake process in every step (policy CMP0116's NEW way).
+  file(RELATIVE_PATH from_top "${CMAKE_BINARY_DIR}" "${output}")
+  if(from_top MATCHES "^\\.\\./")
+    set(from_top "${output}")
+  endif()
+  cmake_policy(PUSH)
+  cmake_policy(SET CMP0116 OLD)
   add_custom_command(
     OUTPUT "${output}"
-    COMMAND Tilewright::mapimport ${words} --depfile "${output}.d" -o "${output}" -- "${input}"
-    COMMAND Tilewright::tiledump --check -q ${check} -- "${output}"
+    COMMAND Tilewright::mapimport ${words} --depfile "${output}.d" -o "${from_top}" -- "${input}"
+    COMMAND Tilewright::tiledump --check -q ${check} -- "${from_top}"
     DEPENDS "${input}" ${depends}
     DEPFILE "${output}.d"
+    WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
     COMMENT "Converting ${arg_OUTPUT} from ${arg_TILED}"
     VERBATIM)
+  cmake_policy(POP)
 endmacro()
 
 # The C name of each embedded file, in order ("-" where tiledump names it

@@ -45,6 +45,7 @@ if [ -z "${HEAP_TOOL_DIR:-}" ]; then
   cmake --build --preset dynamic --target tilegen mapgen mapimport >/dev/null
   HEAP_TOOL_DIR=$PWD/build/dynamic
 fi
+source_dir=$PWD
 tilegen=$TOOL_DIR/tilegen
 mapgen=$TOOL_DIR/mapgen
 mapimport=$TOOL_DIR/mapimport
@@ -290,6 +291,41 @@ if ! $counts_only; then
   report "tiledump --png wall time / tmxrasterizer, 8160x8160" \
     "$(QT_QPA_PLATFORM=offscreen ratio_to_command "tmxrasterizer pic255.tmx tiled255.png" \
        "$tiledump" --png -o pic255.png --tileset desert.tsx pic255.bgd)" 1.0
+  runs=$all_runs
+  # A game project of 200 Tiled maps over one external tileset, its assets
+  # built by the functions' steps with Ninja, one job (each step mapimport
+  # and tiledump --check), beside the same two programs run from a shell
+  # loop. Before: 11 times, when each step was a cmake -P script.
+  mkdir -p assets200
+  printf '<tileset name="t" tilewidth="16" tileheight="16" tilecount="16" columns="4"/>\n' > assets200/t.tsx
+  for i in $(seq 200); do
+    printf '<map orientation="orthogonal" width="8" height="4" tilewidth="16" tileheight="16" infinite="0">\n'`
+          `' <tileset firstgid="1" source="t.tsx"/>\n <layer name="g" width="8" height="4"><data encoding="csv">'`
+          `'%s</data></layer>\n</map>\n' "$(seq -s, 32 | sed 's/[0-9]*/1/g')" > assets200/m$i.tmx
+  done
+  cat > assets200/CMakeLists.txt <<ASSETS
+cmake_minimum_required(VERSION 3.25)
+project(assets200 NONE)
+foreach(tool tilegen mapgen mapimport tiledump)
+  add_executable(Tilewright::\${tool} IMPORTED)
+  set_target_properties(Tilewright::\${tool} PROPERTIES IMPORTED_LOCATION $TOOL_DIR/\${tool})
+endforeach()
+include($source_dir/cmake/TilewrightFunctions.cmake)
+set(maps "")
+foreach(i RANGE 1 200)
+  tilewright_add_map(OUTPUT m\${i}.bgd TILED m\${i}.tmx)
+  list(APPEND maps \${CMAKE_CURRENT_BINARY_DIR}/m\${i}.bgd)
+endforeach()
+add_custom_target(assets ALL DEPENDS \${maps})
+ASSETS
+  cmake -S assets200 -B assets200/build -G Ninja >/dev/null
+  loop='for i in $(seq 200); do '"$mapimport"' -q --depfile assets200/l$i.d -o assets200/l$i.bgd assets200/m$i.tmx && '`
+       `"$tiledump"' --check -q assets200/l$i.bgd || exit 1; done'
+  all_runs=$runs
+  runs=5
+  report "asset build of 200 Tiled maps, one job / the tools from a shell loop" \
+    "$(ratio_to_command "$loop" sh -c 'ninja -C assets200/build -t clean >/dev/null && ninja -C assets200/build -j 1')" \
+    2.0 11
   runs=$all_runs
   /usr/bin/time -f '%M' -o rss.out "$tiledump" --png -o pic255.png --tileset desert.tsx pic255.bgd
   report "tiledump --png peak RSS MiB, 8160x8160" "$(( $(tail -n 1 rss.out) / 1024 ))" 16
