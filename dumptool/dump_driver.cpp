@@ -42,7 +42,8 @@ enum class Action {
     output,
     tileset,
     attr_tileset,
-    flip_bits
+    flip_bits,
+    cell_list
 };
 
 constexpr unsigned bit(Action action) { return 1u << static_cast<unsigned>(action); }
@@ -65,6 +66,7 @@ constexpr GoesWith kGoesWith[] = {
     {bit(Action::tileset), bit(Action::tiled) | bit(Action::png), "--tileset goes with --tiled or --png"},
     {bit(Action::attr_tileset), bit(Action::tiled), "--attr-tileset goes with --tiled"},
     {bit(Action::flip_bits), bit(Action::tiled) | bit(Action::png), "--flip-bits goes with --tiled or --png"},
+    {bit(Action::cell_list), bit(Action::tiled) | bit(Action::png), "--cell-list goes with --tiled or --png"},
 };
 
 constexpr UnixOption<Action> kOptions[] = {
@@ -96,6 +98,8 @@ constexpr UnixOption<Action> kOptions[] = {
      "OUT-cells.tsx and .png)"},
     {nullptr, "--attr-tileset", Action::attr_tileset, "TSX",
      "--tiled: the tileset of the ATTR entries (needed when one is not zero)"},
+    {nullptr, "--cell-list", Action::cell_list, "LIST",
+     "--tiled, --png: mapimport's cell list, whose tilesets hold each cell's original tile (in place of --tileset)"},
     {nullptr, "--flip-bits", Action::flip_bits, "H,V,D",
      "--tiled, --png: these bits (0 to 15) of each ATTR entry are its tile's flips, as mapimport keeps them"},
 };
@@ -119,6 +123,7 @@ struct Request {
     std::string tileset;
     std::string attr_tileset;
     std::string flip_bits;
+    std::string cell_list;
     std::string output = "-";
     bool output_given = false;
     std::string file;
@@ -130,9 +135,10 @@ void print_help()
 {
     std::printf("Usage: tiledump [--json] [--] FILE\n"
                 "       tiledump --source [-o OUT] [--] FILE\n"
-                "       tiledump --tiled -o OUT [--tileset TSX] [--attr-tileset TSX] [--flip-bits H,V,D] [--] "
+                "       tiledump --tiled -o OUT [--tileset TSX | --cell-list LIST] [--attr-tileset TSX]\n"
+                "                [--flip-bits H,V,D] [--] FILE.bgd\n"
+                "       tiledump --png -o OUT.png [--tileset TSX | --cell-list LIST] [--flip-bits H,V,D] [--] "
                 "FILE.bgd\n"
-                "       tiledump --png -o OUT.png [--tileset TSX] [--flip-bits H,V,D] [--] FILE.bgd\n"
                 "       tiledump --c-array -o OUT.h [--name NAME] [--] FILE\n"
                 "       tiledump --check [-q] [--cells CEL] [--attr-zero] [--] FILE\n"
                 "       tiledump --check [-q] --description [--count N] [--] FILE.txt\n"
@@ -173,6 +179,7 @@ void take_option(Action action, const char* value, Request& request)
     case Action::tileset: request.tileset = value; break;
     case Action::attr_tileset: request.attr_tileset = value; break;
     case Action::flip_bits: request.flip_bits = value; break;
+    case Action::cell_list: request.cell_list = value; break;
     case Action::output:
         request.output = value;
         request.output_given = true;
@@ -222,6 +229,9 @@ bool parse(int argc, const char* const* argv, Request& request)
     }
     if (request.description && request.attr_zero) {
         return unix_usage_error("--attr-zero checks a CEL or BGD file, not a description");
+    }
+    if (!request.cell_list.empty() && !request.tileset.empty()) {
+        return unix_usage_error("--cell-list and --tileset do not go together: the list names the tilesets");
     }
     int flip_bits[kFlipFlagCount];
     if (!request.flip_bits.empty() && !parse_flip_bits(request.flip_bits, flip_bits)) {
@@ -350,20 +360,19 @@ int run_request(const Request& request)
     if (request.c_array)
         return export_c_array(CArrayRequest{request.file, request.output, request.name}, source.bytes);
     if (request.check)
-        return run_check(
-            CheckRequest{request.file, request.description, count_of(request.count), request.cells, request.attr_zero,
-                         request.quiet},
-            source.bytes);
+        return run_check(CheckRequest{request.file, request.description, count_of(request.count), request.cells,
+                                      request.attr_zero, request.quiet},
+                         source.bytes);
     int flip_bits[kFlipFlagCount] = {-1, -1, -1};
     if (!request.flip_bits.empty())
         parse_flip_bits(request.flip_bits, flip_bits);  // checked with the options
     if (request.png) {
-        PngRequest png{request.file, request.output, request.tileset};
+        PngRequest png{request.file, request.output, request.tileset, request.cell_list};
         std::copy(std::begin(flip_bits), std::end(flip_bits), std::begin(png.flip_bits));
         return export_png(png, source.bytes);
     }
     if (request.tiled) {
-        TiledRequest tiled{request.file, request.output, request.tileset, request.attr_tileset};
+        TiledRequest tiled{request.file, request.output, request.tileset, request.attr_tileset, request.cell_list};
         std::copy(std::begin(flip_bits), std::end(flip_bits), std::begin(tiled.flip_bits));
         return export_tiled(tiled, source.bytes);
     }

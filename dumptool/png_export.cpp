@@ -3,6 +3,7 @@
 #include "dumptool/png_export.h"
 
 #include "dumptool/dump_reader.h"
+#include "dumptool/listed_tilesets.h"
 #include "dumptool/write_output.h"
 #include "frame/input_file.h"
 #include "frame/output_file.h"
@@ -101,13 +102,13 @@ bool sheet_grid_of(const TiledTileset& tileset, const std::string& name, SheetGr
     return true;
 }
 
-// The tileset and its image as tiles; null after a message.
-std::unique_ptr<SheetTiles> load_sheet(const std::string& name, const std::string& output)
+// A tileset and its image as tiles; null after a message. The image is
+// named relative to `image_base`.
+std::unique_ptr<SheetTiles> sheet_of(const TiledTileset& tileset, const std::string& image_base,
+                                     const std::string& name, const std::string& output)
 {
-    TiledTileset tileset;
     SheetGrid grid;
-    std::string image_base;
-    if (!read_tileset_file(name, tileset, &image_base) || !sheet_grid_of(tileset, name, grid))
+    if (!sheet_grid_of(tileset, name, grid))
         return nullptr;
     // The image is named relative to the tileset's own file (the map's, for
     // a tileset a map holds).
@@ -137,9 +138,78 @@ std::unique_ptr<SheetTiles> load_sheet(const std::string& name, const std::strin
     }
 }
 
-// Cells past the tileset: told once, with how many there are; 0 when none.
+// The tileset file `name` (or a map's first tileset) as tiles; null after
+// a message.
+std::unique_ptr<SheetTiles> load_sheet(const std::string& name, const std::string& output)
+{
+    TiledTileset tileset;
+    std::string image_base;
+    if (!read_tileset_file(name, tileset, &image_base))
+        return nullptr;
+    return sheet_of(tileset, image_base, name, output);
+}
+
+// The cells of a cell list, each drawn from its own tileset's sheet; all
+// the sheets have tiles of one size and offset. Past the list, a marked tile.
+class ListedSheets : public TileSource {
+public:
+    ListedSheets(std::vector<std::unique_ptr<SheetTiles>> sheets, std::vector<ListedTile> cells)
+        : sheets_(std::move(sheets)), cells_(std::move(cells)),
+          marks_(sheets_.front()->tile_width(), sheets_.front()->tile_height(), 0)
+    {
+    }
+    unsigned tile_width() const override { return sheets_.front()->tile_width(); }
+    unsigned tile_height() const override { return sheets_.front()->tile_height(); }
+    int offset_x() const override { return sheets_.front()->offset_x(); }
+    int offset_y() const override { return sheets_.front()->offset_y(); }
+    const std::uint8_t* tile_row(unsigned index, unsigned row) override
+    {
+        if (index >= cells_.size())
+            return marks_.tile_row(index, row);
+        return sheets_[cells_[index].tileset]->tile_row(cells_[index].tile, row);
+    }
+    unsigned tile_count() const { return static_cast<unsigned>(cells_.size()); }
+
+private:
+    std::vector<std::unique_ptr<SheetTiles>> sheets_;
+    std::vector<ListedTile> cells_;
+    NumberedTiles marks_;
+};
+
+// The tilesets of a cell list as one source of tiles; null after a message.
+std::unique_ptr<ListedSheets> load_listed_sheets(const PngRequest& request)
+{
+    ListedTiles listed;
+    if (!read_listed_tiles(request.cell_list, listed))
+        return nullptr;
+    if (listed.tilesets.empty()) {
+        unix_error(kStatusFailed, request.cell_list + " lists no cell to draw");
+        return nullptr;
+    }
+    std::vector<std::unique_ptr<SheetTiles>> sheets;
+    for (const ListedTileset& tileset : listed.tilesets) {
+        const std::string name = name_beside(request.cell_list, tileset.file);
+        sheets.push_back(sheet_of(tileset.tileset, tileset.image_base, name, request.output));
+        if (!sheets.back())
+            return nullptr;
+        const SheetTiles& first = *sheets.front();
+        if (sheets.back()->tile_width() != first.tile_width() || sheets.back()->tile_height() != first.tile_height() ||
+            sheets.back()->offset_x() != first.offset_x() || sheets.back()->offset_y() != first.offset_y()) {
+            unix_error(kStatusFailed, request.cell_list + ": the tilesets " + listed.tilesets.front().file + " and " +
+                                          tileset.file +
+                                          " have tiles of other sizes or offsets, which one map "
+                                          "cannot be drawn with");
+            return nullptr;
+        }
+    }
+    return std::make_unique<ListedSheets>(std::move(sheets), std::move(listed.cells));
+}
+
+// Cells past the tileset (or the cell list): told once, with how many there
+// are; 0 when none.
 int report_marked_cells(const PngRequest& request, const MapCells& map, unsigned tile_count)
 {
+    const std::string& source = request.cell_list.empty() ? request.tileset : request.cell_list;
     std::size_t marked = 0;
     std::size_t first = 0;
     for (std::size_t at = 0; at < map.cells.size(); ++at)
@@ -150,7 +220,8 @@ int report_marked_cells(const PngRequest& request, const MapCells& map, unsigned
     return unix_error(kStatusRefused,
                       request.file + ": the cell index " + formatted("%02X", map.cells[first]) + " at (" +
                           std::to_string(first % map.width) + ", " + std::to_string(first / map.width) +
-                          ") is past the " + std::to_string(tile_count) + " tiles of " + request.tileset + " (" +
+                          ") is past the " + std::to_string(tile_count) +
+                          (request.cell_list.empty() ? " tiles" : " cells") + " of " + source + " (" +
                           std::to_string(marked) + (marked == 1 ? " position" : " positions") + "), drawn marked");
 }
 
@@ -175,11 +246,15 @@ int write_picture(const std::string& output, const MapCells& map, TileSource& ti
 
 int export_png(const PngRequest& request, ByteSource& input)
 {
-    if (!request.tileset.empty() && same_existing_file(request.tileset, request.output))
-        return unix_error(kStatusFailed,
-                          request.output + " is " + request.tileset + " itself: the picture would replace it");
+    for (const std::string& source : {request.tileset, request.cell_list})
+        if (!source.empty() && same_existing_file(source, request.output))
+            return unix_error(kStatusFailed,
+                              request.output + " is " + source + " itself: the picture would replace it");
     std::unique_ptr<SheetTiles> sheet;
+    std::unique_ptr<ListedSheets> listed;
     if (!request.tileset.empty() && !(sheet = load_sheet(request.tileset, request.output)))
+        return kStatusFailed;
+    if (!request.cell_list.empty() && !(listed = load_listed_sheets(request)))
         return kStatusFailed;
 
     MapCells map;
@@ -190,22 +265,24 @@ int export_png(const PngRequest& request, ByteSource& input)
     if (map.cells.empty())
         return unix_error(kStatusRefused, request.file + " cannot be shown: a map of no positions makes no picture");
 
-    const unsigned fallback_width = sheet ? sheet->tile_width() : kZeroCellDrawnAs;
-    const unsigned fallback_height = sheet ? sheet->tile_height() : kZeroCellDrawnAs;
+    TileSource* drawn = sheet ? static_cast<TileSource*>(sheet.get()) : listed.get();
     if (map.cell_width == 0)
-        map.cell_width = fallback_width;
+        map.cell_width = drawn ? drawn->tile_width() : kZeroCellDrawnAs;
     if (map.cell_height == 0)
-        map.cell_height = fallback_height;
+        map.cell_height = drawn ? drawn->tile_height() : kZeroCellDrawnAs;
     std::unique_ptr<TileSource> numbered;
-    if (!sheet)
+    if (!drawn) {
         numbered = std::make_unique<NumberedTiles>(map.cell_width, map.cell_height);
-    TileSource& tiles = sheet ? static_cast<TileSource&>(*sheet) : *numbered;
+        drawn = numbered.get();
+    }
 
-    if (const int status = refuse_undrawable_flips(request, map, tiles))
+    if (const int status = refuse_undrawable_flips(request, map, *drawn))
         return status;
-    const int marked = sheet ? report_marked_cells(request, map, sheet->tile_count()) : 0;
+    const int marked = sheet    ? report_marked_cells(request, map, sheet->tile_count())
+                       : listed ? report_marked_cells(request, map, listed->tile_count())
+                                : 0;
     if (const int status =
-            write_picture(request.output, map, tiles, sheet ? PngContent::tiles : PngContent::flat_colours))
+            write_picture(request.output, map, *drawn, numbered ? PngContent::flat_colours : PngContent::tiles))
         return status;
     return marked;
 }

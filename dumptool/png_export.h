@@ -14,9 +14,10 @@
 #include <string>
 
 struct PngRequest {
-    std::string file;     // the BGD file, for messages
-    std::string output;   // the picture
-    std::string tileset;  // a TSX or TSJ file with one image, or empty
+    std::string file;       // the BGD file, for messages
+    std::string output;     // the picture
+    std::string tileset;    // a TSX or TSJ file with one image, or empty
+    std::string cell_list;  // or mapimport's cell list, whose tilesets it draws from
     // --flip-bits: the ATTR bits of each position's flips, by FlipFlag; -1
     // when the flips are not drawn.
     int flip_bits[kFlipFlagCount] = {-1, -1, -1};

@@ -31,11 +31,13 @@ std::string rebuild_command(const DumpHeader& header, const std::string& source_
            attr_options(tw_flags(bytes)) + " -map" + names;
 }
 
-std::string import_command(const std::string& map_name, const std::string& file_name, CommandShell shell)
+std::string import_command(const std::string& map_name, const std::string& file_name, CommandShell shell,
+                           const std::string& cell_list)
 {
     // A map whose name starts with - would be read as an option.
     const char* operands = !map_name.empty() && map_name[0] == '-' ? " -- " : " ";
-    return "mapimport -o " + command_word(file_name, shell) + operands + command_word(map_name, shell);
+    const std::string listed = cell_list.empty() ? "" : " --cell-list " + command_word(cell_list, shell);
+    return "mapimport -o " + command_word(file_name, shell) + listed + operands + command_word(map_name, shell);
 }
 
 std::string shell_word(const std::string& word)

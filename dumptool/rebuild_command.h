@@ -14,8 +14,9 @@ std::string rebuild_command(const DumpHeader& header, const std::string& source_
                             CommandShell shell);
 
 // The mapimport command that turns a map tiledump --tiled wrote back into
-// the BGD file.
-std::string import_command(const std::string& map_name, const std::string& file_name, CommandShell shell);
+// the BGD file; with a cell list, one that numbers its tiles the same way.
+std::string import_command(const std::string& map_name, const std::string& file_name, CommandShell shell,
+                           const std::string& cell_list = "");
 
 // A word as a POSIX shell takes it back unchanged.
 std::string shell_word(const std::string& word);

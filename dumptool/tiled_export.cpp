@@ -1,6 +1,7 @@
 // The tilesets read, the map made, the file written.
 #include "dumptool/tiled_export.h"
 
+#include "dumptool/listed_tilesets.h"
 #include "dumptool/rebuild_command.h"
 #include "dumptool/tiled_printer.h"
 #include "dumptool/write_output.h"
@@ -27,6 +28,39 @@ bool load_tileset(const std::string& name, const std::string& output, TiledTiles
     if (!read_tileset_file(name, tileset))
         return false;
     tileset.source = reference_from(output, name);
+    return true;
+}
+
+// The tilesets of a cell list as the map names them (a tileset file by its
+// name relative to the map, one a map holds written whole, its image named
+// from the map), first gids one after another, and each cell's gid; false
+// after a message.
+bool listed_tilesets(const TiledRequest& request, TiledExport& made)
+{
+    ListedTiles listed;
+    if (!read_listed_tiles(request.cell_list, listed))
+        return false;
+    std::uint32_t next_gid = 1;
+    for (std::size_t i = 0; i < listed.tilesets.size(); ++i) {
+        const ListedTileset& from = listed.tilesets[i];
+        TiledTileset tileset = from.tileset;
+        if (from.held_as.empty()) {
+            tileset.source = reference_from(request.output, name_beside(request.cell_list, from.file));
+        } else {
+            tileset.source.clear();
+            for (TiledImage& image : tileset.images)
+                image.source = reference_from(request.output, name_beside(from.image_base, image.source));
+        }
+        // A tileset that gives no count holds at least the tiles listed.
+        for (const ListedTile& cell : listed.cells)
+            if (cell.tileset == i && tileset.tile_count <= cell.tile)
+                tileset.tile_count = from.tileset.tile_count != 0 ? tileset.tile_count : cell.tile + 1;
+        tileset.first_gid = next_gid;
+        next_gid += tileset.tile_count;
+        made.listed.push_back(tileset);
+    }
+    for (const ListedTile& cell : listed.cells)
+        made.gid_of_cell.push_back(made.listed[cell.tileset].first_gid + cell.tile);
     return true;
 }
 
@@ -79,10 +113,10 @@ int export_tiled(const TiledRequest& request, ByteSource& input)
     const bool json = ends_with(request.output, ".tmj") || ends_with(request.output, ".json");
     if (!json && !ends_with(request.output, ".tmx"))
         return unix_error(kStatusFailed, "--tiled writes OUT.tmx, OUT.tmj or OUT.json, not " + request.output);
-    for (const std::string& tileset : {request.tileset, request.attr_tileset})
+    for (const std::string& tileset : {request.tileset, request.attr_tileset, request.cell_list})
         if (!tileset.empty() && same_existing_file(tileset, request.output))
             return unix_error(kStatusFailed, request.output + " is " + tileset + " itself: the map would replace it");
-    const bool generate = request.tileset.empty();
+    const bool generate = request.tileset.empty() && request.cell_list.empty();
     const GeneratedTileset generated = generated_names(request.output);
     if (generate)
         for (const std::string& name : {generated.tsx, generated.png})
@@ -93,7 +127,8 @@ int export_tiled(const TiledRequest& request, ByteSource& input)
     std::copy(std::begin(request.flip_bits), std::end(request.flip_bits), std::begin(made.flip_bits));
     if (generate)
         made.cells = generated_tileset(generated);
-    else if (!load_tileset(request.tileset, request.output, made.cells))
+    else if (!request.cell_list.empty() ? !listed_tilesets(request, made)
+                                        : !load_tileset(request.tileset, request.output, made.cells))
         return kStatusFailed;
     if (!request.attr_tileset.empty() && !load_tileset(request.attr_tileset, request.output, made.attr))
         return kStatusFailed;
@@ -122,6 +157,7 @@ int export_tiled(const TiledRequest& request, ByteSource& input)
     outputs.push_back({request.output, text});
     if (const int status = write_output_texts(outputs))
         return status;
-    std::printf("%s\n", import_command(request.output, request.file, platform_command_shell()).c_str());
+    std::printf("%s\n",
+                import_command(request.output, request.file, platform_command_shell(), request.cell_list).c_str());
     return 0;
 }

@@ -15,6 +15,7 @@ struct TiledRequest {
     std::string output;        // .tmx, or .tmj or .json
     std::string tileset;       // the cells' tileset file
     std::string attr_tileset;  // the ATTR entries' tileset file, or empty
+    std::string cell_list;     // or mapimport's cell list, whose tilesets hold the cells
     // --flip-bits: the ATTR bits written back as each gid's flags, by
     // FlipFlag; -1 when the ATTR entries are written as they are.
     int flip_bits[kFlipFlagCount] = {-1, -1, -1};

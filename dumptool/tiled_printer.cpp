@@ -21,7 +21,10 @@ public:
             map.properties["flip_bits"] = std::to_string(into_.flip_bits[0]) + "," +
                                           std::to_string(into_.flip_bits[1]) + "," + std::to_string(into_.flip_bits[2]);
         into_.cells.first_gid = 1;
-        map.tilesets.push_back(into_.cells);
+        if (into_.listed.empty())
+            map.tilesets.push_back(into_.cells);
+        else
+            map.tilesets.insert(map.tilesets.end(), into_.listed.begin(), into_.listed.end());
         cells_.name = "cells";
         cells_.width = map.width;
         cells_.height = map.height;
@@ -36,9 +39,17 @@ public:
             cells_.gids.push_back(0);
             return;
         }
+        const std::string at = " at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+        if (!into_.gid_of_cell.empty()) {
+            if (entry >= into_.gid_of_cell.size())
+                problem("the cell index " + std::to_string(entry) + at + " is not one of the " +
+                        std::to_string(into_.gid_of_cell.size()) + " cells of the cell list");
+            cells_.gids.push_back(entry < into_.gid_of_cell.size() ? into_.gid_of_cell[entry] : 0);
+            return;
+        }
         if (into_.cells.tile_count != 0 && entry >= into_.cells.tile_count)
-            problem("the cell index " + std::to_string(entry) + " at (" + std::to_string(x) + ", " + std::to_string(y) +
-                    ") is past the " + std::to_string(into_.cells.tile_count) + " tiles of the tileset");
+            problem("the cell index " + std::to_string(entry) + at + " is past the " +
+                    std::to_string(into_.cells.tile_count) + " tiles of the tileset");
         cells_.gids.push_back(entry + 1);
     }
 
@@ -74,8 +85,10 @@ public:
         map.layers.push_back(cells_);
         if (!into_.needs_attr_tileset)
             return;
-        // After every cell index the cell tileset can hold.
+        // After every cell index the cell tileset (or those of the list) can hold.
         into_.attr.first_gid = 1 + (into_.cells.tile_count != 0 ? into_.cells.tile_count : 255);
+        if (!into_.listed.empty())
+            into_.attr.first_gid = into_.listed.back().first_gid + into_.listed.back().tile_count;
         map.tilesets.push_back(into_.attr);
         map.properties["attr_layer"] = "attr";
         TiledLayer attr;

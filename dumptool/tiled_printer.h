@@ -14,8 +14,12 @@
 #include <vector>
 
 struct TiledExport {
-    TiledTileset cells;                 // source (relative to the map) and tile count
-    TiledTileset attr;                  // source empty when none was given
+    TiledTileset cells;  // source (relative to the map) and tile count
+    TiledTileset attr;   // source empty when none was given
+    // From a cell list: the tilesets of the cells (first gids set), and
+    // each cell index's gid; empty for the one tileset `cells`.
+    std::vector<TiledTileset> listed;
+    std::vector<std::uint32_t> gid_of_cell;
     TiledMap map;                       // filled by the printer
     std::vector<std::string> problems;  // what the map cannot show, first first
     bool needs_attr_tileset = false;

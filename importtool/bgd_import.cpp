@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 
 namespace {
 constexpr long kMaxMapSide = 255;
@@ -265,6 +266,34 @@ void check_attr_width(const std::vector<std::uint32_t>& values, bool wide, long 
                    (wide ? "16" : "8") + " bits");
 }
 
+// The tiles a layer uses, in gid order, as cell indexes from 0.
+std::vector<std::uint8_t> listed_cell_indexes(const std::vector<PlacedTile>& tiles, const TiledLayer& layer,
+                                              ImportedMap& imported)
+{
+    std::map<std::uint32_t, const PlacedTile*> used;  // by gid
+    for (const PlacedTile& tile : tiles)
+        if (tile.tileset)
+            used.emplace(tile.tileset->first_gid + tile.local, &tile);
+    if (used.size() > kLargestCellList)
+        refuse("the layer " + in_quotes(layer.name) + " uses " + std::to_string(used.size()) +
+               " different tiles, more than the " + std::to_string(kLargestCellList) + " cells a BGD map indexes");
+    std::map<std::uint32_t, std::uint8_t> index_of;
+    for (const auto& [gid, tile] : used) {
+        index_of[gid] = static_cast<std::uint8_t>(imported.cells.size());
+        imported.cells.push_back(
+            {tile->tileset->source, tile->tileset->source.empty() ? tile->tileset->name : "", tile->local});
+    }
+    std::vector<std::uint8_t> raw(tiles.size(), static_cast<std::uint8_t>(kBlankInput));
+    imported.blanks = 0;
+    for (std::size_t at = 0; at < tiles.size(); ++at) {
+        if (tiles[at].tileset)
+            raw[at] = index_of.at(tiles[at].tileset->first_gid + tiles[at].local);
+        else
+            ++imported.blanks;
+    }
+    return raw;
+}
+
 // The raw map array: one tileset's local ids, or across several the gid - 1
 // (the map's own numbering), each at most 254; 255 for a blank.
 std::vector<std::uint8_t> cell_indexes_of(const std::vector<PlacedTile>& tiles, long width, std::size_t& blanks)
@@ -287,7 +316,8 @@ std::vector<std::uint8_t> cell_indexes_of(const std::vector<PlacedTile>& tiles, 
             refuse("the cell index " + std::to_string(index) + " at " + position(at, width) + " is above 254, " +
                    (several ? "the last a BGD entry holds (the tile's gid - 1, as it comes from one of several "
                               "tilesets)"
-                            : "the last a BGD entry holds"));
+                            : "the last a BGD entry holds") +
+                   ": --cell-list FILE numbers the tiles the layer uses from 0");
         raw[at] = static_cast<std::uint8_t>(index);
     }
     return raw;
@@ -428,7 +458,8 @@ ImportedMap import_bgd(const TiledMap& map, const ImportOptions& given)
     imported.layer = cells.name;
 
     const std::vector<PlacedTile> tiles = placed_tiles(map, cells, options.keeps_flips());
-    imported.raw = cell_indexes_of(tiles, cells.width, imported.blanks);
+    imported.raw = options.lists_cells ? listed_cell_indexes(tiles, cells, imported)
+                                       : cell_indexes_of(tiles, cells.width, imported.blanks);
     std::vector<std::uint32_t> attr(cells.gids.size(), 0);
     const std::string attr_layer = attr_layer_of(map, options);
     if (!attr_layer.empty()) {

@@ -3,6 +3,7 @@
 // fit a BGD file, with the first position it applies to. No file is touched.
 #pragma once
 
+#include "tiled/cell_list.h"
 #include "tiled/tiled_map.h"
 
 #include <cstdint>
@@ -24,6 +25,8 @@ struct ImportOptions {
     // The BGD's cell size; 0: the map's tile size (32 for Tiled's CSV export).
     unsigned cell_width = 0;
     unsigned cell_height = 0;
+    // --cell-list: the tiles the layer uses numbered from 0, in gid order.
+    bool lists_cells = false;
     bool keeps_flips() const { return flip_bits[0] >= 0; }
 };
 
@@ -38,6 +41,10 @@ struct ImportedMap {
     bool att = false;
     bool wide_attr = false;
     std::string layer;  // the name of the cells' layer
+    // With lists_cells, the tile of each cell index: its tileset's source
+    // as the map writes it (relative to the map), or empty and the
+    // tileset's name for one the map holds.
+    std::vector<ListedCell> cells;
 };
 
 // A map that is well formed but does not fit a BGD file (status 1).

@@ -7,6 +7,7 @@
 #include "frame/quoted_text.h"
 #include "frame/unix_program.h"
 #include "importtool/bgd_import.h"
+#include "tiled/cell_list.h"
 #include "tiled/map_reader.h"
 #include "tilewright/tilewright.h"
 
@@ -32,6 +33,7 @@ enum class Action {
     cells,
     raw,
     depfile,
+    cell_list,
     quiet
 };
 
@@ -51,6 +53,8 @@ constexpr UnixOption<Action> kOptions[] = {
     {nullptr, "--cell-height", Action::cell_height, "N", "the BGD's cell height, 1 to 255 (default: the map's tiles')"},
     {nullptr, "--cells", Action::cells, "FILE", "a CEL file: every cell index must be below its NumC"},
     {nullptr, "--raw", Action::raw, "FILE", "also write the raw map array that mapgen reads"},
+    {nullptr, "--cell-list", Action::cell_list, "FILE",
+     "number the tiles the layer uses from 0, and write which tile each cell is to FILE"},
     {nullptr, "--depfile", Action::depfile, "FILE",
      "also write a Make-style depfile: the BGD file depends on the map and every file it read"},
     {"-q", "--quiet", Action::quiet, nullptr, "say nothing when the file is written"},
@@ -66,6 +70,7 @@ struct Request {
     std::string cells;
     std::string raw;
     std::string depfile;
+    std::string cell_list;
     std::string flip_bits;
     std::string cell_width;
     std::string cell_height;
@@ -103,6 +108,10 @@ void take_option(Action action, const char* value, Request& request)
     case Action::cells: request.cells = value; break;
     case Action::raw: request.raw = value; break;
     case Action::depfile: request.depfile = value; break;
+    case Action::cell_list:
+        request.cell_list = value;
+        request.import.lists_cells = true;
+        break;
     }
 }
 
@@ -159,6 +168,8 @@ bool parse(int argc, const char* const* argv, Request& request)
         return usage_error("a map from standard input needs -o FILE");
     if (request.depfile == "-" || (!request.depfile.empty() && request.output == "-"))
         return usage_error("--depfile writes a file of what the BGD file depends on: neither may be standard output");
+    if (request.cell_list == "-")
+        return usage_error("--cell-list writes a file that names tilesets relative to itself, not standard output");
     return true;
 }
 
@@ -217,7 +228,7 @@ bool create_output(OutputFile& out, const std::string& name)
 // Any output that a run read, or two outputs one file: refused first.
 bool names_collide(const Request& request, const std::string& output, const FilesRead& read)
 {
-    for (const std::string& out : {output, request.raw, request.depfile}) {
+    for (const std::string& out : {output, request.raw, request.depfile, request.cell_list}) {
         if (out.empty() || out == "-")
             continue;
         for (const std::string& in : read)
@@ -230,11 +241,17 @@ bool names_collide(const Request& request, const std::string& output, const File
         unix_error(kStatusFailed, "--raw and -o name the same file " + output);
         return true;
     }
-    for (const std::string& other : {output, request.raw})
-        if (!request.depfile.empty() && other != "-" && !other.empty() && same_output_place(request.depfile, other)) {
-            unix_error(kStatusFailed, "--depfile and " + std::string(other == output ? "-o" : "--raw") +
-                                          " name the same file " + other);
-            return true;
+    const std::pair<const char*, const std::string&> outputs[] = {
+        {"-o", output}, {"--raw", request.raw}, {"--depfile", request.depfile}, {"--cell-list", request.cell_list}};
+    for (std::size_t i = 2; i < 4; ++i)
+        for (std::size_t j = 0; j < i; ++j) {
+            const std::string& one = outputs[i].second;
+            const std::string& other = outputs[j].second;
+            if (!one.empty() && !other.empty() && other != "-" && one != "-" && same_output_place(one, other)) {
+                unix_error(kStatusFailed,
+                           std::string(outputs[i].first) + " and " + outputs[j].first + " name the same file " + other);
+                return true;
+            }
         }
     return false;
 }
@@ -298,11 +315,33 @@ std::vector<std::string> named_inputs(const FilesRead& read)
     return inputs;
 }
 
+// The cell list, each tileset named relative to the list: its file, or the
+// map that holds it; false after a message when the map came from standard
+// input and holds one.
+bool cell_list_text(const Request& request, const ImportedMap& imported, std::string& text)
+{
+    std::vector<ListedCell> cells = imported.cells;
+    for (ListedCell& cell : cells) {
+        if (cell.tileset.empty() && request.map == "-") {
+            unix_error(kStatusFailed, "--cell-list names a tileset by the map that holds it, and a map from "
+                                      "standard input has no name");
+            return false;
+        }
+        cell.tileset = reference_from(request.cell_list,
+                                      cell.tileset.empty() ? request.map : name_beside(request.map, cell.tileset));
+    }
+    text = write_cell_list(cells);
+    return true;
+}
+
 // Every output is made and written before any is put in place: a failure
 // of one leaves the others as they were.
 int write_outputs(const Request& request, const std::string& output, const ImportedMap& imported, const FilesRead& read)
 {
     const std::string depfile = depfile_text(output, named_inputs(read));
+    std::string cell_list;
+    if (!request.cell_list.empty() && !cell_list_text(request, imported, cell_list))
+        return kStatusFailed;
     struct Output {
         const std::string& name;
         const std::uint8_t* bytes;
@@ -313,8 +352,11 @@ int write_outputs(const Request& request, const std::string& output, const Impor
         wanted.push_back({request.raw, imported.raw.data(), imported.raw.size()});
     if (!request.depfile.empty())
         wanted.push_back({request.depfile, reinterpret_cast<const std::uint8_t*>(depfile.data()), depfile.size()});
-    OutputFile files[3];
-    OutputFile* outputs[3] = {&files[0], &files[1], &files[2]};
+    if (!request.cell_list.empty())
+        wanted.push_back(
+            {request.cell_list, reinterpret_cast<const std::uint8_t*>(cell_list.data()), cell_list.size()});
+    OutputFile files[4];
+    OutputFile* outputs[4] = {&files[0], &files[1], &files[2], &files[3]};
     for (std::size_t i = 0; i < wanted.size(); ++i) {
         if (!create_output(files[i], wanted[i].name))
             return report(wanted[i].name, 0, with_reason("cannot be written", files[i].failure_reason()),

@@ -62,12 +62,10 @@ std::string saved(const pugi::xml_document& document)
 }
 }  // namespace
 
-std::string write_tsx_tileset(const TiledTileset& tileset)
+// A tileset's grid and its first image, as the attributes and children of
+// `root` (a TSX file's root, or a <tileset> a map holds).
+void add_tileset_content(pugi::xml_node root, const TiledTileset& tileset)
 {
-    pugi::xml_document document;
-    add_declaration(document);
-    pugi::xml_node root = document.append_child("tileset");
-    root.append_attribute("version") = kFormatVersion;
     root.append_attribute("name") = tileset.name.c_str();
     root.append_attribute("tilewidth") = tileset.tile_width;
     root.append_attribute("tileheight") = tileset.tile_height;
@@ -77,6 +75,11 @@ std::string write_tsx_tileset(const TiledTileset& tileset)
         root.append_attribute("margin") = tileset.margin;
     root.append_attribute("tilecount") = static_cast<unsigned long>(tileset.tile_count);
     root.append_attribute("columns") = tileset.columns;
+    if (tileset.offset_x != 0 || tileset.offset_y != 0) {
+        pugi::xml_node offset = root.append_child("tileoffset");
+        offset.append_attribute("x") = tileset.offset_x;
+        offset.append_attribute("y") = tileset.offset_y;
+    }
     if (!tileset.images.empty()) {
         const TiledImage& image = tileset.images.front();
         pugi::xml_node node = root.append_child("image");
@@ -86,6 +89,15 @@ std::string write_tsx_tileset(const TiledTileset& tileset)
         node.append_attribute("width") = image.width;
         node.append_attribute("height") = image.height;
     }
+}
+
+std::string write_tsx_tileset(const TiledTileset& tileset)
+{
+    pugi::xml_document document;
+    add_declaration(document);
+    pugi::xml_node root = document.append_child("tileset");
+    root.append_attribute("version") = kFormatVersion;
+    add_tileset_content(root, tileset);
     return saved(document);
 }
 
@@ -107,6 +119,10 @@ std::string write_tmx_map(const TiledMap& map)
     for (const TiledTileset& tileset : map.tilesets) {
         pugi::xml_node node = root.append_child("tileset");
         node.append_attribute("firstgid") = static_cast<unsigned long>(tileset.first_gid);
+        if (tileset.source.empty()) {
+            add_tileset_content(node, tileset);
+            continue;
+        }
         node.append_attribute("source") = tileset.source.c_str();
     }
     long id = 1;
@@ -122,6 +138,28 @@ std::string write_tmx_map(const TiledMap& map)
     }
     return saved(document);
 }
+
+namespace {
+// A tileset the map holds, as TMJ writes it.
+nlohmann::ordered_json held_tileset(const TiledTileset& tileset)
+{
+    nlohmann::ordered_json object = {{"firstgid", tileset.first_gid},   {"name", tileset.name},
+                                     {"tilewidth", tileset.tile_width}, {"tileheight", tileset.tile_height},
+                                     {"spacing", tileset.spacing},      {"margin", tileset.margin},
+                                     {"tilecount", tileset.tile_count}, {"columns", tileset.columns}};
+    if (tileset.offset_x != 0 || tileset.offset_y != 0)
+        object["tileoffset"] = {{"x", tileset.offset_x}, {"y", tileset.offset_y}};
+    if (!tileset.images.empty()) {
+        const TiledImage& image = tileset.images.front();
+        object["image"] = image.source;
+        object["imagewidth"] = image.width;
+        object["imageheight"] = image.height;
+        if (!image.trans.empty())
+            object["transparentcolor"] = "#" + image.trans;
+    }
+    return object;
+}
+}  // namespace
 
 std::string write_tmj_map(const TiledMap& map)
 {
@@ -155,7 +193,9 @@ std::string write_tmj_map(const TiledMap& map)
     }
     ordered_json tilesets = ordered_json::array();
     for (const TiledTileset& tileset : map.tilesets)
-        tilesets.push_back({{"firstgid", tileset.first_gid}, {"source", tileset.source}});
+        tilesets.push_back(tileset.source.empty()
+                               ? held_tileset(tileset)
+                               : ordered_json{{"firstgid", tileset.first_gid}, {"source", tileset.source}});
     root["tilesets"] = tilesets;
     ordered_json layers = ordered_json::array();
     long id = 1;

@@ -1,6 +1,7 @@
 // Writing a Tiled map (or a tileset) for the editor to open: orthogonal, its tile layers in
 // CSV encoding (TMX) or as arrays (TMJ), its tilesets referenced by their
-// `source` (relative to the map), its properties typed as bool, int or
+// `source` (relative to the map) or, without one, held in the map (its grid,
+// offset and first image), its properties typed as bool, int or
 // string by their text.
 #pragma once
 

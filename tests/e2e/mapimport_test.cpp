@@ -198,7 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"m.csv"},
                    1,
                    "",
-                   "mapimport: m.csv: the cell index 251658240 at (0, 0) is above 254, the last a BGD entry holds\n"},
+                   "mapimport: m.csv: the cell index 251658240 at (0, 0) is above 254, the last a BGD entry holds: "
+                   "--cell-list FILE numbers the tiles the layer uses from 0\n"},
         ImportCase{"csv_id_past_the_limit",
                    {{"m.csv", "268435455\n"}},
                    {"m.csv"},

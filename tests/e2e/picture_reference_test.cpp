@@ -90,6 +90,7 @@ TEST_F(PictureReference, EveryExampleLayerThatImportsIsDrawnAsTiledDrawsIt)
 {
     ASSERT_TRUE(copy_tiled_examples(dir_));
     int compared = 0;
+    int with_options = 0;
     for (const auto& entry : fs::recursive_directory_iterator(dir_ / "examples")) {
         const fs::path map = entry.path();
         if (map.extension() != ".tmx")
@@ -99,8 +100,8 @@ TEST_F(PictureReference, EveryExampleLayerThatImportsIsDrawnAsTiledDrawsIt)
             TILED_PATH, {"--export-map", "json", "--embed-tilesets", map.string(), (dir_ / "read.json").string()}))
             << map;
         const json read = json::parse(read_whole_file(dir_ / "read.json"));
-        if (read["orientation"] != "orthogonal" || read["tilesets"].size() != 1 ||
-            !one_still_image(read["tilesets"][0]))
+        if (read["orientation"] != "orthogonal" || read["tilesets"].empty() ||
+            !std::all_of(read["tilesets"].begin(), read["tilesets"].end(), one_still_image))
             continue;
         json tileset = read["tilesets"][0];
         tileset.erase("firstgid");
@@ -110,16 +111,28 @@ TEST_F(PictureReference, EveryExampleLayerThatImportsIsDrawnAsTiledDrawsIt)
                 continue;
             const std::string name = layer["name"];
             fs::remove(dir_ / "o.bgd");
-            if (run_program(MAPIMPORT_PATH, {"-q", "-l", name, "-o", "o.bgd", map.string()}, dir_).status != 0)
-                continue;  // refusals are the bridge's own tests
-            const ProgramRun drawn = tiledump({"--png", "-o", "ours.png", "--tileset", "tileset.tsj", "o.bgd"});
+            // With the options a level needs: its flips, its ids past 254.
+            const LayerImport import = import_layer(dir_, map, name, dir_ / "o.bgd");
+            if (import.run.status != 0 || (read["tilesets"].size() != 1 && !import.listed))
+                continue;  // refusals are the bridge's own tests; one tileset draws gid - 1 alone
+            std::vector<std::string> args = {"--png", "-o", "ours.png"};
+            if (import.listed)
+                args.insert(args.end(), {"--cell-list", "cells.json"});
+            else
+                args.insert(args.end(), {"--tileset", "tileset.tsj"});
+            if (import.flips)
+                args.insert(args.end(), {"--flip-bits", "13,14,15"});
+            args.push_back("o.bgd");
+            const ProgramRun drawn = tiledump(args);
             ASSERT_EQ(drawn.status, 0) << map << " layer " << name << ": " << drawn.err;
+            with_options += import.flips || import.listed;
             ASSERT_TRUE(rasterize(map, name)) << map;
             EXPECT_EQ(difference(), "") << map << " layer " << name;
             ++compared;
         }
     }
     EXPECT_GE(compared, 4) << "too few example layers drawn to tell anything";
+    EXPECT_GE(with_options, 2) << "too few example layers with flips or ids past 254 drawn";
 }
 
 // A tileset image of `columns` × `rows` tiles with margin and spacing: each

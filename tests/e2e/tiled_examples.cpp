@@ -42,3 +42,28 @@ bool copy_tiled_examples(const fs::path& dir)
             return false;
     return true;
 }
+
+LayerImport import_layer(const fs::path& dir, const fs::path& map, const std::string& layer, const fs::path& out)
+{
+    LayerImport import;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        std::vector<std::string> args = {"-q", "-l", layer, "-o", out.string()};
+        if (import.flips)
+            args.insert(args.end(), {"--flip-bits", "13,14,15"});
+        if (import.listed)
+            args.insert(args.end(), {"--cell-list", (dir / "cells.json").string()});
+        args.push_back(map.string());
+        import.run = run_program(MAPIMPORT_PATH, args, dir);
+        if (import.run.status != 1)
+            break;
+        if (attempt == 0)
+            import.first_refusal = import.run.err;
+        if (!import.flips && import.run.err.find("--flip-bits H,V,D keeps") != std::string::npos)
+            import.flips = true;
+        else if (!import.listed && import.run.err.find("--cell-list FILE numbers") != std::string::npos)
+            import.listed = true;
+        else
+            break;
+    }
+    return import;
+}

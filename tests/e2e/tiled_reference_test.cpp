@@ -29,6 +29,8 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
+std::vector<long> csv_ids(const fs::path& file);
+
 class TiledReference : public ScratchDirTest<> {
 protected:
     // Tiled's own export of `map` to `out` (csv, json, ...); false when it fails.
@@ -37,6 +39,23 @@ protected:
         return run_reference(TILED_PATH, {"--export-map", format, map.string(), out.string()}, dir_);
     }
     ProgramRun mapimport(const std::vector<std::string>& args) const { return run_program(MAPIMPORT_PATH, args, dir_); }
+
+    // tiledump --tiled of o.bgd with cells.json (and the flips): Tiled's
+    // CSV export of what it wrote is `ids`, Tiled's of the original layer.
+    void expect_written_back_as_tiled_reads_it(const std::string& what, bool flips, const std::vector<long>& ids) const
+    {
+        std::vector<std::string> args = {"--tiled", "-o", "back.tmx", "--cell-list", "cells.json"};
+        if (flips)
+            args.insert(args.end(), {"--flip-bits", "13,14,15"});
+        args.push_back("o.bgd");
+        const ProgramRun back = run_program(TILEDUMP_PATH, args, dir_);
+        ASSERT_EQ(back.status, 0) << what << ": " << back.err;
+        for (const char* stale : {"back.csv", "back_cells.csv", "back_attr.csv"})
+            fs::remove(dir_ / stale);
+        ASSERT_TRUE(tiled_export("csv", dir_ / "back.tmx", dir_ / "back.csv")) << what;
+        const fs::path csv = fs::exists(dir_ / "back_cells.csv") ? dir_ / "back_cells.csv" : dir_ / "back.csv";
+        EXPECT_EQ(csv_ids(csv), ids) << what << ": written back, Tiled reads other tiles";
+    }
 };
 
 // Tiled's CSV export of a map: the rows of local ids of each tile layer,
@@ -109,6 +128,19 @@ std::vector<long> bgd_flags(const std::string& bgd)
     return flags;
 }
 
+// The cell indexes of a BGD map as the tile ids a cell list gives them (as
+// they stand without one); -1 stays a blank.
+std::vector<long> listed_tile_ids(const std::vector<long>& indexes, const fs::path& list)
+{
+    if (list.empty())
+        return indexes;
+    const json cells = json::parse(read_whole_file(list))["cells"];
+    std::vector<long> ids;
+    for (long index : indexes)
+        ids.push_back(index < 0 ? -1 : cells.at(static_cast<std::size_t>(index))["tile"].get<long>());
+    return ids;
+}
+
 // Whether Tiled's reading bears out mapimport's reason for a refusal.
 bool reason_confirmed(const std::string& message, const json& map, const std::vector<long>& ids, long width)
 {
@@ -134,6 +166,7 @@ TEST_F(TiledReference, EveryExampleMapImportsAsTiledReadsItOrIsRefusedForAConfir
     // tilesets they name); Tiled reads them as they were written.
     ASSERT_TRUE(copy_tiled_examples(dir_));
     int imported = 0;
+    int imported_with_options = 0;
     int refused = 0;
     for (const auto& entry : fs::recursive_directory_iterator(dir_ / "examples")) {
         const std::string name = entry.path().filename().string();
@@ -156,28 +189,32 @@ TEST_F(TiledReference, EveryExampleMapImportsAsTiledReadsItOrIsRefusedForAConfir
                 continue;  // the export writes each of two such layers to one file, the last one stays
             const std::vector<long> ids = csv_ids(csv_of_layer(dir_ / "export.csv", layer, layers.size()));
             fs::remove(dir_ / "o.bgd");
-            ProgramRun run = mapimport({"-q", "-l", layer, "-o", (dir_ / "o.bgd").string(), map.string()});
-            const bool flipped = run.err.find("flipped or rotated") != std::string::npos;
-            if (flipped) {
-                // Refused for Tiled's own flags, then kept in their bits.
-                EXPECT_TRUE(reason_confirmed(run.err, read, ids, read["width"])) << map << ": " << run.err;
-                run = mapimport(
-                    {"-q", "--flip-bits", "13,14,15", "-l", layer, "-o", (dir_ / "o.bgd").string(), map.string()});
+            // Refused for flips or ids past 254 for a reason Tiled bears
+            // out, then taken with the options that keep them.
+            const LayerImport import = import_layer(dir_, map, layer, dir_ / "o.bgd");
+            if (!import.first_refusal.empty()) {
+                EXPECT_TRUE(reason_confirmed(import.first_refusal, read, ids, read["width"]))
+                    << map << ": " << import.first_refusal;
             }
-            if (run.status == 0) {
+            if (import.run.status == 0) {
                 const std::string bgd = read_whole_file(dir_ / "o.bgd");
                 std::vector<long> locals(ids.size());
                 std::transform(ids.begin(), ids.end(), locals.begin(), csv_local_id);
-                EXPECT_EQ(bgd_ids(bgd), locals) << map << " layer " << layer;
-                if (flipped) {
+                EXPECT_EQ(listed_tile_ids(bgd_ids(bgd), import.listed ? dir_ / "cells.json" : fs::path()), locals)
+                    << map << " layer " << layer;
+                if (import.flips) {
                     std::vector<long> flags(ids.size());
                     std::transform(ids.begin(), ids.end(), flags.begin(), csv_flags);
                     EXPECT_EQ(bgd_flags(bgd), flags) << map << " layer " << layer;
                 }
+                if (import.listed)
+                    expect_written_back_as_tiled_reads_it(map.string() + " layer " + layer, import.flips, ids);
+                imported_with_options += import.flips || import.listed;
                 ++imported;
             } else {
-                EXPECT_EQ(run.status, 1) << map << " layer " << layer << ": " << run.err;
-                EXPECT_TRUE(reason_confirmed(run.err, read, ids, read["width"])) << map << ": " << run.err;
+                EXPECT_EQ(import.run.status, 1) << map << " layer " << layer << ": " << import.run.err;
+                EXPECT_TRUE(reason_confirmed(import.run.err, read, ids, read["width"]))
+                    << map << ": " << import.run.err;
                 EXPECT_FALSE(fs::exists(dir_ / "o.bgd"));
                 ++refused;
             }
@@ -185,6 +222,7 @@ TEST_F(TiledReference, EveryExampleMapImportsAsTiledReadsItOrIsRefusedForAConfir
     }
     EXPECT_GT(imported, 2) << "too few example layers imported to tell anything";
     EXPECT_GT(refused, 2) << "too few example maps refused to tell anything";
+    EXPECT_GE(imported_with_options, 4) << "too few example layers with flips or ids past 254 imported";
 }
 
 // ---- Maps of a seeded generator, written in every encoding Tiled writes.

@@ -44,7 +44,7 @@ TiledMap as_written(const ImportedMap& imported)
 
 // The options a level takes, chosen by the input's size so that every
 // input meets one set: flips kept in 8 or 16 bits, ATTR from a property,
-// another cell size.
+// another cell size, the tiles numbered for a cell list.
 ImportOptions options_for(std::size_t size)
 {
     ImportOptions options;
@@ -55,6 +55,7 @@ ImportOptions options_for(std::size_t size)
     options.attr_property = size % 2 ? "solid" : "";
     options.cell_width = static_cast<unsigned>(1 + size % 255);
     options.cell_height = 16;
+    options.lists_cells = size % 3 == 0;
     return options;
 }
 
@@ -70,6 +71,9 @@ void check_with_options(const TiledMap& read, std::size_t size)
         require(imported.att && imported.cell_width == options.cell_width && imported.cell_height == 16,
                 "the header does not have the options' layout");
         require(imported.wide_attr || options.flip_bits[kFlipDiagonal] < 8, "a flip bit past 7 in 8-bit entries");
+        for (std::uint8_t cell : imported.raw)
+            require(!options.lists_cells || cell == 255 || cell < imported.cells.size(),
+                    "a cell index past the cell list");
     } catch (const MapRefused& refusal) {
         require(refusal.what()[0] != '\0', "a refusal without a message");
     }

@@ -101,8 +101,10 @@ TEST(ImportBgd, IndexesTheTilesOfSeveralTilesetsByGid)
         import_bgd(map, {});
         ADD_FAILURE() << "imported";
     } catch (const MapRefused& refusal) {
-        EXPECT_EQ(std::string(refusal.what()), "the cell index 299 at (1, 0) is above 254, the last a BGD entry "
-                                               "holds (the tile's gid - 1, as it comes from one of several tilesets)");
+        EXPECT_EQ(std::string(refusal.what()),
+                  "the cell index 299 at (1, 0) is above 254, the last a BGD entry "
+                  "holds (the tile's gid - 1, as it comes from one of several tilesets): --cell-list FILE "
+                  "numbers the tiles the layer uses from 0");
     }
 }
 
@@ -153,73 +155,76 @@ ImportOptions flips_in_bits_0_to_2(const char* name)
 
 INSTANTIATE_TEST_SUITE_P(
     , ImportRefused,
-    testing::Values(RefusalCase{"flipped",
-                                {layer("cells", {1, 0x40000002u, 0x80000001u})},
-                                {},
-                                "2 tiles of layer \"cells\" are flipped or rotated, at (1, 0), (2, 0); a BGD entry has "
-                                "no flip: --flip-bits H,V,D keeps the flags in the ATTR entries"},
-                    RefusalCase{"rotated_for_a_hexagonal_map",
-                                {layer("cells", {1, 0x10000002u, 0})},
-                                flips_in_bits_0_to_2(""),
-                                "the tile at (1, 0) of layer \"cells\" is rotated by 120 degrees, which only a "
-                                "hexagonal map has"},
-                    RefusalCase{"attr_value_in_a_flip_bit",
-                                {layer("cells", {0x80000001u, 5, 0})},
-                                flips_in_bits_0_to_2("solid"),
-                                "the ATTR entry 2 at (1, 0) has a bit that --flip-bits gives to a flip"},
-                    RefusalCase{"index_past_254",
-                                {layer("cells", {0, 0, 256})},
-                                {},
-                                "the cell index 255 at (2, 0) is above 254, the last a BGD entry holds"},
-                    RefusalCase{"past_every_tileset",
-                                {layer("cells", {0, 301, 0})},
-                                {},
-                                "the gid 301 at (1, 0) of layer \"cells\" belongs to no tileset of the map"},
-                    RefusalCase{"no_such_layer",
-                                {layer("cells", {0, 0, 0})},
-                                [] {
-                                    ImportOptions options;
-                                    options.layer = "gr\x01und";
-                                    return options;
-                                }(),
-                                "no tile layer named \"gr\\x01und\" for the cells; the tile layers are \"cells\""},
-                    RefusalCase{"property_not_a_number",
-                                {layer("cells", {6, 0, 0})},
-                                attr_property("solid"),
-                                "the property solid of tile 5 of the tileset \"t\" is \"x\" (int); it is a bool, or an "
-                                "int or whole float from 0 to 65535"},
-                    RefusalCase{"property_float_not_whole",
-                                {layer("cells", {9, 0, 0})},
-                                attr_property("solid"),
-                                "the property solid of tile 8 of the tileset \"t\" is \"2.5\" (float); it is a bool, "
-                                "or an int or whole float from 0 to 65535"},
-                    RefusalCase{"property_a_string",
-                                {layer("cells", {10, 0, 0})},
-                                attr_property("solid"),
-                                "the property solid of tile 9 of the tileset \"t\" is \"1\" (string); it is a bool, "
-                                "or an int or whole float from 0 to 65535"},
-                    RefusalCase{"property_past_16_bits",
-                                {layer("cells", {11, 0, 0})},
-                                attr_property("solid"),
-                                "the property solid of tile 10 of the tileset \"t\" is \"65536\" (int); it is a bool, "
-                                "or an int or whole float from 0 to 65535"},
-                    RefusalCase{"property_bool_not_a_bool",
-                                {layer("cells", {12, 0, 0})},
-                                attr_property("solid"),
-                                "the property solid of tile 11 of the tileset \"t\" is \"yes\" (bool); it is a bool, "
-                                "or an int or whole float from 0 to 65535"},
-                    RefusalCase{"property_no_tile_has",
-                                {layer("cells", {1, 0, 0})},
-                                attr_property("sold"),
-                                "no tile of the tilesets \"t\" has the property \"sold\""},
-                    RefusalCase{"attr_too_wide",
-                                {layer("cells", {1, 0, 0}), layer("f", {0, 0, 300})},
-                                [] {
-                                    ImportOptions options;
-                                    options.attr_layer = "f";
-                                    return options;
-                                }(),
-                                "the ATTR entry 299 at (2, 0) does not fit 8 bits"}),
+    testing::Values(
+        RefusalCase{"flipped",
+                    {layer("cells", {1, 0x40000002u, 0x80000001u})},
+                    {},
+                    "2 tiles of layer \"cells\" are flipped or rotated, at (1, 0), (2, 0); a BGD entry has "
+                    "no flip: --flip-bits H,V,D keeps the flags in the ATTR entries"},
+        RefusalCase{"rotated_for_a_hexagonal_map",
+                    {layer("cells", {1, 0x10000002u, 0})},
+                    flips_in_bits_0_to_2(""),
+                    "the tile at (1, 0) of layer \"cells\" is rotated by 120 degrees, which only a "
+                    "hexagonal map has"},
+        RefusalCase{"attr_value_in_a_flip_bit",
+                    {layer("cells", {0x80000001u, 5, 0})},
+                    flips_in_bits_0_to_2("solid"),
+                    "the ATTR entry 2 at (1, 0) has a bit that --flip-bits gives to a flip"},
+        RefusalCase{
+            "index_past_254",
+            {layer("cells", {0, 0, 256})},
+            {},
+            "the cell index 255 at (2, 0) is above 254, the last a BGD entry holds: --cell-list FILE numbers the "
+            "tiles the layer uses from 0"},
+        RefusalCase{"past_every_tileset",
+                    {layer("cells", {0, 301, 0})},
+                    {},
+                    "the gid 301 at (1, 0) of layer \"cells\" belongs to no tileset of the map"},
+        RefusalCase{"no_such_layer",
+                    {layer("cells", {0, 0, 0})},
+                    [] {
+                        ImportOptions options;
+                        options.layer = "gr\x01und";
+                        return options;
+                    }(),
+                    "no tile layer named \"gr\\x01und\" for the cells; the tile layers are \"cells\""},
+        RefusalCase{"property_not_a_number",
+                    {layer("cells", {6, 0, 0})},
+                    attr_property("solid"),
+                    "the property solid of tile 5 of the tileset \"t\" is \"x\" (int); it is a bool, or an "
+                    "int or whole float from 0 to 65535"},
+        RefusalCase{"property_float_not_whole",
+                    {layer("cells", {9, 0, 0})},
+                    attr_property("solid"),
+                    "the property solid of tile 8 of the tileset \"t\" is \"2.5\" (float); it is a bool, "
+                    "or an int or whole float from 0 to 65535"},
+        RefusalCase{"property_a_string",
+                    {layer("cells", {10, 0, 0})},
+                    attr_property("solid"),
+                    "the property solid of tile 9 of the tileset \"t\" is \"1\" (string); it is a bool, "
+                    "or an int or whole float from 0 to 65535"},
+        RefusalCase{"property_past_16_bits",
+                    {layer("cells", {11, 0, 0})},
+                    attr_property("solid"),
+                    "the property solid of tile 10 of the tileset \"t\" is \"65536\" (int); it is a bool, "
+                    "or an int or whole float from 0 to 65535"},
+        RefusalCase{"property_bool_not_a_bool",
+                    {layer("cells", {12, 0, 0})},
+                    attr_property("solid"),
+                    "the property solid of tile 11 of the tileset \"t\" is \"yes\" (bool); it is a bool, "
+                    "or an int or whole float from 0 to 65535"},
+        RefusalCase{"property_no_tile_has",
+                    {layer("cells", {1, 0, 0})},
+                    attr_property("sold"),
+                    "no tile of the tilesets \"t\" has the property \"sold\""},
+        RefusalCase{"attr_too_wide",
+                    {layer("cells", {1, 0, 0}), layer("f", {0, 0, 300})},
+                    [] {
+                        ImportOptions options;
+                        options.attr_layer = "f";
+                        return options;
+                    }(),
+                    "the ATTR entry 299 at (2, 0) does not fit 8 bits"}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
 TEST(CheckCellIndexes, RefusesTheFirstIndexNotBelowTheCountAndAnotherCellSize)

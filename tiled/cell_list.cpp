@@ -1,0 +1,71 @@
+// The cell list through nlohmann-json.
+#include "tiled/cell_list.h"
+
+#include "tiled/tiled_map.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+[[noreturn]] void fail(const std::string& file, const std::string& what) { throw TiledError(file, 0, what); }
+
+ListedCell cell_of(const json& entry, std::size_t index, const std::string& file)
+{
+    const std::string where = "cell " + std::to_string(index) + ": ";
+    if (!entry.is_object() || !entry.contains("tileset") || !entry["tileset"].is_string() || !entry.contains("tile") ||
+        !entry["tile"].is_number_unsigned() || entry["tile"].get<std::uint64_t>() >= (kGidFlipBits >> 4))
+        fail(file, where + "not an object with a \"tileset\" name and a \"tile\" id from 0");
+    ListedCell cell;
+    cell.tileset = entry["tileset"].get<std::string>();
+    cell.tile = static_cast<std::uint32_t>(entry["tile"].get<std::uint64_t>());
+    if (entry.contains("name")) {
+        if (!entry["name"].is_string())
+            fail(file, where + "a \"name\" that is not a string");
+        cell.name = entry["name"].get<std::string>();
+    }
+    if (cell.tileset.empty())
+        fail(file, where + "an empty \"tileset\" name");
+    return cell;
+}
+}  // namespace
+
+std::string write_cell_list(const std::vector<ListedCell>& cells)
+{
+    std::string text = "{\"cells\": [";
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        ordered_json entry = {{"tileset", cells[i].tileset}};
+        if (!cells[i].name.empty())
+            entry["name"] = cells[i].name;
+        entry["tile"] = cells[i].tile;
+        text += (i == 0 ? "\n " : ",\n ") + entry.dump();
+    }
+    return text + (cells.empty() ? "]}\n" : "\n]}\n");
+}
+
+std::vector<ListedCell> read_cell_list(std::string_view bytes, const std::string& file_name)
+{
+    json root;
+    try {
+        // Nested no deeper than a list is written: no walk of it goes deep.
+        const json::parser_callback_t shallow = [&file_name](int depth, json::parse_event_t, json&) {
+            if (depth > 3)
+                fail(file_name, "not a cell list: JSON nested deeper than a list is");
+            return true;
+        };
+        root = json::parse(bytes.begin(), bytes.end(), shallow);
+    } catch (const json::exception& error) {
+        fail(file_name, std::string("not a cell list: ") + error.what());
+    }
+    if (!root.is_object() || !root.contains("cells") || !root["cells"].is_array())
+        fail(file_name, "not a cell list: no \"cells\" array");
+    const json& entries = root["cells"];
+    if (entries.size() > kLargestCellList)
+        fail(file_name, "a cell list of " + std::to_string(entries.size()) + " cells, more than the " +
+                            std::to_string(kLargestCellList) + " a BGD map indexes");
+    std::vector<ListedCell> cells;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        cells.push_back(cell_of(entries[i], i, file_name));
+    return cells;
+}

@@ -1,0 +1,30 @@
+// The cell list: which Tiled tile each cell index of a BGD map stands for,
+// when mapimport numbers the tiles a layer uses (--cell-list). A JSON
+// object {"cells": [...]}, a cell a line in index order, each {"tileset":
+// FILE, "tile": ID} or, for a tileset a map holds, {"tileset": MAP,
+// "name": NAME, "tile": ID}; FILE and MAP are relative to the list's own
+// file, with forward slashes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct ListedCell {
+    std::string tileset;  // the tileset's file, or the map that holds it
+    std::string name;     // the tileset's name in that map; empty for a tileset file
+    std::uint32_t tile = 0;
+    bool operator==(const ListedCell& other) const
+    {
+        return tileset == other.tileset && name == other.name && tile == other.tile;
+    }
+};
+
+// At most this many cells: every index a BGD entry holds.
+constexpr std::size_t kLargestCellList = 255;
+
+std::string write_cell_list(const std::vector<ListedCell>& cells);
+
+// Throws TiledError naming `file_name` for anything but a list as written.
+std::vector<ListedCell> read_cell_list(std::string_view bytes, const std::string& file_name);
