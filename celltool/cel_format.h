@@ -60,6 +60,13 @@ constexpr std::array<CellField, kCellValueCount> kCellValueFields = {
     kFieldFlag1, kFieldTpn, kFieldAbr, kFieldTpf, kFieldCsn, kFieldBno,
 };
 
+// Their names, as cel(5) gives them, in the same order.
+constexpr const char* kCellValueNames[kCellValueCount] = {"u",     "v",   "clx", "cly", "abe", "flag0",
+                                                          "flag1", "tpn", "abr", "tpf", "csn", "bno"};
+
+// The largest value a field holds.
+constexpr unsigned largest_value(const CellField& field) { return field.mask >> field.shift; }
+
 // Every value has bits of its own (a field left out of the table would have
 // none), and no two fields share a bit.
 constexpr bool fields_are_disjoint()

@@ -11,8 +11,6 @@
 #include <map>
 
 namespace {
-constexpr const char* kFieldNames[kCellValueCount] = {"u",     "v",   "clx", "cly", "abe", "flag0",
-                                                      "flag1", "tpn", "abr", "tpf", "csn", "bno"};
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
@@ -65,10 +63,10 @@ void check_numbers(Reading& reading, long line, const LinePiece& piece, const De
         reading.first_line_of[index] = line;
     for (std::size_t k = 1; k < numbers.token_count; ++k) {
         const CellField& field = kCellValueFields[k - 1];
-        const std::uint32_t largest = field.mask >> field.shift;
+        const std::uint32_t largest = largest_value(field);
         const std::int32_t value = numbers.numbers[k];
         if (value < 0 || static_cast<std::uint32_t>(value) > largest)
-            reading.find(line, std::string(kFieldNames[k - 1]) + " " + std::to_string(value) + " is past 0 to " +
+            reading.find(line, std::string(kCellValueNames[k - 1]) + " " + std::to_string(value) + " is past 0 to " +
                                    std::to_string(largest) + ": tilegen stores " +
                                    std::to_string(static_cast<std::uint32_t>(value) & largest));
     }

@@ -3,7 +3,6 @@
 #include "dumptool/png_export.h"
 
 #include "dumptool/dump_reader.h"
-#include "dumptool/listed_tilesets.h"
 #include "dumptool/write_output.h"
 #include "frame/input_file.h"
 #include "frame/output_file.h"
@@ -12,6 +11,8 @@
 #include "picture/map_picture.h"
 #include "picture/palette.h"
 #include "picture/tile_sheet.h"
+#include "tiledfiles/listed_tilesets.h"
+#include "tiledfiles/tiled_files.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,7 +1,6 @@
 // The tilesets read, the map made, the file written.
 #include "dumptool/tiled_export.h"
 
-#include "dumptool/listed_tilesets.h"
 #include "dumptool/rebuild_command.h"
 #include "dumptool/tiled_printer.h"
 #include "dumptool/write_output.h"
@@ -9,6 +8,8 @@
 #include "picture/palette.h"
 #include "picture/png_codec.h"
 #include "tiled/map_writer.h"
+#include "tiledfiles/listed_tilesets.h"
+#include "tiledfiles/tiled_files.h"
 
 #include <algorithm>
 #include <cstdio>

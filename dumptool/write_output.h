@@ -21,19 +21,6 @@ constexpr std::size_t kLargestDumpFile = std::size_t{1} << 20;
 // input failed (input.failed tells) or holds more.
 bool read_whole_input(ByteSource& input, std::size_t limit, std::string& bytes);
 
-// A file of Tiled's or of mapimport's (`what` it is, for the message) named
-// on the command line, read whole up to the largest Tiled file; false after
-// "tiledump: NAME cannot be read: WHY" or one that it is too large.
-bool read_tiled_file(const std::string& name, const char* what, std::string& bytes);
-
-// The Tiled tileset (TSX or TSJ) file `name`, or with `image_base` also the
-// first tileset of a TMX or TMJ map (embedded or external), or the one the
-// map holds by the name `held_as`, and then in `image_base` the file its
-// image is named relative to; false after "tiledump: NAME cannot be read"
-// or the reader's own message on standard error.
-bool read_tileset_file(const std::string& name, TiledTileset& tileset, std::string* image_base = nullptr,
-                       const std::string& held_as = "");
-
 // 0 when written; otherwise 2, after "tiledump: cannot create NAME: WHY" or
 // "tiledump: cannot write NAME: WHY" on standard error.
 int write_output_text(const std::string& name, std::string_view text);

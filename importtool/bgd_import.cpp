@@ -18,7 +18,6 @@ namespace {
 constexpr long kMaxMapSide = 255;
 constexpr long kMaxTileSide = 255;
 constexpr std::uint32_t kMaxCellIndex = 254;
-constexpr std::uint32_t kLargestAttr = 0xFFFF;
 constexpr std::size_t kFlippedTold = 20;  // then how many more
 
 [[noreturn]] void refuse(const std::string& why) { throw MapRefused(why); }
@@ -178,34 +177,12 @@ std::string holder_of(const TiledTileset& tileset)
     return tileset.source.empty() ? "the tileset " + in_quotes(tileset.name) : tileset.source;
 }
 
-// A property as an ATTR value: a bool is 0 or 1, an int or a float whole.
-bool property_number(const std::string& text, const std::string& type, std::uint32_t& value)
-{
-    if (type == "bool") {
-        value = text == "true" ? 1 : 0;
-        return text == "true" || text == "false";
-    }
-    if (type != "int" && type != "float")
-        return false;
-    char* end = nullptr;
-    const double number = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != '\0' || !(number >= 0 && number <= kLargestAttr) || std::floor(number) != number)
-        return false;
-    if (type == "int" && text.find_first_not_of("0123456789") != std::string::npos)
-        return false;
-    value = static_cast<std::uint32_t>(number);
-    return true;
-}
-
 std::uint32_t property_value(const TiledTileset& tileset, std::uint32_t tile, const std::string& name)
 {
     const std::string& text = tileset.tile_properties.at(tile).at(name);
-    const auto types = tileset.tile_property_types.find(tile);
-    const std::string type = types != tileset.tile_property_types.end() && types->second.count(name)
-                                 ? types->second.at(name)
-                                 : std::string("string");
+    const std::string type = property_type_of(tileset, tile, name);
     std::uint32_t value = 0;
-    if (!property_number(text, type, value))
+    if (!property_as_number(text, type, value))
         refuse("the property " + name + " of tile " + std::to_string(tile) + " of " + holder_of(tileset) + " is " +
                in_quotes(text) + " (" + type + "); it is a bool, or an int or whole float from 0 to 65535");
     return value;
@@ -487,27 +464,4 @@ void check_cell_indexes(const ImportedMap& imported, const CelCells& cel, const 
         refuse("the cells are " + std::to_string(imported.cell_width) + " x " + std::to_string(imported.cell_height) +
                " pixels, those of " + cel_name + " " + std::to_string(cel.width) + " x " + std::to_string(cel.height) +
                ": --cell-width and --cell-height set the map's");
-}
-
-namespace {
-std::string make_word(const std::string& name)
-{
-    std::string word;
-    for (char c : name) {
-        if (c == ' ' || c == '#' || c == '\\')
-            word += '\\';
-        else if (c == '$')
-            word += '$';
-        word += c;
-    }
-    return word;
-}
-}  // namespace
-
-std::string depfile_text(const std::string& target, const std::vector<std::string>& inputs)
-{
-    std::string text = make_word(target) + ":";
-    for (const std::string& input : inputs)
-        text += " \\\n " + make_word(input);
-    return text + "\n";
 }

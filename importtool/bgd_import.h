@@ -66,7 +66,3 @@ struct CelCells {
 // (the game draws the map with it); throws MapRefused naming the first
 // position that is not, or both sizes.
 void check_cell_indexes(const ImportedMap& imported, const CelCells& cel, const std::string& cel_name);
-
-// A Make-style depfile: `target` depends on each of `inputs` (spaces, '#'
-// and '$' escaped as Make and Ninja read them).
-std::string depfile_text(const std::string& target, const std::vector<std::string>& inputs);

@@ -2,6 +2,7 @@
 #include "importtool/import_driver.h"
 
 #include "frame/input_file.h"
+#include "frame/make_depfile.h"
 #include "frame/output_file.h"
 #include "frame/paths.h"
 #include "frame/quoted_text.h"
@@ -338,7 +339,7 @@ bool cell_list_text(const Request& request, const ImportedMap& imported, std::st
 // of one leaves the others as they were.
 int write_outputs(const Request& request, const std::string& output, const ImportedMap& imported, const FilesRead& read)
 {
-    const std::string depfile = depfile_text(output, named_inputs(read));
+    const std::string depfile = make_depfile(output, named_inputs(read));
     std::string cell_list;
     if (!request.cell_list.empty() && !cell_list_text(request, imported, cell_list))
         return kStatusFailed;

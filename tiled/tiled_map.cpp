@@ -1,6 +1,9 @@
 // The tileset of a gid; the bits that keep its flags.
 #include "tiled/tiled_map.h"
 
+#include <cmath>
+#include <cstdlib>
+
 namespace {
 bool bit_number(const std::string& text, int& bit)
 {
@@ -41,4 +44,30 @@ const TiledTileset* tileset_of(const TiledMap& map, std::uint32_t gid)
     if (found && plain - found->first_gid >= found->tile_count && found->tile_count != 0)
         return nullptr;
     return found;
+}
+
+bool property_as_number(const std::string& text, const std::string& type, std::uint32_t& value)
+{
+    if (type == "bool") {
+        value = text == "true" ? 1 : 0;
+        return text == "true" || text == "false";
+    }
+    if (type != "int" && type != "float")
+        return false;
+    char* end = nullptr;
+    const double number = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !(number >= 0 && number <= 65535) || std::floor(number) != number)
+        return false;
+    if (type == "int" && text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    value = static_cast<std::uint32_t>(number);
+    return true;
+}
+
+std::string property_type_of(const TiledTileset& tileset, std::uint32_t tile, const std::string& name)
+{
+    const auto types = tileset.tile_property_types.find(tile);
+    if (types == tileset.tile_property_types.end() || !types->second.count(name))
+        return "string";
+    return types->second.at(name);
 }

@@ -100,6 +100,14 @@ struct TiledError : std::runtime_error {
     long line;
 };
 
+// A tile property as a whole number: a bool is 0 or 1, an int or a float
+// whole from 0 to 65535; false for any other type or value.
+bool property_as_number(const std::string& text, const std::string& type, std::uint32_t& value);
+
+// The type of a tile's property as its tileset writes it ("string" where it
+// gives none).
+std::string property_type_of(const TiledTileset& tileset, std::uint32_t tile, const std::string& name);
+
 // The tileset that holds `gid` (flip bits cleared), or null: the one of the
 // highest first gid at or below it, as Tiled reads a gid.
 const TiledTileset* tileset_of(const TiledMap& map, std::uint32_t gid);

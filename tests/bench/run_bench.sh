@@ -35,7 +35,7 @@ runs=${1:-21}
 
 if [ -z "${TOOL_DIR:-}" ]; then
   cmake --preset default >/dev/null
-  cmake --build --preset default --target tilegen mapgen mapimport tiledump >/dev/null
+  cmake --build --preset default --target tilegen mapgen mapimport tiledump cellimport >/dev/null
   TOOL_DIR=$PWD/build/default
 fi
 # massif sees the heap of a dynamic program only: the same sources linked
@@ -213,10 +213,10 @@ BOMBS
 rss_mib() { echo $(( $(peak_rss "$@") / 1024 )); }
 # Every Linux program is static: the shared libraries they need, in all.
 needed=0
-for program in "$tilegen" "$mapgen" "$mapimport" "$tiledump"; do
+for program in "$tilegen" "$mapgen" "$mapimport" "$tiledump" "$TOOL_DIR/cellimport"; do
   needed=$((needed + $(readelf -d "$program" | grep -c '(NEEDED)' || true)))
 done
-report "shared libraries the four programs need" "$needed" 0 4
+report "shared libraries the five programs need" "$needed" 0 4
 report "mapimport peak RSS MiB, 255x255 tmj" "$(rss_mib "$mapimport" -q -o map255.bgd map255.tmj)" 12
 report "mapimport peak RSS MiB, 255x255 zlib.tmx" "$(rss_mib "$mapimport" -q -o map255.bgd map255-zlib.tmx)" 8
 report "mapimport peak RSS MiB, a layer claiming 65536x65536" "$(rss_mib "$mapimport" -q -o claims.bgd claims.tmx)" 8

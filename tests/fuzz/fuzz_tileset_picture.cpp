@@ -3,6 +3,9 @@
 // drawn by tiledump --png over a fixed map. Whatever the bytes: the status
 // is 0, 1 (cells past the tileset, drawn marked) or 2; a picture is written
 // whole, as a PNG of the map's size, or not at all; no other file appears.
+// The same tileset through cellimport: status 0, 1 or 2, and a description
+// written only by status 0, whose every line tiledump --check takes.
+#include "cellimporttool/cell_import_driver.h"
 #include "dumptool/dump_driver.h"
 #include "fuzz_support.h"
 #include "picture/png_codec.h"
@@ -45,6 +48,21 @@ void write_text(const fs::path& path, std::string_view text)
 {
     write_whole_file(path, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
 }
+
+void check_cell_description(const std::string& tileset, const std::set<std::string>& inputs)
+{
+    const std::string cells = (work_dir / "c.txt").string();
+    const char* const argv[] = {"cellimport", "-q", "-o", cells.c_str(), tileset.c_str()};
+    const int status = run_cellimport(5, argv);
+    require(status == 0 || status == 1 || status == 2, "cellimport: a status other than 0, 1 or 2");
+    if (status != 0) {
+        require(directory_entries(work_dir) == inputs, "cellimport: a failed run left a file");
+        return;
+    }
+    const char* const check[] = {"tiledump", "--check", "-q", "--description", cells.c_str()};
+    require(run_tiledump(5, check) == 0, "cellimport wrote a description that tiledump --check does not take");
+    fs::remove(work_dir / "c.txt");
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -68,6 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int status = run_tiledump(7, argv);
     require(status == 0 || status == 1 || status == 2, "a status other than 0, 1 or 2");
     const std::set<std::string> inputs = {"img.png", "m.bgd", "t.tsx"};
+    check_cell_description(tileset, inputs);
     std::set<std::string> with_picture = inputs;
     with_picture.insert("out.png");
     const std::set<std::string> files = directory_entries(work_dir);

@@ -1,4 +1,5 @@
 // Each program's manual names every option word of its option table.
+#include "cellimporttool/cell_import_driver.h"
 #include "celltool/cel_driver.h"
 #include "dumptool/dump_driver.h"
 #include "importtool/import_driver.h"
@@ -52,4 +53,6 @@ void expect_every_unix_option_in(const std::vector<std::string>& words, const st
 TEST(Manual, NamesEveryOptionOfTiledump) { expect_every_unix_option_in(tiledump_option_words(), "tiledump.1"); }
 
 TEST(Manual, NamesEveryOptionOfMapimport) { expect_every_unix_option_in(mapimport_option_words(), "mapimport.1"); }
+
+TEST(Manual, NamesEveryOptionOfCellimport) { expect_every_unix_option_in(cellimport_option_words(), "cellimport.1"); }
 }  // namespace

@@ -1,10 +1,10 @@
 // A cell list read, its tilesets read and checked against it.
-#include "dumptool/listed_tilesets.h"
+#include "tiledfiles/listed_tilesets.h"
 
-#include "dumptool/write_output.h"
 #include "frame/paths.h"
 #include "frame/unix_program.h"
 #include "tiled/cell_list.h"
+#include "tiledfiles/tiled_files.h"
 
 namespace {
 // The index of the list's tileset `cell` names, read the first time.

@@ -1,0 +1,218 @@
+// cellimport's options, files and messages around the core.
+#include "cellimporttool/cell_import_driver.h"
+
+#include "cellimporttool/cell_import.h"
+#include "frame/make_depfile.h"
+#include "frame/output_file.h"
+#include "frame/paths.h"
+#include "frame/unix_program.h"
+#include "tiledfiles/listed_tilesets.h"
+#include "tiledfiles/tiled_files.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+enum class Action { help, version, output, cell_list, depfile, quiet };
+
+constexpr UnixOption<Action> kOptions[] = {
+    {"-h", "--help", Action::help, nullptr, "print this help and end"},
+    {nullptr, "--version", Action::version, nullptr, "print the version and end"},
+    {"-o", "--output", Action::output, "FILE", "the cell description (default -, standard output)"},
+    {nullptr, "--cell-list", Action::cell_list, "LIST",
+     "in place of TILESET: the cells of mapimport's cell list, in its order, each from its own tileset"},
+    {nullptr, "--depfile", Action::depfile, "FILE",
+     "also write a Make-style depfile: the description depends on every file read and each tileset's image"},
+    {"-q", "--quiet", Action::quiet, nullptr, "say nothing when the file is written"},
+};
+
+struct Request {
+    bool help = false;
+    bool version = false;
+    bool quiet = false;
+    std::string tileset;
+    int tilesets = 0;
+    std::string output = "-";
+    std::string cell_list;
+    std::string depfile;
+};
+
+void print_help()
+{
+    std::printf("Usage: cellimport [OPTIONS] [--] TILESET\n"
+                "       cellimport [OPTIONS] --cell-list LIST\n"
+                "Turns a Tiled tileset (TSX or TSJ, or the first tileset of a TMX or TMJ map)\n"
+                "into a cell description as tilegen reads it: a line a tile, u and v its place\n"
+                "in the tileset's image, the other values its properties of their names.\n\n"
+                "Options:\n");
+    print_unix_options(kOptions, 20);
+    std::printf("\nExit status: 0 when the description is written, 1 when a tile does not fit a\n"
+                "cell (the tile and the reason are named), 2 for bad usage or a file that\n"
+                "cannot be read or parsed.\n");
+}
+
+void take_option(Action action, const char* value, Request& request)
+{
+    switch (action) {
+    case Action::help: request.help = true; break;
+    case Action::version: request.version = true; break;
+    case Action::quiet: request.quiet = true; break;
+    case Action::output: request.output = value; break;
+    case Action::cell_list: request.cell_list = value; break;
+    case Action::depfile: request.depfile = value; break;
+    }
+}
+
+bool parse(int argc, const char* const* argv, Request& request)
+{
+    const bool scanned = scan_unix_words(
+        kOptions, argc, argv, [&](Action action, const char* value) { take_option(action, value, request); },
+        [&](const char* word) {
+            request.tileset = word;
+            ++request.tilesets;
+        });
+    if (!scanned)
+        return false;
+    if (request.help || request.version)
+        return true;
+    if (!request.cell_list.empty() && request.tilesets != 0)
+        return unix_usage_error("--cell-list names the tilesets: no TILESET beside it");
+    if (request.cell_list.empty() && request.tilesets != 1)
+        return unix_usage_error(request.tilesets == 0 ? "no TILESET given" : "one TILESET at a time");
+    if (request.depfile == "-" || (!request.depfile.empty() && request.output == "-"))
+        return unix_usage_error("--depfile writes a file of what the description depends on: neither may be "
+                                "standard output");
+    return true;
+}
+
+// A tileset's file (the map's, then its own, for a map's tileset) and its
+// image, as inputs of the description.
+void add_inputs_of(const std::string& named, const std::string& image_base, const TiledTileset& tileset,
+                   std::vector<std::string>& inputs)
+{
+    inputs.push_back(named);
+    if (image_base != named)
+        inputs.push_back(image_base);
+    if (!tileset.images.empty())
+        inputs.push_back(name_beside(image_base, tileset.images.front().source));
+}
+
+// The cells to describe: every tile of the tileset, or the list's; the
+// tilesets they point into are kept in `tilesets`, the files they depend on
+// in `inputs`. False after a message.
+bool cells_of(const Request& request, std::vector<TiledTileset>& tilesets, std::vector<CellTile>& cells,
+              std::vector<std::string>& inputs)
+{
+    if (request.cell_list.empty()) {
+        tilesets.resize(1);
+        std::string image_base;
+        if (!read_tileset_file(request.tileset, tilesets.front(), &image_base))
+            return false;
+        add_inputs_of(request.tileset, image_base, tilesets.front(), inputs);
+        cells = every_tile_of(tilesets.front(), request.tileset);
+        return true;
+    }
+    ListedTiles listed;
+    if (!read_listed_tiles(request.cell_list, listed))
+        return false;
+    inputs.push_back(request.cell_list);
+    for (const ListedTileset& tileset : listed.tilesets) {
+        tilesets.push_back(tileset.tileset);
+        add_inputs_of(name_beside(request.cell_list, tileset.file), tileset.image_base, tileset.tileset, inputs);
+    }
+    for (const ListedTile& cell : listed.cells)
+        cells.push_back(
+            {&tilesets[cell.tileset], cell.tile, name_beside(request.cell_list, listed.tilesets[cell.tileset].file)});
+    return true;
+}
+
+// The files read: no output may be one of them, nor the depfile the output.
+bool outputs_collide(const Request& request, const std::vector<std::string>& inputs)
+{
+    for (const std::string& output : {request.output, request.depfile}) {
+        if (output.empty() || output == "-")
+            continue;
+        for (const std::string& input : inputs)
+            if (same_existing_file(input, output)) {
+                unix_error(kStatusFailed, output + " is " + input + " itself: it would be replaced");
+                return true;
+            }
+    }
+    if (!request.depfile.empty() && same_output_place(request.depfile, request.output)) {
+        unix_error(kStatusFailed, "--depfile and -o name the same file " + request.output);
+        return true;
+    }
+    return false;
+}
+
+// The description (and the depfile) put in place together, or neither.
+int write_description(const Request& request, const std::string& text, std::size_t cells,
+                      const std::vector<std::string>& inputs)
+{
+    const std::string depfile = make_depfile(request.output, inputs);
+    OutputFile files[2];
+    OutputFile* outputs[2] = {&files[0], &files[1]};
+    if (request.output == "-")
+        files[0].use_standard_output();
+    else if (!files[0].create(request.output))
+        return unix_error(kStatusFailed, with_reason("cannot create " + request.output, files[0].failure_reason()));
+    if (!request.depfile.empty() && !files[1].create(request.depfile))
+        return unix_error(kStatusFailed, with_reason("cannot create " + request.depfile, files[1].failure_reason()));
+    files[0].write(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    files[1].write(reinterpret_cast<const std::uint8_t*>(depfile.data()), depfile.size());
+    const std::size_t count = request.depfile.empty() ? 1 : 2;
+    const std::size_t failed = commit_together(outputs, count);
+    if (failed < count) {
+        const std::string& name = failed == 0 ? request.output : request.depfile;
+        return unix_error(kStatusFailed, with_reason("cannot write " + name, outputs[failed]->failure_reason()));
+    }
+    if (!request.quiet && request.output != "-")
+        std::printf("wrote %s: %zu %s\n", request.output.c_str(), cells, cells == 1 ? "cell" : "cells");
+    return kStatusDone;
+}
+
+int run_request(const Request& request)
+{
+    std::vector<TiledTileset> tilesets;
+    std::vector<CellTile> cells;
+    std::vector<std::string> inputs;
+    std::string text;
+    try {
+        if (!cells_of(request, tilesets, cells, inputs))
+            return kStatusFailed;
+        if (cells.empty())
+            return unix_error(kStatusRefused, (request.cell_list.empty() ? request.tileset : request.cell_list) +
+                                                  ": no tile to make a cell of");
+        text = description_of(cells);
+    } catch (const CellRefused& refusal) {
+        return unix_error(kStatusRefused, refusal.what());
+    }
+    if (outputs_collide(request, inputs))
+        return kStatusFailed;
+    return write_description(request, text, cells.size(), inputs);
+}
+
+int run_cellimport_unguarded(int argc, const char* const* argv)
+{
+    Request request;
+    if (!parse(argc, argv, request))
+        return kStatusFailed;
+    if (request.help) {
+        print_help();
+        return 0;
+    }
+    if (request.version) {
+        std::printf("cellimport (Tilewright) %s\n", TILEWRIGHT_VERSION);
+        return 0;
+    }
+    return run_request(request);
+}
+}  // namespace
+
+int run_cellimport(int argc, const char* const* argv)
+{
+    return run_guarded("cellimport", run_cellimport_unguarded, argc, argv);
+}
+
+std::vector<std::string> cellimport_option_words() { return unix_option_words(kOptions); }

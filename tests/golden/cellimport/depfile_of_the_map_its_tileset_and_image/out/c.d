@@ -1,0 +1,4 @@
+c.txt: \
+ m.tmx \
+ art/t.tsx \
+ art/t.png

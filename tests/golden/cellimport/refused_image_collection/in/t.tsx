@@ -1,0 +1,5 @@
+<?xml version="1.0" encoding="UTF-8"?>
+<tileset version="1.8" name="t" tilewidth="16" tileheight="8" spacing="2" margin="1" tilecount="6" columns="3">
+ <tile id="0"><image source="a.png"/></tile>
+ <tile id="1"><image source="b.png"/></tile>
+</tileset>
