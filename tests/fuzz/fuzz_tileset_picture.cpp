@@ -49,14 +49,15 @@ void write_text(const fs::path& path, std::string_view text)
     write_whole_file(path, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
 }
 
-void check_cell_description(const std::string& tileset, const std::set<std::string>& inputs)
+void check_cell_description(const std::string& tileset)
 {
+    const std::set<std::string> before = directory_entries(work_dir);
     const std::string cells = (work_dir / "c.txt").string();
     const char* const argv[] = {"cellimport", "-q", "-o", cells.c_str(), tileset.c_str()};
     const int status = run_cellimport(5, argv);
     require(status == 0 || status == 1 || status == 2, "cellimport: a status other than 0, 1 or 2");
     if (status != 0) {
-        require(directory_entries(work_dir) == inputs, "cellimport: a failed run left a file");
+        require(directory_entries(work_dir) == before, "cellimport: a failed run left a file");
         return;
     }
     const char* const check[] = {"tiledump", "--check", "-q", "--description", cells.c_str()};
@@ -85,8 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char* const argv[] = {"tiledump", "--png", "-o", out.c_str(), "--tileset", tileset.c_str(), map.c_str()};
     const int status = run_tiledump(7, argv);
     require(status == 0 || status == 1 || status == 2, "a status other than 0, 1 or 2");
+    check_cell_description(tileset);
     const std::set<std::string> inputs = {"img.png", "m.bgd", "t.tsx"};
-    check_cell_description(tileset, inputs);
     std::set<std::string> with_picture = inputs;
     with_picture.insert("out.png");
     const std::set<std::string> files = directory_entries(work_dir);
