@@ -72,6 +72,9 @@ tiled_step tiled_map ok level.bgd "" --attr-property solid --cells tiles.cel -- 
 grep -qF 'cells.tsx' level.bgd.d || fail "tiled_map: the depfile names no tileset: $(cat level.bgd.d)"
 step embed ok assets.h "" -DMODE=embed -DOUTPUT=assets.h "-DFILES=tiles.cel|level.bgd" "-DNAMES=game_tiles|game_level"
 grep -q 'static const unsigned char game_level\[GAME_LEVEL_SIZE\]' assets.h || fail "embed: no game_level array"
+cp level.bgd Level.bgd
+step embed_under_one_guard fails guard.h 'would both be embedded under' -DMODE=embed \
+  -DOUTPUT=guard.h "-DFILES=level.bgd|Level.bgd" "-DNAMES=-|-"
 
 head -c 250 cells.txt > short.txt
 step truncated_description fails short.cel '9: 6 numbers where a line holds 13' -DMODE=cells \
