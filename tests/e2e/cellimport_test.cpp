@@ -1,6 +1,7 @@
 // cellimport as its users meet it, where a case needs more than a golden
 // folder holds: the help and version, and its description packed by tilegen
-// into the cells the tileset's image shows. Its formats, refusals and
+// into the cells the tileset's image shows, and the same bytes on standard
+// output (a file's, on every platform). Its formats, refusals and
 // malformed inputs are golden cases (tests/golden/cellimport).
 #include "support/run_program.h"
 #include "support/scratch.h"
@@ -38,6 +39,9 @@ TEST_F(Cellimport, ItsDescriptionIsWhatTilegenPacks)
                                      "</properties></tile>\n</tileset>\n";
     const ProgramRun made = run_program(CELLIMPORT_PATH, {"-q", "-o", "cells.txt", "t.tsx"}, dir_);
     ASSERT_EQ(made.status, 0) << made.err;
+    // On standard output, the same bytes: a file's, line feeds alone.
+    const ProgramRun shown = run_program(CELLIMPORT_PATH, {"t.tsx"}, dir_);
+    EXPECT_EQ(escaped(shown.out), escaped(read_whole_file(dir_ / "cells.txt")));
     const ProgramRun checked = run_program(TILEDUMP_PATH, {"--check", "-q", "--description", "cells.txt"}, dir_);
     EXPECT_EQ(checked.status, 0) << checked.out;
     const ProgramRun packed =
