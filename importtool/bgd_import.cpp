@@ -10,7 +10,6 @@
 #include "tilewright/tilewright.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <map>
 
@@ -95,10 +94,10 @@ PlacedTile placed_tile(const TiledMap& map, const TiledLayer& layer, std::size_t
 {
     PlacedTile tile;
     const std::uint32_t word = layer.gids[at];
-    tile.flags = word & kGidFlipBits;
     const std::uint32_t gid = word & ~kGidFlipBits;
     if (gid == 0)
-        return tile;
+        return tile;  // a blank: no tile to flip, whatever the flags say
+    tile.flags = word & kGidFlipBits;
     tile.tileset = tileset_of(map, gid);
     if (!tile.tileset)
         refuse("the gid " + std::to_string(gid) + " at " + position(at, layer.width) + " of layer " +
