@@ -85,6 +85,14 @@ TEST(ImportBgd, KeepsTheFlipFlagsInTheirBits)
     EXPECT_EQ(wide.bgd[3], 0xC0);
 }
 
+// Flags on a gid of 0 turn no tile: a blank, not a flipped tile.
+TEST(ImportBgd, TakesFlagsWithoutATileAsABlank)
+{
+    const ImportedMap imported = import_bgd(map_of({layer("cells", {0x80000000u, 1, 0xE0000000u})}), {});
+    EXPECT_EQ(imported.raw, (Bytes{255, 0, 255}));
+    EXPECT_EQ(imported.blanks, 2u);
+}
+
 // Across several tilesets a cell is its gid - 1, the map's own numbering.
 TEST(ImportBgd, IndexesTheTilesOfSeveralTilesetsByGid)
 {
