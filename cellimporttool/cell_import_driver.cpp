@@ -5,6 +5,7 @@
 #include "frame/make_depfile.h"
 #include "frame/output_file.h"
 #include "frame/paths.h"
+#include "frame/quoted_text.h"
 #include "frame/unix_program.h"
 #include "tiledfiles/listed_tilesets.h"
 #include "tiledfiles/tiled_files.h"
@@ -14,7 +15,7 @@
 #include <vector>
 
 namespace {
-enum class Action { help, version, output, cell_list, depfile, quiet };
+enum class Action { help, version, output, cell_list, depfile, depfile_target, quiet };
 
 constexpr UnixOption<Action> kOptions[] = {
     {"-h", "--help", Action::help, nullptr, "print this help and end"},
@@ -24,6 +25,8 @@ constexpr UnixOption<Action> kOptions[] = {
      "in place of TILESET: the cells of mapimport's cell list, in its order, each from its own tileset"},
     {nullptr, "--depfile", Action::depfile, "FILE",
      "also write a Make-style depfile: the description depends on every file read and each tileset's image"},
+    {nullptr, "--depfile-target", Action::depfile_target, "NAME",
+     "--depfile: what the depfile says depends on them (default: the description)"},
     {"-q", "--quiet", Action::quiet, nullptr, "say nothing when the file is written"},
 };
 
@@ -36,6 +39,7 @@ struct Request {
     std::string output = "-";
     std::string cell_list;
     std::string depfile;
+    std::string depfile_target;
 };
 
 void print_help()
@@ -61,6 +65,7 @@ void take_option(Action action, const char* value, Request& request)
     case Action::output: request.output = value; break;
     case Action::cell_list: request.cell_list = value; break;
     case Action::depfile: request.depfile = value; break;
+    case Action::depfile_target: request.depfile_target = value; break;
     }
 }
 
@@ -80,6 +85,8 @@ bool parse(int argc, const char* const* argv, Request& request)
         return unix_usage_error("--cell-list names the tilesets: no TILESET beside it");
     if (request.cell_list.empty() && request.tilesets != 1)
         return unix_usage_error(request.tilesets == 0 ? "no TILESET given" : "one TILESET at a time");
+    if (!request.depfile_target.empty() && request.depfile.empty())
+        return unix_usage_error("--depfile-target goes with --depfile");
     if (request.depfile == "-" || (!request.depfile.empty() && request.output == "-"))
         return unix_usage_error("--depfile writes a file of what the description depends on: neither may be "
                                 "standard output");
@@ -148,9 +155,10 @@ bool outputs_collide(const Request& request, const std::vector<std::string>& inp
 
 // The description (and the depfile) put in place together, or neither.
 int write_description(const Request& request, const std::string& text, std::size_t cells,
-                      const std::vector<std::string>& inputs)
+                      const std::vector<std::string>& inputs, const TiledTileset& first)
 {
-    const std::string depfile = make_depfile(request.output, inputs);
+    const std::string depfile =
+        make_depfile(request.depfile_target.empty() ? request.output : request.depfile_target, inputs);
     OutputFile files[2];
     OutputFile* outputs[2] = {&files[0], &files[1]};
     if (request.output == "-")
@@ -168,7 +176,8 @@ int write_description(const Request& request, const std::string& text, std::size
         return unix_error(kStatusFailed, with_reason("cannot write " + name, outputs[failed]->failure_reason()));
     }
     if (!request.quiet && request.output != "-")
-        std::printf("wrote %s: %zu %s\n", request.output.c_str(), cells, cells == 1 ? "cell" : "cells");
+        std::printf("wrote %s: %zu %s of %ld x %ld pixels\n", request.output.c_str(), cells,
+                    cells == 1 ? "cell" : "cells", first.tile_width, first.tile_height);
     return kStatusDone;
 }
 
@@ -190,7 +199,12 @@ int run_request(const Request& request)
     }
     if (outputs_collide(request, inputs))
         return kStatusFailed;
-    return write_description(request, text, cells.size(), inputs);
+    for (const TiledTileset& tileset : tilesets)
+        if (tileset.tile_width != tilesets.front().tile_width || tileset.tile_height != tilesets.front().tile_height)
+            return unix_error(kStatusRefused, request.cell_list + ": the tilesets " + in_quotes(tilesets.front().name) +
+                                                  " and " + in_quotes(tileset.name) +
+                                                  " have tiles of other sizes, and a CEL file has one cell size");
+    return write_description(request, text, cells.size(), inputs, tilesets.front());
 }
 
 int run_cellimport_unguarded(int argc, const char* const* argv)

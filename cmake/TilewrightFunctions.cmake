@@ -1,8 +1,8 @@
 # The build steps a game project makes its assets with, from an installed
 # Tilewright (TilewrightConfig.cmake includes this file):
 #
-#   tilewright_add_cells(OUTPUT tiles.cel DESCRIPTION cells.txt
-#                        [CELLS n] [ATT] [ATL 8|16] [CELL_WIDTH w] [CELL_HEIGHT h])
+#   tilewright_add_cells(OUTPUT tiles.cel {DESCRIPTION cells.txt [CELLS n] | TILESET tiles.tsx | CELL_LIST list}
+#                        [ATT] [ATL 8|16] [CELL_WIDTH w] [CELL_HEIGHT h])
 #   tilewright_add_map(OUTPUT level.bgd
 #                      {RAW level.raw WIDTH w HEIGHT h [ATT] |
 #                       TILED level.tmx [LAYER name] [ATTR_LAYER name | ATTR_PROPERTY name] [FLIP_BITS h,v,d]}
@@ -123,25 +123,68 @@ function(_tilewright_check_arguments function)
 endfunction()
 
 function(tilewright_add_cells)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "ATT" "OUTPUT;DESCRIPTION;CELLS;ATL;CELL_WIDTH;CELL_HEIGHT" "")
-  _tilewright_check_arguments(tilewright_add_cells OUTPUT DESCRIPTION)
-  _tilewright_check_names(tilewright_add_cells OUTPUT DESCRIPTION)
+  cmake_parse_arguments(PARSE_ARGV 0 arg "ATT" "OUTPUT;DESCRIPTION;TILESET;CELL_LIST;CELLS;ATL;CELL_WIDTH;CELL_HEIGHT"
+                        "")
+  _tilewright_check_arguments(tilewright_add_cells OUTPUT)
+  _tilewright_check_names(tilewright_add_cells OUTPUT DESCRIPTION TILESET CELL_LIST)
+  set(sources 0)
+  foreach(key DESCRIPTION TILESET CELL_LIST)
+    if(arg_${key})
+      math(EXPR sources "${sources} + 1")
+    endif()
+  endforeach()
+  if(NOT sources EQUAL 1)
+    message(FATAL_ERROR "tilewright_add_cells: one of DESCRIPTION, TILESET or CELL_LIST is needed")
+  endif()
   set(words "")
   if(DEFINED arg_CELLS)
+    if(NOT arg_DESCRIPTION)
+      message(FATAL_ERROR "tilewright_add_cells: CELLS goes with DESCRIPTION: a tileset gives its own count")
+    endif()
     _tilewright_check_number(tilewright_add_cells CELLS "${arg_CELLS}" 1 65535)
     set(words "-DCELLS=${arg_CELLS}")
   endif()
   _tilewright_layout_words(tilewright_add_cells layout)
-  _tilewright_in_source("${arg_DESCRIPTION}" description)
   _tilewright_output("${arg_OUTPUT}" output)
+  if(arg_DESCRIPTION)
+    _tilewright_in_source("${arg_DESCRIPTION}" description)
+    add_custom_command(
+      OUTPUT "${output}"
+      COMMAND "${CMAKE_COMMAND}" -DMODE=cells "-DTILEGEN=$<TARGET_FILE:Tilewright::tilegen>"
+              "-DTILEDUMP=$<TARGET_FILE:Tilewright::tiledump>" "-DOUTPUT=${output}" "-DDESCRIPTION=${description}"
+              ${words} ${layout} -P "${_tilewright_run_script}"
+      DEPENDS "${description}" Tilewright::tilegen Tilewright::tiledump "${_tilewright_run_script}"
+      COMMENT "Packing ${arg_OUTPUT} from ${arg_DESCRIPTION}"
+      VERBATIM)
+    return()
+  endif()
+  # From a tileset (or a cell list): cellimport writes the description and
+  # a depfile of the tileset, its image and the list, and gives the tiles'
+  # size, which is the cells' unless CELL_WIDTH and CELL_HEIGHT say.
+  if(arg_TILESET)
+    _tilewright_input("${arg_TILESET}" input)
+    set(source "-DTILESET=${input}")
+  else()
+    _tilewright_input("${arg_CELL_LIST}" input)
+    set(source "-DCELL_LIST=${input}")
+  endif()
+  file(RELATIVE_PATH from_top "${CMAKE_BINARY_DIR}" "${output}")
+  if(from_top MATCHES "^\\.\\./")
+    set(from_top "${output}")
+  endif()
+  cmake_policy(PUSH)
+  cmake_policy(SET CMP0116 OLD)  # the depfile names the output as Ninja does: see _tilewright_add_tiled_map
   add_custom_command(
     OUTPUT "${output}"
-    COMMAND "${CMAKE_COMMAND}" -DMODE=cells "-DTILEGEN=$<TARGET_FILE:Tilewright::tilegen>"
-            "-DTILEDUMP=$<TARGET_FILE:Tilewright::tiledump>" "-DOUTPUT=${output}" "-DDESCRIPTION=${description}"
-            ${words} ${layout} -P "${_tilewright_run_script}"
-    DEPENDS "${description}" Tilewright::tilegen Tilewright::tiledump "${_tilewright_run_script}"
-    COMMENT "Packing ${arg_OUTPUT} from ${arg_DESCRIPTION}"
+    COMMAND "${CMAKE_COMMAND}" -DMODE=tileset_cells "-DCELLIMPORT=$<TARGET_FILE:Tilewright::cellimport>"
+            "-DTILEGEN=$<TARGET_FILE:Tilewright::tilegen>" "-DTILEDUMP=$<TARGET_FILE:Tilewright::tiledump>"
+            "-DOUTPUT=${output}" "-DTARGET=${from_top}" ${source} ${layout} -P "${_tilewright_run_script}"
+    DEPENDS "${input}" Tilewright::cellimport Tilewright::tilegen Tilewright::tiledump "${_tilewright_run_script}"
+    DEPFILE "${output}.d"
+    WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
+    COMMENT "Packing ${arg_OUTPUT} from ${arg_TILESET}${arg_CELL_LIST}"
     VERBATIM)
+  cmake_policy(POP)
 endfunction()
 
 function(tilewright_add_map)

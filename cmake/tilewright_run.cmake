@@ -4,6 +4,9 @@
 # anything but a clean build, and then removes OUTPUT, so that the build
 # tool finds it missing and runs the step again next time.
 #   MODE cells:     TILEGEN, TILEDUMP, DESCRIPTION, OUTPUT, [CELLS], ATT, [ATL], [CELL_WIDTH], [CELL_HEIGHT]
+#   MODE tileset_cells: CELLIMPORT, TILEGEN, TILEDUMP, OUTPUT, TARGET (OUTPUT as the depfile names it),
+#                   TILESET or CELL_LIST, ATT, [ATL], [CELL_WIDTH], [CELL_HEIGHT]: the description
+#                   OUTPUT.txt and the depfile OUTPUT.d by cellimport, then as MODE cells
 #   MODE raw_map:   MAPGEN, TILEDUMP, INPUT, OUTPUT, WIDTH, HEIGHT, ATT, [ATL], [CELL_WIDTH], [CELL_HEIGHT], [CELLS]
 #                   (without CELL_WIDTH or CELL_HEIGHT, the cell size comes from CELLS, where given)
 #   MODE embed:     TILEDUMP, OUTPUT, FILES (joined by "|"), NAMES (the same)
@@ -105,6 +108,30 @@ function(cell_size_from_cells)
   endif()
 endfunction()
 
+# cellimport's description of TILESET (or CELL_LIST) in OUTPUT.txt, its
+# depfile in OUTPUT.d; the cell size from the tiles' unless given.
+function(import_cells)
+  if(TILESET)
+    set(source -- "${TILESET}")
+  else()
+    set(source --cell-list "${CELL_LIST}")
+  endif()
+  run_tool(status out ${CELLIMPORT} -o "${OUTPUT}.txt" --depfile "${OUTPUT}.d" --depfile-target "${TARGET}" ${source})
+  if(NOT status EQUAL 0)
+    fail("cellimport cannot describe the cells of ${TILESET}${CELL_LIST} (above)" "${out}")
+  endif()
+  if(NOT out MATCHES ": [0-9]+ cells? of ([0-9]+) x ([0-9]+) pixels\n$")
+    fail("cellimport gave no tile size (above)" "${out}")
+  endif()
+  if("${CELL_WIDTH}" STREQUAL "")
+    set(CELL_WIDTH ${CMAKE_MATCH_1} PARENT_SCOPE)
+  endif()
+  if("${CELL_HEIGHT}" STREQUAL "")
+    set(CELL_HEIGHT ${CMAKE_MATCH_2} PARENT_SCOPE)
+  endif()
+  set(DESCRIPTION "${OUTPUT}.txt" PARENT_SCOPE)
+endfunction()
+
 function(build_raw_map)
   if(CELLS AND ("${CELL_WIDTH}" STREQUAL "" OR "${CELL_HEIGHT}" STREQUAL ""))
     cell_size_from_cells()
@@ -156,6 +183,9 @@ function(embed_files)
 endfunction()
 
 if(MODE STREQUAL cells)
+  build_cells()
+elseif(MODE STREQUAL tileset_cells)
+  import_cells()
   build_cells()
 elseif(MODE STREQUAL raw_map)
   build_raw_map()

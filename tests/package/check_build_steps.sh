@@ -76,6 +76,18 @@ cp level.bgd Level.bgd
 step embed_under_one_guard fails guard.h 'would both be embedded under' -DMODE=embed \
   -DOUTPUT=guard.h "-DFILES=level.bgd|Level.bgd" "-DNAMES=-|-"
 
+printf '<tileset name="t" tilewidth="16" tileheight="8" tilecount="4" columns="2">\n <image source="t.png" '`
+       `'width="32" height="16"/>\n <tile id="3"><properties><property name="tpn" type="int" value="5"/>'`
+       `'</properties></tile>\n</tileset>\n' > t.tsx
+step tileset_cells ok t.cel "" -DMODE=tileset_cells "-DCELLIMPORT=$(tool cellimport)" "-DTILEGEN=$(tool tilegen)" \
+  -DTILESET=t.tsx -DOUTPUT=t.cel -DTARGET=t.cel -DATT=off
+# 4 cells of 16 x 8 pixels, the tileset's; the depfile names the tileset and its image.
+[ "$(od -An -tx1 -N8 t.cel | tr -d ' \n')" = 2203000004000810 ] || fail "tileset_cells: another header: $(od -An -tx1 -N8 t.cel)"
+grep -q 't.png' t.cel.d || fail "tileset_cells: the depfile names no image: $(cat t.cel.d)"
+sed 's/value="5"/value="32"/' t.tsx > wide.tsx
+step tileset_value_too_wide fails wide.cel 'tpn 32 is past 0 to 31' -DMODE=tileset_cells "-DCELLIMPORT=$(tool cellimport)" \
+  "-DTILEGEN=$(tool tilegen)" -DTILESET=wide.tsx -DOUTPUT=wide.cel -DTARGET=wide.cel -DATT=off
+
 head -c 250 cells.txt > short.txt
 step truncated_description fails short.cel '9: 6 numbers where a line holds 13' -DMODE=cells \
   "-DTILEGEN=$(tool tilegen)" -DDESCRIPTION=short.txt -DOUTPUT=short.cel -DATT=off

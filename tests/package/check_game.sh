@@ -168,3 +168,31 @@ fi
 tr -s ' \n' '  ' < "$scratch/clash.log" | grep -qF "level.cel and art/level.cel would both be embedded as level_cel" ||
   { cat "$scratch/clash.log" >&2; fail "no word of the two files that share a name"; }
 echo "  two assets of one stem embedded as level_cel and level_bgd; two of one name refused, both named"
+
+# Cells from a tileset: cellimport, then tilegen at the tiles' size; an
+# edit of the tileset remakes them (its depfile), then nothing.
+rm -rf "$scratch/tileset"
+mkdir -p "$scratch/tileset"
+cat > "$scratch/tileset/CMakeLists.txt" <<'TILESET'
+cmake_minimum_required(VERSION 3.25)
+project(tileset_cells NONE)
+find_package(Tilewright 0.1 REQUIRED)
+tilewright_add_cells(OUTPUT tiles.cel TILESET art/tiles.tsx)
+add_custom_target(cells ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/tiles.cel)
+TILESET
+mkdir -p "$scratch/tileset/art"
+printf '<tileset name="t" tilewidth="16" tileheight="8" tilecount="4" columns="2">\n <image source="t.png" '`
+       `'width="32" height="16"/>\n</tileset>\n' > "$scratch/tileset/art/tiles.tsx"
+# The image the cells are cut from, a dependency of theirs (its pixels are not read).
+cp "$prefix/share/doc/tilewright/examples/cells.tsx" "$scratch/tileset/art/t.png"
+cmake -S "$scratch/tileset" -B "$scratch/tileset/build" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >/dev/null &&
+  cmake --build "$scratch/tileset/build" > "$scratch/tileset.log" 2>&1 ||
+  { cat "$scratch/tileset.log" >&2; fail "cells from a tileset do not build"; }
+[ "$(od -An -tx1 -N8 "$scratch/tileset/build/tiles.cel" | tr -d ' \n')" = 2203000004000810 ] ||
+  fail "cells from a tileset: another header"
+sed -i 's/tilecount="4"/tilecount="3"/' "$scratch/tileset/art/tiles.tsx"
+ninja -C "$scratch/tileset/build" -n | grep -q 'Packing tiles.cel' || fail "an edited tileset does not remake its cells"
+cmake --build "$scratch/tileset/build" >/dev/null 2>&1 || fail "the cells after a tileset edit do not build"
+[ -z "$(ninja -C "$scratch/tileset/build" -n | grep -v -e 'no work to do' -e 'Entering directory')" ] ||
+  fail "a second build of the tileset's cells finds work to do"
+echo "  cells from a tileset at its tile size; an edit of the tileset remakes them"
