@@ -40,6 +40,17 @@ function(_tilewright_in_binary path out_var)
   set(${out_var} "${full}" PARENT_SCOPE)
 endfunction()
 
+# An output as Ninja names it: relative to the top of the build tree (or
+# absolute, outside it). A step that writes its own depfile names its output
+# so, and runs there.
+function(_tilewright_from_top output out_var)
+  file(RELATIVE_PATH from_top "${CMAKE_BINARY_DIR}" "${output}")
+  if(from_top MATCHES "^\\.\\./")
+    set(from_top "${output}")
+  endif()
+  set(${out_var} "${from_top}" PARENT_SCOPE)
+endfunction()
+
 # An input that another function makes in this build, or else a file of the
 # source directory.
 function(_tilewright_input path out_var)
@@ -168,10 +179,7 @@ function(tilewright_add_cells)
     _tilewright_input("${arg_CELL_LIST}" input)
     set(source "-DCELL_LIST=${input}")
   endif()
-  file(RELATIVE_PATH from_top "${CMAKE_BINARY_DIR}" "${output}")
-  if(from_top MATCHES "^\\.\\./")
-    set(from_top "${output}")
-  endif()
+  _tilewright_from_top("${output}" from_top)
   cmake_policy(PUSH)
   cmake_policy(SET CMP0116 OLD)  # the depfile names the output as Ninja does: see _tilewright_add_tiled_map
   add_custom_command(
@@ -280,10 +288,7 @@ macro(_tilewright_add_tiled_map)
   # to the top of the build tree, where the step runs) and every input by
   # its absolute name: it needs no rewriting, which with Ninja would cost a
   # cmake process in every step (policy CMP0116's NEW way).
-  file(RELATIVE_PATH from_top "${CMAKE_BINARY_DIR}" "${output}")
-  if(from_top MATCHES "^\\.\\./")
-    set(from_top "${output}")
-  endif()
+  _tilewright_from_top("${output}" from_top)
   cmake_policy(PUSH)
   cmake_policy(SET CMP0116 OLD)
   add_custom_command(
