@@ -217,7 +217,7 @@ int run_cellimport_unguarded(int argc, const char* const* argv)
         return 0;
     }
     if (request.version) {
-        std::printf("cellimport (Tilewright) %s\n", TILEWRIGHT_VERSION);
+        print_unix_version(TILEWRIGHT_VERSION);
         return 0;
     }
     return run_request(request);

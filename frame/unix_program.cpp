@@ -41,3 +41,5 @@ int run_guarded(const char* program, UnixRunner run, int argc, const char* const
         return unix_error(kStatusFailed, "cannot write standard output");
     return status;
 }
+
+void print_unix_version(const char* version) { std::printf("%s (Tilewright) %s\n", running_program, version); }

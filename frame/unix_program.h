@@ -36,6 +36,9 @@ std::string with_reason(const std::string& what, const std::string& reason);
 // A usage error: "PROGRAM: WHAT", then "Try 'PROGRAM --help'."; false.
 bool unix_usage_error(const std::string& what);
 
+// "PROGRAM (Tilewright) VERSION" on standard output, for --version.
+void print_unix_version(const char* version);
+
 // The words of every option of a table, long and short, as typed.
 template <typename Action, std::size_t N>
 std::vector<std::string> unix_option_words(const UnixOption<Action> (&table)[N])

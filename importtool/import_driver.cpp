@@ -396,7 +396,7 @@ int run_parsed(const Request& request)
         return 0;
     }
     if (request.version) {
-        std::printf("mapimport (Tilewright) %s\n", TILEWRIGHT_VERSION);
+        print_unix_version(TILEWRIGHT_VERSION);
         return 0;
     }
     return run_request(request);
