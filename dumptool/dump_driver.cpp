@@ -43,7 +43,9 @@ enum class Action {
     tileset,
     attr_tileset,
     flip_bits,
-    cell_list
+    cell_list,
+    image,
+    attr
 };
 
 constexpr unsigned bit(Action action) { return 1u << static_cast<unsigned>(action); }
@@ -56,7 +58,10 @@ struct GoesWith {
     const char* message;
 };
 constexpr GoesWith kGoesWith[] = {
-    {bit(Action::description) | bit(Action::cells), bit(Action::check), "--description and --cells go with --check"},
+    {bit(Action::description), bit(Action::check), "--description goes with --check"},
+    {bit(Action::cells), bit(Action::check) | bit(Action::png), "--cells goes with --check or --png"},
+    {bit(Action::image), bit(Action::png), "--image goes with --png"},
+    {bit(Action::attr), bit(Action::png), "--attr goes with --png"},
     {bit(Action::attr_zero), bit(Action::check), "--attr-zero goes with --check"},
     {bit(Action::quiet), bit(Action::check), "-q goes with --check"},
     {bit(Action::count), bit(Action::description), "--count goes with --check --description"},
@@ -78,7 +83,8 @@ constexpr UnixOption<Action> kOptions[] = {
     {nullptr, "--tiled", Action::tiled, nullptr,
      "write a BGD file as a Tiled map (OUT ends in .tmx, or .tmj or .json) that mapimport brings back"},
     {nullptr, "--png", Action::png, nullptr,
-     "draw a BGD file as a PNG picture: with the tileset's image, or each cell index numbered in its colour"},
+     "draw a BGD file as a PNG picture (from the tileset's image, the cells' places in --image, or each cell index "
+     "numbered in its colour), or a CEL file's cells over their image"},
     {nullptr, "--c-array", Action::c_array, nullptr,
      "write a consistent file as a C header that embeds its bytes (OUT.h)"},
     {nullptr, "--name", Action::name, "NAME", "--c-array: the C name (default: from FILE's name)"},
@@ -87,7 +93,12 @@ constexpr UnixOption<Action> kOptions[] = {
     {nullptr, "--description", Action::description, nullptr,
      "--check: FILE is a cell description text, checked as tilegen reads it"},
     {nullptr, "--count", Action::count, "N", "--check --description: the cells tilegen builds (default: the lines)"},
-    {nullptr, "--cells", Action::cells, "CEL", "--check: every cell of the BGD map FILE lies within the CEL file"},
+    {nullptr, "--cells", Action::cells, "CEL",
+     "--check: every cell of the BGD map FILE lies within the CEL file; --png: draw each cell from its u, v in "
+     "--image"},
+    {nullptr, "--image", Action::image, "PNG",
+     "--png: the image the cells cut, of --cells or of the CEL file FILE (drawn with its cells outlined)"},
+    {nullptr, "--attr", Action::attr, nullptr, "--png: lay each ATTR value over its position, tinted and numbered"},
     {nullptr, "--attr-zero", Action::attr_zero, nullptr,
      "--check: every ATTR entry is 0 (for a build that needs no ATTR data)"},
     {"-q", "--quiet", Action::quiet, nullptr, "--check: print nothing when there is no finding"},
@@ -124,6 +135,8 @@ struct Request {
     std::string attr_tileset;
     std::string flip_bits;
     std::string cell_list;
+    std::string image;
+    bool attr = false;
     std::string output = "-";
     bool output_given = false;
     std::string file;
@@ -137,8 +150,9 @@ void print_help()
                 "       tiledump --source [-o OUT] [--] FILE\n"
                 "       tiledump --tiled -o OUT [--tileset TSX | --cell-list LIST] [--attr-tileset TSX]\n"
                 "                [--flip-bits H,V,D] [--] FILE.bgd\n"
-                "       tiledump --png -o OUT.png [--tileset TSX | --cell-list LIST] [--flip-bits H,V,D] [--] "
-                "FILE.bgd\n"
+                "       tiledump --png -o OUT.png [--tileset TSX | --cell-list LIST | --cells CEL --image PNG]\n"
+                "                [--flip-bits H,V,D] [--attr] [--] FILE.bgd\n"
+                "       tiledump --png -o OUT.png --image PNG [--] FILE.cel\n"
                 "       tiledump --c-array -o OUT.h [--name NAME] [--] FILE\n"
                 "       tiledump --check [-q] [--cells CEL] [--attr-zero] [--] FILE\n"
                 "       tiledump --check [-q] --description [--count N] [--] FILE.txt\n"
@@ -180,6 +194,8 @@ void take_option(Action action, const char* value, Request& request)
     case Action::attr_tileset: request.attr_tileset = value; break;
     case Action::flip_bits: request.flip_bits = value; break;
     case Action::cell_list: request.cell_list = value; break;
+    case Action::image: request.image = value; break;
+    case Action::attr: request.attr = true; break;
     case Action::output:
         request.output = value;
         request.output_given = true;
@@ -232,6 +248,15 @@ bool parse(int argc, const char* const* argv, Request& request)
     }
     if (!request.cell_list.empty() && !request.tileset.empty()) {
         return unix_usage_error("--cell-list and --tileset do not go together: the list names the tilesets");
+    }
+    if (request.png && !request.cells.empty() && request.image.empty()) {
+        return unix_usage_error("--png --cells needs --image PNG, the image the cells cut");
+    }
+    if (request.png && (!request.cells.empty() || !request.image.empty()) &&
+        (!request.tileset.empty() || !request.cell_list.empty())) {
+        return unix_usage_error(std::string(request.tileset.empty() ? "--cell-list" : "--tileset") + " and " +
+                                (request.cells.empty() ? "--image" : "--cells") +
+                                " do not go together: a picture is drawn from one of them");
     }
     int flip_bits[kFlipFlagCount];
     if (!request.flip_bits.empty() && !parse_flip_bits(request.flip_bits, flip_bits)) {
@@ -367,7 +392,8 @@ int run_request(const Request& request)
     if (!request.flip_bits.empty())
         parse_flip_bits(request.flip_bits, flip_bits);  // checked with the options
     if (request.png) {
-        PngRequest png{request.file, request.output, request.tileset, request.cell_list};
+        PngRequest png{request.file,  request.output, request.tileset, request.cell_list,
+                       request.cells, request.image,  request.attr};
         std::copy(std::begin(flip_bits), std::end(flip_bits), std::begin(png.flip_bits));
         return export_png(png, source.bytes);
     }

@@ -2,12 +2,16 @@
 // drawn into the output.
 #include "dumptool/png_export.h"
 
+#include "dumptool/cel_png_export.h"
 #include "dumptool/dump_reader.h"
+#include "dumptool/picture_files.h"
 #include "dumptool/write_output.h"
 #include "frame/input_file.h"
 #include "frame/output_file.h"
 #include "frame/paths.h"
 #include "frame/quoted_text.h"
+#include "picture/attr_overlay.h"
+#include "picture/cell_tiles.h"
 #include "picture/map_picture.h"
 #include "picture/palette.h"
 #include "picture/tile_sheet.h"
@@ -18,48 +22,75 @@
 #include <memory>
 
 namespace {
-// A map's cells as the picture needs them, and with --flip-bits each
-// position's flips from its ATTR entry.
-class CellsPrinter : public SilentPrinter {
-public:
-    CellsPrinter(MapCells& into, const int (&flip_bits)[kFlipFlagCount]) : into_(into), flip_bits_(flip_bits) {}
-    void header(const DumpHeader& header) override
-    {
-        into_.width = tw_bgd_width(header.bytes);
-        into_.height = tw_bgd_height(header.bytes);
-        into_.cell_width = tw_bgd_cell_width(header.bytes);
-        into_.cell_height = tw_bgd_cell_height(header.bytes);
-        into_.cells.reserve(tw_bgd_positions(header.bytes));
-    }
-    void entry(unsigned, unsigned, unsigned entry) override
-    {
-        into_.cells.push_back(tw_bgd_is_blank(entry) ? kNoCell : static_cast<std::uint16_t>(entry));
-    }
-    bool wants_attr_entries() const override { return flip_bits_[0] >= 0; }
-    void attr_entry(std::size_t index, unsigned value) override
-    {
-        static constexpr std::uint8_t kDrawnAs[kFlipFlagCount] = {kDrawFlipHorizontal, kDrawFlipVertical,
-                                                                  kDrawFlipDiagonal};
-        into_.flips.resize(into_.cells.size(), 0);
-        for (int flag = 0; flag < kFlipFlagCount && index < into_.flips.size(); ++flag)
-            if (value & (1u << flip_bits_[flag]))
-                into_.flips[index] |= kDrawnAs[flag];
-    }
-
-private:
-    MapCells& into_;
-    const int (&flip_bits_)[kFlipFlagCount];
+// What a picture needs of the file: a map's cells (and with --flip-bits or
+// --attr its ATTR entries), or a CEL file's places.
+struct PictureInput {
+    DumpHeader header;
+    MapCells map;
+    std::vector<std::uint16_t> attr;
+    std::vector<CellPlace> places;
 };
 
-// What --flip-bits needs of the map: its ATTR entries, and square tiles
-// where one is flipped diagonally; 0, or the status after a message.
+class PictureReader : public SilentPrinter {
+public:
+    PictureReader(PictureInput& into, bool wants_attr) : into_(into), wants_attr_(wants_attr) {}
+    void header(const DumpHeader& header) override
+    {
+        into_.header = header;
+        if (header.format != DumpFormat::bgd)
+            return;
+        into_.map.width = tw_bgd_width(header.bytes);
+        into_.map.height = tw_bgd_height(header.bytes);
+        into_.map.cell_width = tw_bgd_cell_width(header.bytes);
+        into_.map.cell_height = tw_bgd_cell_height(header.bytes);
+        into_.map.cells.reserve(tw_bgd_positions(header.bytes));
+    }
+    void record(unsigned, const tw_cell& cell) override { into_.places.push_back({cell.u, cell.v}); }
+    void entry(unsigned, unsigned, unsigned entry) override
+    {
+        into_.map.cells.push_back(tw_bgd_is_blank(entry) ? kNoCell : static_cast<std::uint16_t>(entry));
+    }
+    bool wants_attr_entries() const override { return wants_attr_; }
+    void attr_entry(std::size_t, unsigned value) override { into_.attr.push_back(static_cast<std::uint16_t>(value)); }
+
+private:
+    PictureInput& into_;
+    bool wants_attr_;
+};
+
+// Each position's flips, from the bits --flip-bits names in its ATTR entry.
+std::vector<std::uint8_t> flips_of(const std::vector<std::uint16_t>& attr, const int (&flip_bits)[kFlipFlagCount])
+{
+    static constexpr std::uint8_t kDrawnAs[kFlipFlagCount] = {kDrawFlipHorizontal, kDrawFlipVertical,
+                                                              kDrawFlipDiagonal};
+    std::vector<std::uint8_t> flips(attr.size(), 0);
+    for (std::size_t at = 0; at < attr.size(); ++at)
+        for (int flag = 0; flag < kFlipFlagCount; ++flag)
+            if (attr[at] & (1u << flip_bits[flag]))
+                flips[at] |= kDrawnAs[flag];
+    return flips;
+}
+
+// The ATTR values as --attr shows them: without the bits of the flips.
+AttrValues attr_values_of(const PictureInput& input, const int (&flip_bits)[kFlipFlagCount])
+{
+    AttrValues values;
+    values.digits = (tw_flags(input.header.bytes) & TW_FLAG_ATL) ? 4 : 2;
+    unsigned flips = 0;
+    for (int flag = 0; flag < kFlipFlagCount; ++flag)
+        if (flip_bits[flag] >= 0)
+            flips |= 1u << flip_bits[flag];
+    for (const std::uint16_t value : input.attr)
+        values.values.push_back(static_cast<std::uint16_t>(value & ~flips));
+    return values;
+}
+
+// Square tiles where one is flipped diagonally; 0, or the status after a
+// message.
 int refuse_undrawable_flips(const PngRequest& request, const MapCells& map, const TileSource& tiles)
 {
     if (request.flip_bits[0] < 0)
         return 0;
-    if (map.flips.empty())
-        return unix_error(kStatusRefused, request.file + " cannot be shown: --flip-bits reads the flips from its "
-                                                         "ATTR entries, and it has none");
     const bool diagonal = std::any_of(map.flips.begin(), map.flips.end(),
                                       [](std::uint8_t flips) { return (flips & kDrawFlipDiagonal) != 0; });
     if (diagonal && tiles.tile_width() != tiles.tile_height())
@@ -112,31 +143,12 @@ std::unique_ptr<SheetTiles> sheet_of(const TiledTileset& tileset, const std::str
     if (!sheet_grid_of(tileset, name, grid))
         return nullptr;
     // The image is named relative to the tileset's own file (the map's, for
-    // a tileset a map holds).
+    // a tileset a map holds), and only a regular file is taken.
     const std::string image_name = name_beside(image_base, tileset.images.front().source);
-    if (same_existing_file(image_name, output)) {
-        unix_error(kStatusFailed, output + " is " + image_name + " itself: the picture would replace it");
+    RgbaImage image;
+    if (!read_image_file(image_name, image_name + " (the image of " + name + ")", output, true, image))
         return nullptr;
-    }
-    std::string image_bytes;
-    // Named inside the tileset: a regular file only, and no larger than the
-    // largest image that may be decoded (an encoded image is smaller).
-    std::string why;
-    const WholeRead read = read_whole_file(image_name, image_bytes, kMaxDecodedBytes, true, &why);
-    if (read != WholeRead::read) {
-        const std::string image = image_name + " (the image of " + name + ")";
-        unix_error(kStatusFailed, read == WholeRead::too_large
-                                      ? image + " is larger than " + std::to_string(kMaxDecodedBytes) +
-                                            " bytes, more than any image that is drawn from"
-                                      : with_reason(image + " cannot be read", why));
-        return nullptr;
-    }
-    try {
-        return std::make_unique<SheetTiles>(grid, decode_png(image_bytes));
-    } catch (const PictureError& error) {
-        unix_error(kStatusFailed, image_name + ": " + error.what());
-        return nullptr;
-    }
+    return std::make_unique<SheetTiles>(grid, std::move(image));
 }
 
 // The tileset file `name` (or a map's first tileset) as tiles; null after
@@ -210,7 +222,9 @@ std::unique_ptr<ListedSheets> load_listed_sheets(const PngRequest& request)
 // are; 0 when none.
 int report_marked_cells(const PngRequest& request, const MapCells& map, unsigned tile_count)
 {
-    const std::string& source = request.cell_list.empty() ? request.tileset : request.cell_list;
+    const std::string& source = !request.cell_list.empty() ? request.cell_list
+                                : !request.cells.empty()   ? request.cells
+                                                           : request.tileset;
     std::size_t marked = 0;
     std::size_t first = 0;
     for (std::size_t at = 0; at < map.cells.size(); ++at)
@@ -218,36 +232,74 @@ int report_marked_cells(const PngRequest& request, const MapCells& map, unsigned
             first = at;
     if (marked == 0)
         return 0;
-    return unix_error(kStatusRefused,
-                      request.file + ": the cell index " + formatted("%02X", map.cells[first]) + " at (" +
-                          std::to_string(first % map.width) + ", " + std::to_string(first / map.width) +
-                          ") is past the " + std::to_string(tile_count) +
-                          (request.cell_list.empty() ? " tiles" : " cells") + " of " + source + " (" +
-                          std::to_string(marked) + (marked == 1 ? " position" : " positions") + "), drawn marked");
+    return unix_error(kStatusRefused, request.file + ": the cell index " + formatted("%02X", map.cells[first]) +
+                                          " at (" + std::to_string(first % map.width) + ", " +
+                                          std::to_string(first / map.width) + ") is past the " +
+                                          std::to_string(tile_count) + (request.tileset.empty() ? " cells" : " tiles") +
+                                          " of " + source + " (" + std::to_string(marked) +
+                                          (marked == 1 ? " position" : " positions") + "), drawn marked");
 }
 
-int write_picture(const std::string& output, const MapCells& map, TileSource& tiles, PngContent content)
+// The CEL file and image of --cells and --image as tiles of the CEL file's
+// cell size (the map's where that is 0); null after a message.
+std::unique_ptr<CellTiles> load_cell_tiles(const PngRequest& request, const MapCells& map, int& status)
 {
-    OutputFile out;
-    if (!out.create(output))
-        return unix_error(kStatusFailed, with_reason("cannot create " + output, out.failure_reason()));
-    PngRowWriter writer;
-    const ByteSink sink = [&out](const std::uint8_t* bytes, std::size_t count) {
-        out.write(bytes, count);  // a failure is told by commit
-        return true;
-    };
-    bool written = writer.begin(map.width * map.cell_width, map.height * map.cell_height, content, sink) &&
-                   draw_map(map, tiles, [&writer](const std::uint8_t* row) { return writer.write_row(row); });
-    if (!written || !writer.complete() || !out.commit())
-        return unix_error(kStatusFailed, with_reason("cannot write " + output,
-                                                     writer.error().empty() ? out.failure_reason() : writer.error()));
-    return 0;
+    status = kStatusFailed;
+    std::string cel;
+    if (!read_cel_file(request.cells, cel))
+        return nullptr;
+    const auto* header = reinterpret_cast<const std::uint8_t*>(cel.data());
+    const unsigned width = tw_cel_cell_width(header) != 0 ? tw_cel_cell_width(header) : map.cell_width;
+    const unsigned height = tw_cel_cell_height(header) != 0 ? tw_cel_cell_height(header) : map.cell_height;
+    if (width == 0 || height == 0) {
+        status = unix_error(kStatusRefused, request.file + " cannot be shown: neither it nor " + request.cells +
+                                                " gives its cells a size to cut from " + request.image);
+        return nullptr;
+    }
+    std::vector<CellPlace> places;
+    for (unsigned index = 0; index < tw_cel_count(header); ++index) {
+        tw_cell cell{};
+        tw_cel_record(header, cel.size(), index, &cell);
+        places.push_back({cell.u, cell.v});
+    }
+    RgbaImage image;
+    if (!read_image_file(request.image, request.image, request.output, false, image))
+        return nullptr;
+    status = 0;
+    return std::make_unique<CellTiles>(std::move(image), width, height, std::move(places));
+}
+
+// Positions whose cell reaches past the image: told once, drawn clear
+// there; 0 when none.
+int report_cells_past_image(const PngRequest& request, const MapCells& map, const CellTiles& tiles)
+{
+    const std::vector<CellPlace>& places = tiles.places();
+    const RgbaImage& image = tiles.image();
+    std::size_t past = 0;
+    std::size_t first = 0;
+    for (std::size_t at = 0; at < map.cells.size(); ++at) {
+        const std::uint16_t cell = map.cells[at];
+        if (cell != kNoCell && cell < places.size() &&
+            reaches_past(places[cell], tiles.tile_width(), tiles.tile_height(), image.width, image.height) &&
+            past++ == 0)
+            first = at;
+    }
+    if (past == 0)
+        return 0;
+    const CellPlace& place = places[map.cells[first]];
+    return unix_error(kStatusRefused, request.file + ": the cell " + formatted("%02X", map.cells[first]) + " at (" +
+                                          std::to_string(first % map.width) + ", " + std::to_string(first / map.width) +
+                                          ") reaches past " + request.image + " (" + std::to_string(image.width) +
+                                          " x " + std::to_string(image.height) + " pixels) from u " +
+                                          std::to_string(place.u) + ", v " + std::to_string(place.v) + " (" +
+                                          std::to_string(past) + (past == 1 ? " position" : " positions") +
+                                          "), drawn clear past it");
 }
 }  // namespace
 
 int export_png(const PngRequest& request, ByteSource& input)
 {
-    for (const std::string& source : {request.tileset, request.cell_list})
+    for (const std::string& source : {request.tileset, request.cell_list, request.cells})
         if (!source.empty() && same_existing_file(source, request.output))
             return unix_error(kStatusFailed,
                               request.output + " is " + source + " itself: the picture would replace it");
@@ -258,15 +310,37 @@ int export_png(const PngRequest& request, ByteSource& input)
     if (!request.cell_list.empty() && !(listed = load_listed_sheets(request)))
         return kStatusFailed;
 
-    MapCells map;
-    CellsPrinter printer(map, request.flip_bits);
-    if (const int status =
-            refuse_unshowable_map(request.file, read_dump(input, printer), "--png draws BGD maps", kStatusRefused))
-        return status;
+    PictureInput read;
+    PictureReader reader(read, request.attr || request.flip_bits[0] >= 0);
+    const DumpOutcome outcome = read_dump(input, reader);
+    if (outcome.status == DumpStatus::unreadable)
+        return unix_error(kStatusFailed, request.file + " " + outcome.problem);
+    if (!outcome.findings.empty())
+        return unix_error(kStatusRefused, request.file + " cannot be shown: " + outcome.findings.front());
+    if (outcome.header.format == DumpFormat::cel)
+        return export_cel_png(request, outcome.header, read.places);
+    if (!request.image.empty() && request.cells.empty())
+        return unix_error(kStatusFailed, request.file + " is a BGD map: --image draws it with --cells CEL");
+    MapCells& map = read.map;
     if (map.cells.empty())
         return unix_error(kStatusRefused, request.file + " cannot be shown: a map of no positions makes no picture");
+    if ((request.attr || request.flip_bits[0] >= 0) && read.attr.empty())
+        return unix_error(kStatusRefused, request.file + " cannot be shown: " +
+                                              (request.attr ? "--attr lays its ATTR entries over it"
+                                                            : "--flip-bits reads the flips from its ATTR entries") +
+                                              ", and it has none");
+    if (request.flip_bits[0] >= 0)
+        map.flips = flips_of(read.attr, request.flip_bits);
 
-    TileSource* drawn = sheet ? static_cast<TileSource*>(sheet.get()) : listed.get();
+    std::unique_ptr<CellTiles> cut;
+    if (!request.cells.empty()) {
+        int status = 0;
+        if (!(cut = load_cell_tiles(request, map, status)))
+            return status;
+    }
+    TileSource* drawn = sheet    ? static_cast<TileSource*>(sheet.get())
+                        : listed ? static_cast<TileSource*>(listed.get())
+                                 : cut.get();
     if (map.cell_width == 0)
         map.cell_width = drawn ? drawn->tile_width() : kZeroCellDrawnAs;
     if (map.cell_height == 0)
@@ -279,11 +353,16 @@ int export_png(const PngRequest& request, ByteSource& input)
 
     if (const int status = refuse_undrawable_flips(request, map, *drawn))
         return status;
-    const int marked = sheet    ? report_marked_cells(request, map, sheet->tile_count())
-                       : listed ? report_marked_cells(request, map, listed->tile_count())
-                                : 0;
-    if (const int status =
-            write_picture(request.output, map, *drawn, numbered ? PngContent::flat_colours : PngContent::tiles))
+    const unsigned count = sheet ? sheet->tile_count() : listed ? listed->tile_count() : cut ? cut->cell_count() : 0;
+    int marked = drawn != numbered.get() ? report_marked_cells(request, map, count) : 0;
+    if (cut && report_cells_past_image(request, map, *cut))
+        marked = kStatusRefused;
+    const AttrValues attr = request.attr ? attr_values_of(read, request.flip_bits) : AttrValues{};
+    const RowDrawing draw = [&](const PixelRowSink& sink) {
+        return draw_map(map, *drawn, request.attr ? with_attr_overlay(map, attr, sink) : sink);
+    };
+    if (const int status = write_png_file(request.output, map.width * map.cell_width, map.height * map.cell_height,
+                                          numbered ? PngContent::flat_colours : PngContent::tiles, draw))
         return status;
     return marked;
 }

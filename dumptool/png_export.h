@@ -1,10 +1,11 @@
 // tiledump --png: a BGD map as a PNG picture, drawn with a Tiled tileset's
-// image or, without one, with numbered tiles in the palette
-// (picture/palette.h). The picture is written row by row through an
-// OutputFile and only ever whole. Messages on standard error; the status
-// returned (0 written; 1 written, with cells past the tileset drawn marked,
-// or nothing written for a file that cannot be shown; 2 a file that cannot
-// be read or written).
+// image, with its CEL file's cells cut from their image, or, without
+// either, with numbered tiles in the palette (picture/palette.h), its ATTR
+// values laid over it on request; or a CEL file's cells outlined over their
+// image. The picture is written row by row through an OutputFile and only
+// ever whole. Messages on standard error; the status returned (0 written;
+// 1 written, with cells drawn marked, or nothing written for a file that
+// cannot be shown; 2 a file that cannot be read or written).
 #pragma once
 
 #include "tiled/tiled_map.h"
@@ -18,6 +19,9 @@ struct PngRequest {
     std::string output;     // the picture
     std::string tileset;    // a TSX or TSJ file with one image, or empty
     std::string cell_list;  // or mapimport's cell list, whose tilesets it draws from
+    std::string cells;      // or the map's CEL file, whose cells' u, v cut `image`
+    std::string image;      // the image the cells cut (a CEL file's, or the map's with `cells`)
+    bool attr = false;      // the ATTR values laid over the map
     // --flip-bits: the ATTR bits of each position's flips, by FlipFlag; -1
     // when the flips are not drawn.
     int flip_bits[kFlipFlagCount] = {-1, -1, -1};

@@ -4,6 +4,7 @@
 
 #include "dumptool/description_check.h"
 #include "dumptool/dump_reader.h"
+#include "dumptool/picture_files.h"
 #include "dumptool/write_output.h"
 #include "frame/input_file.h"
 #include "tilewright/tilewright.h"
@@ -104,16 +105,8 @@ int check_file(const CheckRequest& request, ByteSource& input)
         if (!bgd)
             return fail(request.file + " is a CEL file: --cells checks a BGD map against one");
         std::string cel;
-        const WholeRead read = read_whole_file(request.cel_file, cel, kLargestDumpFile);
-        if (read == WholeRead::too_large)
-            return fail(request.cel_file + " is larger than any CEL file");
-        if (read != WholeRead::read)
-            return fail("cannot read " + request.cel_file);
-        if (!cel.empty() && static_cast<unsigned char>(cel[0]) == TW_BGD_ID)
-            return fail(request.cel_file + " is a BGD map, not a CEL file: --cells names the CEL file of the map");
-        if (tw_cel_check(reinterpret_cast<const std::uint8_t*>(cel.data()), cel.size()) != TW_OK)
-            return fail(request.cel_file + " is not a consistent CEL file (tiledump " + request.cel_file +
-                        " tells why)");
+        if (!read_cel_file(request.cel_file, cel))
+            return kStatusFailed;
         if (outcome.status == DumpStatus::consistent) {
             add_cells_past(bytes, cel, request.cel_file, findings);
             add_other_cell_size(bytes, cel, request.cel_file, findings);

@@ -10,6 +10,7 @@ constexpr unsigned kGlyphWidth = 3;
 constexpr unsigned kGlyphHeight = 5;
 constexpr unsigned kNumberWidth = 2 * kGlyphWidth + 1;  // two digits and a gap
 constexpr unsigned kSmallestNumberedTile = 8;
+static_assert(kLabelHeight == kGlyphHeight + 2, "a label is its digits and a pixel around them");
 
 // Each digit as five rows of three pixels, the leftmost the highest bit.
 constexpr std::uint8_t kGlyphs[16][kGlyphHeight] = {
@@ -18,7 +19,6 @@ constexpr std::uint8_t kGlyphs[16][kGlyphHeight] = {
     {3, 4, 4, 4, 3}, {6, 5, 5, 5, 6}, {7, 4, 6, 4, 7}, {7, 4, 6, 4, 4},
 };
 
-constexpr std::array<std::uint8_t, 4> kMarkColour = {255, 0, 255, 255};
 constexpr std::array<std::uint8_t, 4> kBlack = {0, 0, 0, 255};
 constexpr std::array<std::uint8_t, 4> kWhite = {255, 255, 255, 255};
 
@@ -48,6 +48,12 @@ void draw_number_row(unsigned index, unsigned width, unsigned height, unsigned r
             if (bits & (4u >> x))
                 put(pixels, left + d * (kGlyphWidth + 1) + x, ink);
     }
+}
+
+void put_within(std::uint8_t* row, long x, unsigned width, const std::array<std::uint8_t, 4>& colour)
+{
+    if (x >= 0 && x < static_cast<long>(width))
+        put(row, static_cast<unsigned>(x), colour);
 }
 
 void draw_mark_row(unsigned width, unsigned height, unsigned row, std::uint8_t* pixels)
@@ -83,6 +89,24 @@ std::array<std::uint8_t, 4> palette_colour(unsigned index)
     }
     return {static_cast<std::uint8_t>(rgb[0]), static_cast<std::uint8_t>(rgb[1]), static_cast<std::uint8_t>(rgb[2]),
             255};
+}
+
+void draw_label_row(unsigned value, unsigned digits, const std::array<std::uint8_t, 4>& colour, unsigned row, long left,
+                    unsigned width, std::uint8_t* pixels)
+{
+    const long box = label_width(digits);
+    for (long x = 0; x < box; ++x)
+        put_within(pixels, left + x, width, colour);
+    if (row < 1 || row > kGlyphHeight)
+        return;
+    const std::array<std::uint8_t, 4>& ink = ink_on(colour);
+    for (unsigned d = 0; d < digits; ++d) {
+        const unsigned digit = value >> (4 * (digits - 1 - d)) & 15;
+        const std::uint8_t bits = kGlyphs[digit][row - 1];
+        for (unsigned x = 0; x < kGlyphWidth; ++x)
+            if (bits & (4u >> x))
+                put_within(pixels, left + 1 + d * (kGlyphWidth + 1) + x, width, ink);
+    }
 }
 
 NumberedTiles::NumberedTiles(unsigned width, unsigned height, unsigned count)

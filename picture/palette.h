@@ -21,6 +21,21 @@ constexpr unsigned kZeroCellDrawnAs = 8;  // the pixels a cell size of 0 is draw
 // The colour of cell index `index` (below kPaletteTiles): R, G, B, A.
 std::array<std::uint8_t, 4> palette_colour(unsigned index);
 
+// What marks a cell that is not where it should be (past a tileset, over
+// another cell): magenta.
+constexpr std::array<std::uint8_t, 4> kMarkColour = {255, 0, 255, 255};
+
+// A label: a number in hex digits on a box of one colour, in black or white
+// as the colour needs: a pixel of the box above, below and left of the
+// digits and between them.
+constexpr unsigned kLabelHeight = 7;
+constexpr unsigned label_width(unsigned digits) { return 4 * digits; }
+// Row `row` (below kLabelHeight) of the label of `value` in `digits` digits,
+// its left edge at pixel `left` of a row of `width` pixels; what falls
+// outside the row is cut off.
+void draw_label_row(unsigned value, unsigned digits, const std::array<std::uint8_t, 4>& colour, unsigned row, long left,
+                    unsigned width, std::uint8_t* pixels);
+
 // Tiles of `width` × `height` pixels (at least 1 each): indexes below
 // `count` numbered in their colour, the others marked (magenta with a black
 // cross), so that a cell past a tileset is seen.

@@ -48,6 +48,8 @@ inline std::string tsx(const std::string& inside, const std::string& attributes 
 inline const std::string kImage = " <image source=\"img.png\"/>\n";
 // A 2 × 1 map of 4 × 4 cells: cell 0, then a blank.
 inline const std::string kMap = bytes({0x23, 0, 0, 0, 2, 1, 4, 4, 0, 0, 0xFF, 0xFF});
+// One cell of 4 × 4 pixels at u 0, v 0.
+inline const std::string kCel = bytes({0x22, 3, 0, 0, 1, 0, 4, 4, 0, 0, 0, 0, 0, 0, 0, 0});
 
 struct PngFault {
     const char* name;

@@ -4,6 +4,8 @@
 #include "picture/map_picture.h"
 #include "picture/tile_sheet.h"
 
+#include "unit/test_images.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -11,21 +13,7 @@
 #include <vector>
 
 namespace {
-using Pixel = std::array<std::uint8_t, 4>;
-
-// An image whose pixel (x, y) is (x, y, 9, 255).
-RgbaImage gradient(unsigned width, unsigned height)
-{
-    RgbaImage image;
-    image.width = width;
-    image.height = height;
-    for (unsigned y = 0; y < height; ++y)
-        for (unsigned x = 0; x < width; ++x)
-            image.pixels.insert(image.pixels.end(), {std::uint8_t(x), std::uint8_t(y), 9, 255});
-    return image;
-}
-
-Pixel at(const std::uint8_t* row, unsigned x) { return {row[4 * x], row[4 * x + 1], row[4 * x + 2], row[4 * x + 3]}; }
+using namespace test_images;
 
 TEST(SheetTiles, CutsByMarginAndSpacingAndKeysOutItsColour)
 {

@@ -1,0 +1,72 @@
+#include "dumptool/picture_files.h"
+
+#include "dumptool/write_output.h"
+#include "frame/input_file.h"
+#include "frame/output_file.h"
+#include "frame/paths.h"
+#include "frame/unix_program.h"
+#include "tilewright/tilewright.h"
+
+bool read_image_file(const std::string& name, const std::string& described, const std::string& output,
+                     bool regular_only, RgbaImage& image)
+{
+    if (same_existing_file(name, output)) {
+        unix_error(kStatusFailed, output + " is " + name + " itself: the picture would replace it");
+        return false;
+    }
+    // No larger than the largest image that may be decoded (an encoded
+    // image is smaller).
+    std::string bytes;
+    std::string why;
+    const WholeRead read = read_whole_file(name, bytes, kMaxDecodedBytes, regular_only, &why);
+    if (read != WholeRead::read) {
+        unix_error(kStatusFailed, read == WholeRead::too_large
+                                      ? described + " is larger than " + std::to_string(kMaxDecodedBytes) +
+                                            " bytes, more than any image that is drawn from"
+                                      : with_reason(described + " cannot be read", why));
+        return false;
+    }
+    try {
+        image = decode_png(bytes);
+    } catch (const PictureError& error) {
+        unix_error(kStatusFailed, name + ": " + error.what());
+        return false;
+    }
+    return true;
+}
+
+bool read_cel_file(const std::string& name, std::string& cel)
+{
+    std::string why;
+    const WholeRead read = read_whole_file(name, cel, kLargestDumpFile, false, &why);
+    if (read == WholeRead::too_large)
+        return unix_error(kStatusFailed, name + " is larger than any CEL file"), false;
+    if (read != WholeRead::read)
+        return unix_error(kStatusFailed, with_reason("cannot read " + name, why)), false;
+    if (!cel.empty() && static_cast<unsigned char>(cel[0]) == TW_BGD_ID)
+        return unix_error(kStatusFailed, name + " is a BGD map, not a CEL file: --cells names the CEL file of the map"),
+               false;
+    if (tw_cel_check(reinterpret_cast<const std::uint8_t*>(cel.data()), cel.size()) != TW_OK)
+        return unix_error(kStatusFailed, name + " is not a consistent CEL file (tiledump " + name + " tells why)"),
+               false;
+    return true;
+}
+
+int write_png_file(const std::string& output, unsigned width, unsigned height, PngContent content,
+                   const RowDrawing& draw)
+{
+    OutputFile out;
+    if (!out.create(output))
+        return unix_error(kStatusFailed, with_reason("cannot create " + output, out.failure_reason()));
+    PngRowWriter writer;
+    const ByteSink sink = [&out](const std::uint8_t* bytes, std::size_t count) {
+        out.write(bytes, count);  // a failure is told by commit
+        return true;
+    };
+    bool written = writer.begin(width, height, content, sink) &&
+                   draw([&writer](const std::uint8_t* row) { return writer.write_row(row); });
+    if (!written || !writer.complete() || !out.commit())
+        return unix_error(kStatusFailed, with_reason("cannot write " + output,
+                                                     writer.error().empty() ? out.failure_reason() : writer.error()));
+    return 0;
+}

@@ -1,0 +1,27 @@
+// The files a picture or a check reads beside the file it is about, a PNG
+// image and the CEL file of a map, each read whole to a limit and refused
+// with its reason (false after the message, status 2); and the picture
+// written.
+#pragma once
+
+#include "picture/map_picture.h"
+#include "picture/png_codec.h"
+
+#include <functional>
+#include <string>
+
+// The PNG image `name`, decoded. `described` names it in messages ("t.png",
+// or "t.png (the image of t.tsx)"); `output` is the picture being made,
+// which must not be the image. `regular_only` where another file names it.
+bool read_image_file(const std::string& name, const std::string& described, const std::string& output,
+                     bool regular_only, RgbaImage& image);
+
+// The CEL file `name`, read whole and found consistent.
+bool read_cel_file(const std::string& name, std::string& cel);
+
+// The picture `output`, `width` × `height` pixels (at least 1 each), its
+// rows drawn by `draw` into the sink it is given, written whole or not at
+// all; 0, or 2 after a message.
+using RowDrawing = std::function<bool(const PixelRowSink& sink)>;
+int write_png_file(const std::string& output, unsigned width, unsigned height, PngContent content,
+                   const RowDrawing& draw);
