@@ -1,7 +1,13 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <tileset version="1.8" name="cells" tilewidth="16" tileheight="16" tilecount="9" columns="3">
- <tile id="0"><properties><property name="solid" type="bool" value="true"/></properties></tile>
- <tile id="1"><properties><property name="solid" type="bool" value="true"/></properties></tile>
- <tile id="2"><properties><property name="solid" type="bool" value="true"/></properties></tile>
- <tile id="5"><properties><property name="solid" type="int" value="2"/></properties></tile>
+ <image source="tiles.png" width="48" height="48"/>
+ <tile id="0"><properties><property name="solid" type="int" value="1"/><property name="clx" type="int" value="1"/><property name="cly" type="int" value="480"/><property name="flag0" type="int" value="1"/><property name="tpn" type="int" value="5"/></properties></tile>
+ <tile id="1"><properties><property name="solid" type="int" value="1"/><property name="clx" type="int" value="1"/><property name="cly" type="int" value="480"/><property name="flag0" type="int" value="1"/><property name="tpn" type="int" value="5"/></properties></tile>
+ <tile id="2"><properties><property name="solid" type="int" value="1"/><property name="clx" type="int" value="1"/><property name="cly" type="int" value="480"/><property name="flag0" type="int" value="1"/><property name="tpn" type="int" value="5"/></properties></tile>
+ <tile id="3"><properties><property name="solid" type="int" value="1"/><property name="clx" type="int" value="1"/><property name="cly" type="int" value="480"/><property name="flag0" type="int" value="1"/><property name="tpn" type="int" value="5"/></properties></tile>
+ <tile id="4"><properties><property name="solid" type="int" value="1"/><property name="clx" type="int" value="1"/><property name="cly" type="int" value="480"/><property name="flag0" type="int" value="1"/><property name="tpn" type="int" value="5"/></properties></tile>
+ <tile id="5"><properties><property name="solid" type="int" value="2"/><property name="clx" type="int" value="2"/><property name="cly" type="int" value="481"/><property name="abe" type="int" value="1"/><property name="flag1" type="int" value="1"/><property name="tpn" type="int" value="6"/><property name="abr" type="int" value="2"/><property name="tpf" type="int" value="1"/><property name="csn" type="int" value="7"/><property name="bno" type="int" value="1"/></properties></tile>
+ <tile id="6"><properties><property name="solid" type="int" value="1"/><property name="clx" type="int" value="1"/><property name="cly" type="int" value="480"/><property name="flag0" type="int" value="1"/><property name="tpn" type="int" value="5"/></properties></tile>
+ <tile id="7"><properties><property name="solid" type="int" value="1"/><property name="clx" type="int" value="1"/><property name="cly" type="int" value="480"/><property name="flag0" type="int" value="1"/><property name="tpn" type="int" value="5"/></properties></tile>
+ <tile id="8"><properties><property name="solid" type="int" value="1"/><property name="clx" type="int" value="1"/><property name="cly" type="int" value="480"/><property name="flag0" type="int" value="1"/><property name="tpn" type="int" value="5"/></properties></tile>
 </tileset>

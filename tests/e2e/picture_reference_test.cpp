@@ -258,4 +258,29 @@ TEST_F(PictureReference, TheNumberedTilesetOfTiledIsThePalettePicture)
         EXPECT_EQ(difference(), "") << "cells of " << cell_width << " x " << cell_height;
     }
 }
+// The example level, three ways: from its tileset, as the game draws it
+// from the cells cellimport and tilegen make of that tileset, and as Tiled
+// draws the map itself.
+TEST_F(PictureReference, TheExampleLevelIsOnePictureFromTheTilesetTheCellsAndTiled)
+{
+    const fs::path examples = fs::path(EXAMPLES_DIR);
+    ASSERT_EQ(run_program(CELLIMPORT_PATH, {"-q", "-o", "cells.txt", (examples / "cells.tsx").string()}, dir_).status,
+              0);
+    const ProgramRun packed = run_program(
+        TILEGEN_PATH, {"-nc", "9", "-cw", "16", "-ch", "16", "-cel", "cells.txt", "-o", "cells.cel"}, dir_);
+    ASSERT_TRUE(fs::exists(dir_ / "cells.cel")) << packed.out;
+    const ProgramRun imported = run_program(
+        MAPIMPORT_PATH, {"-q", "--cells", "cells.cel", "-o", "level.bgd", (examples / "level.tmx").string()}, dir_);
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    ASSERT_TRUE(rasterize(examples / "level.tmx"));
+
+    const ProgramRun from_tileset =
+        tiledump({"--png", "-o", "ours.png", "--tileset", (examples / "cells.tsx").string(), "level.bgd"});
+    ASSERT_EQ(from_tileset.status, 0) << from_tileset.err;
+    EXPECT_EQ(difference(), "") << "--tileset";
+    const ProgramRun from_cells = tiledump(
+        {"--png", "-o", "ours.png", "--cells", "cells.cel", "--image", (examples / "tiles.png").string(), "level.bgd"});
+    ASSERT_EQ(from_cells.status, 0) << from_cells.err;
+    EXPECT_EQ(difference(), "") << "--cells --image";
+}
 }  // namespace

@@ -25,9 +25,12 @@ program() {
 tool() { echo "${runner:+$runner;}$(program "$1")"; }
 fail() { echo "build steps: $*" >&2; exit 1; }
 
-cp examples/game/cells.txt examples/game/cells.tsx examples/game/level.tmx "$scratch/"
+cp examples/game/cells.tsx examples/game/tiles.png examples/game/level.tmx "$scratch/"
 printf '\000\001\377\002\003\010' > "$scratch/level.raw"
 cd "$scratch"
+# The description the description steps take: the game's cells, as
+# cellimport writes them.
+"${runner_words[@]}" "$(program cellimport)" -q -o cells.txt cells.tsx
 
 # step NAME EXPECT OUTPUT MESSAGE -D... : EXPECT is ok or fails.
 step() {

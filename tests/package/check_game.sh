@@ -55,7 +55,7 @@ edit_tileset() {
   "$@" > "$scratch/edit.log" 2>&1 || { cat "$scratch/edit.log" >&2; fail "$dir: the build after a tileset edit failed"; }
   grep -q 'Converting level.bgd' "$scratch/edit.log" ||
     { cat "$scratch/edit.log" >&2; fail "$dir: an edited tileset did not remake the map"; }
-  "$dir/build/game" | grep -qx '\.\.33\.\.' || fail "$dir: the game does not have the edited tileset's collision"
+  "$dir/build/game" | grep -qx '1\.33\.1' || fail "$dir: the game does not have the edited tileset's collision"
   "$@" > "$scratch/again.log" 2>&1 || fail "$dir: the build after that failed"
   ! grep -q 'Converting' "$scratch/again.log" || { cat "$scratch/again.log" >&2; fail "$dir: a second build remade the map"; }
   sed -i 's/value="3"/value="2"/' "$dir/cells.tsx"
@@ -106,13 +106,20 @@ broken() {
   echo "  $name: refused, then built after the fix"
 }
 echo "game: built with Ninja (an edit remakes what depends on it), Ninja Multi-Config and Makefiles at a terminal against $prefix; broken assets:"
+# The cells from a description: the tileset's, as cellimport writes it.
+"$prefix/bin/cellimport" -q -o "$game/cells.txt" "$game/cells.tsx"
+sed -i 's/tilewright_add_cells(OUTPUT tiles.cel TILESET cells.tsx)/tilewright_add_cells(OUTPUT tiles.cel DESCRIPTION cells.txt CELL_WIDTH 16 CELL_HEIGHT 16)/' \
+  "$game/CMakeLists.txt"
+grep -q 'DESCRIPTION cells.txt' "$game/CMakeLists.txt" || fail "the game takes no description"
+cmake --build "$game/build" >/dev/null || fail "the build from a description failed"
+run_game "$game"
 broken truncated_description cells.txt 'head -c 250 cells.txt > cut && mv cut cells.txt' tiles.cel \
   '9: 6 numbers where a line holds 13: tilegen stops here ("Premature eof.")'
 broken index_out_of_range cells.txt 'sed -i "s/^8=/9=/" cells.txt' tiles.cel \
   '9: the cell index 9 is not one of the 9 cells (0 to 8)'
 broken repeated_index cells.txt 'sed -i "s/^4=/3=/" cells.txt' tiles.cel \
   '5: the cell index 3 again (first on line 4): tilegen keeps the later values'
-broken value_too_wide cells.txt 'sed -i "s/^5=16,16,2,/5=16,16,64,/" cells.txt' tiles.cel \
+broken value_too_wide cells.txt 'sed -i "s/^5=32,16,2,/5=32,16,64,/" cells.txt' tiles.cel \
   '6: clx 64 is past 0 to 63: tilegen stores 0'
 broken map_past_the_cells cells.txt 'sed -i "/^8=/d" cells.txt' level.bgd \
   'the cell index 8 at (5, 3) is not below the 8 cells of'
@@ -152,7 +159,7 @@ echo "  outputs in folders built with Makefiles; an OUTPUT with a ';' refused at
 rm -rf "$scratch/stems"
 cp -r "$prefix/share/doc/tilewright/examples/game" "$scratch/stems"
 cat >> "$scratch/stems/CMakeLists.txt" <<'STEMS'
-tilewright_add_cells(OUTPUT level.cel DESCRIPTION cells.txt CELL_WIDTH 16 CELL_HEIGHT 16)
+tilewright_add_cells(OUTPUT level.cel TILESET cells.tsx)
 tilewright_embed(OUTPUT stems.h FILES level.cel level.bgd)
 add_custom_target(stems ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/stems.h)
 STEMS

@@ -42,8 +42,10 @@ depends=$(dpkg-deb -f "$deb" Depends 2>/dev/null || true)
 # The installed tools on the installed examples.
 examples=$root/usr/share/doc/tilewright/examples
 (cd "$scratch" &&
-  "$root/usr/bin/tilegen" -nc 4 -att on -cel "$examples/cells.txt" -o example.cel </dev/null >tilegen.log &&
-  { "$root/usr/bin/mapgen" -mw 6 -mh 4 -att on -map "$examples/level.raw" -o example.bgd >mapgen.log || [ $? -eq 1 ]; })
+  "$root/usr/bin/cellimport" -q -o cells.txt "$examples/cells.tsx" &&
+  "$root/usr/bin/tilegen" -nc 9 -cw 16 -ch 16 -att on -cel cells.txt -o example.cel </dev/null >tilegen.log &&
+  { "$root/usr/bin/mapgen" -mw 6 -mh 4 -cw 16 -ch 16 -att on -map "$examples/level.raw" -o example.bgd >mapgen.log ||
+    [ $? -eq 1 ]; })
 for made in example.cel example.bgd; do
   cmp "$here/examples-expected/$made" "$scratch/$made" ||
     { echo "the installed tools built a $made that differs from examples-expected/" >&2; exit 1; }
