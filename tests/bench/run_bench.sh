@@ -100,6 +100,12 @@ write(1, 'map1')
 cells = b''.join(struct.pack('<H', 0xFFFF if random.random() < 0.1 else random.randrange(48))
                  for _ in range(255 * 255))
 open('pic255.bgd', 'wb').write(bytes([0x23, 0, 0, 0, 255, 255, 32, 32]) + cells)
+# The same map with an ATTR value at each position, and the desert's 48
+# tiles as the cells of a CEL file (margin 1, spacing 1).
+attr = bytes(random.randrange(4) for _ in range(255 * 255))
+open('pic255-attr.bgd', 'wb').write(bytes([0x23, 0, 0, 0x40, 255, 255, 32, 32]) + cells + attr)
+places = b''.join(bytes([1 + i % 8 * 33, 1 + i // 8 * 33, 0, 0, 0, 0, 0, 0]) for i in range(48))
+open('desert.cel', 'wb').write(bytes([0x22, 3, 0, 0, 48, 0, 32, 32]) + places)
 MAPS
 cp /usr/share/doc/tiled/examples/desert.tsx /usr/share/doc/tiled/examples/tmw_desert_spacing.png .
 
@@ -329,6 +335,16 @@ ASSETS
   runs=$all_runs
   /usr/bin/time -f '%M' -o rss.out "$tiledump" --png -o pic255.png --tileset desert.tsx pic255.bgd
   report "tiledump --png peak RSS MiB, 8160x8160" "$(( $(tail -n 1 rss.out) / 1024 ))" 16
+  /usr/bin/time -f '%M' -o rss.out "$tiledump" --png -o pic255.png --cells desert.cel --image tmw_desert_spacing.png \
+    --attr pic255-attr.bgd
+  report "tiledump --png --cells --image --attr peak RSS MiB, 8160x8160" "$(( $(tail -n 1 rss.out) / 1024 ))" 16
+  runs=3
+  report "tiledump --png --cells --image --attr wall time / --tileset, 8160x8160" \
+    "$(ratio_to_command "$tiledump --png -o pic255.png --tileset desert.tsx pic255.bgd" "$tiledump" --png -o pic255.png \
+       --cells desert.cel --image tmw_desert_spacing.png --attr pic255-attr.bgd)" 1.6
+  runs=$all_runs
+  report "tiledump --png of a CEL file over its image, peak RSS MiB" \
+    "$(rss_mib "$tiledump" --png -o cel.png --image tmw_desert_spacing.png desert.cel)" 8
   QT_QPA_PLATFORM=offscreen /usr/bin/time -f '%M' -o rss.out tmxrasterizer pic255.tmx tiled255.png >/dev/null 2>&1
   report "tmxrasterizer peak RSS MiB, 8160x8160 (beside it)" "$(( $(tail -n 1 rss.out) / 1024 ))" ""
 fi

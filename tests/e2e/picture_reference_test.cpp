@@ -266,8 +266,8 @@ TEST_F(PictureReference, TheExampleLevelIsOnePictureFromTheTilesetTheCellsAndTil
     const fs::path examples = fs::path(EXAMPLES_DIR);
     ASSERT_EQ(run_program(CELLIMPORT_PATH, {"-q", "-o", "cells.txt", (examples / "cells.tsx").string()}, dir_).status,
               0);
-    const ProgramRun packed = run_program(
-        TILEGEN_PATH, {"-nc", "9", "-cw", "16", "-ch", "16", "-cel", "cells.txt", "-o", "cells.cel"}, dir_);
+    const ProgramRun packed =
+        run_program(TILEGEN_PATH, {"-nc", "9", "-cw", "16", "-ch", "16", "-cel", "cells.txt", "-o", "cells.cel"}, dir_);
     ASSERT_TRUE(fs::exists(dir_ / "cells.cel")) << packed.out;
     const ProgramRun imported = run_program(
         MAPIMPORT_PATH, {"-q", "--cells", "cells.cel", "-o", "level.bgd", (examples / "level.tmx").string()}, dir_);

@@ -1,0 +1,151 @@
+// The Tiled extension run by the real Tiled (headless), as a Tiled user
+// meets it: the map format "bgd" exports a map through mapimport and opens
+// a BGD file through tiledump --tiled. Every example map Tiled ships exports
+// to the bytes mapimport makes of it, or fails as mapimport refuses it and
+// leaves no file; each BGD file opens in Tiled as a map that imports back to
+// the same bytes; an ATTR layer or property travels with the map.
+#include <gtest/gtest.h>
+
+#include "support/run_program.h"
+#include "support/scratch.h"
+#include "support/scratch_test.h"
+#include "support/test_text.h"
+#include "tiled_examples.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+namespace fs = std::filesystem;
+
+// Tiled run with the extension installed where Tiled looks for it (under
+// HOME), and the built programs first on PATH.
+class TiledExtension : public ScratchDirTest<> {
+protected:
+    void SetUp() override
+    {
+        ScratchDirTest<>::SetUp();
+        const fs::path extensions = dir_ / "home" / ".config" / "tiled" / "extensions";
+        fs::create_directories(extensions);
+        fs::copy_file(EXTENSION_PATH, extensions / "tilewright.js");
+        for (const char* name : {"HOME", "PATH"}) {
+            const char* value = std::getenv(name);
+            kept_.push_back(value ? value : "");
+        }
+        setenv("HOME", (dir_ / "home").c_str(), 1);
+        setenv("PATH",
+               (fs::path(MAPIMPORT_PATH).parent_path().string() + ":" + fs::path(TILEDUMP_PATH).parent_path().string() +
+                ":" + kept_[1])
+                   .c_str(),
+               1);
+    }
+    void TearDown() override
+    {
+        setenv("HOME", kept_[0].c_str(), 1);
+        setenv("PATH", kept_[1].c_str(), 1);
+        ScratchDirTest<>::TearDown();
+    }
+    bool tiled_export(const std::string& format, const fs::path& in, const fs::path& out) const
+    {
+        return run_reference(TILED_PATH, {"--export-map", format, in.string(), out.string()}, dir_);
+    }
+    ProgramRun mapimport(const std::vector<std::string>& args) const { return run_program(MAPIMPORT_PATH, args, dir_); }
+
+private:
+    std::vector<std::string> kept_;
+};
+
+// The files of a folder, by name.
+std::set<std::string> files_in(const fs::path& dir)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+TEST_F(TiledExtension, ExportsEveryExampleMapAsMapimportDoesAndOpensItBackToTheSameBytes)
+{
+    ASSERT_TRUE(copy_tiled_examples(dir_));
+    int exported = 0;
+    int refused = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(dir_ / "examples")) {
+        if (entry.path().extension() != ".tmx")
+            continue;
+        const fs::path map = entry.path();
+        const fs::path folder = map.parent_path();
+        fs::remove(dir_ / "ours.bgd");
+        fs::remove(dir_ / "tiled.bgd");
+        const ProgramRun ours = mapimport({"-q", "-o", (dir_ / "ours.bgd").string(), map.string()});
+        const std::set<std::string> before = files_in(folder);
+        const bool made = tiled_export("bgd", map, dir_ / "tiled.bgd");
+        EXPECT_EQ(files_in(folder), before) << map << ": the export left a file beside the map";
+        if (ours.status != 0) {
+            EXPECT_FALSE(made) << map << " was exported where mapimport refuses it: " << ours.err;
+            EXPECT_FALSE(fs::exists(dir_ / "tiled.bgd")) << map;
+            ++refused;
+            continue;
+        }
+        ASSERT_TRUE(made) << map;
+        const std::string bgd = read_whole_file(dir_ / "ours.bgd");
+        EXPECT_EQ(escaped(read_whole_file(dir_ / "tiled.bgd")), escaped(bgd)) << map;
+        ++exported;
+
+        // Opened in Tiled (through tiledump --tiled) and saved as TMX: the
+        // map imports back to the same bytes.
+        ASSERT_TRUE(tiled_export("tmx", dir_ / "tiled.bgd", dir_ / "back.tmx")) << map;
+        const ProgramRun back = mapimport({"-q", "-o", (dir_ / "back.bgd").string(), (dir_ / "back.tmx").string()});
+        ASSERT_EQ(back.status, 0) << map << back.err;
+        EXPECT_EQ(escaped(read_whole_file(dir_ / "back.bgd")), escaped(bgd)) << map;
+    }
+    EXPECT_GT(exported, 0);
+    EXPECT_GT(refused, 0);
+}
+
+TEST_F(TiledExtension, TakesTheAttrLayerAndTheAttrPropertyOfTheMap)
+{
+    for (const char* name : {"level.tmx", "cells.tsx", "tiles.png"})
+        fs::copy_file(fs::path(EXAMPLES_DIR) / name, dir_ / name);
+    const std::string level = read_whole_file(dir_ / "level.tmx");
+
+    // A map property attr_property: the tiles' property of that name.
+    std::ofstream(dir_ / "solid.tmx") << std::regex_replace(
+        level, std::regex("<properties>"), "<properties>\n  <property name=\"attr_property\" value=\"solid\"/>");
+    ASSERT_EQ(mapimport({"-q", "--attr-property", "solid", "-o", "ours.bgd", "level.tmx"}).status, 0);
+    ASSERT_TRUE(tiled_export("bgd", dir_ / "solid.tmx", dir_ / "solid.bgd"));
+    EXPECT_EQ(escaped(read_whole_file(dir_ / "solid.bgd")), escaped(read_whole_file(dir_ / "ours.bgd")));
+
+    // A tile layer named attr: the ATTR entries.
+    std::ofstream(dir_ / "layered.tmx") << std::regex_replace(
+        level, std::regex("</map>"),
+        " <layer id=\"2\" name=\"attr\" width=\"6\" height=\"4\">\n  <data encoding=\"csv\">\n"
+        "0,1,0,0,0,0,\n0,0,0,0,0,0,\n0,0,2,3,0,0,\n0,0,0,0,0,9\n</data>\n </layer>\n</map>");
+    ASSERT_EQ(mapimport({"-q", "--attr-layer", "attr", "-o", "ours.bgd", "layered.tmx"}).status, 0);
+    ASSERT_TRUE(tiled_export("bgd", dir_ / "layered.tmx", dir_ / "layered.bgd"));
+    const std::string bgd = read_whole_file(dir_ / "ours.bgd");
+    EXPECT_EQ(escaped(read_whole_file(dir_ / "layered.bgd")), escaped(bgd));
+    ASSERT_EQ(mapimport({"-q", "-o", "plain.bgd", "layered.tmx"}).status, 0);
+    EXPECT_NE(escaped(read_whole_file(dir_ / "plain.bgd")), escaped(bgd)) << "the layer gave no ATTR data";
+}
+
+TEST_F(TiledExtension, ARefusedMapFailsTheExportAndLeavesNoFile)
+{
+    for (const char* name : {"level.tmx", "cells.tsx", "tiles.png"})
+        fs::copy_file(fs::path(EXAMPLES_DIR) / name, dir_ / name);
+    // A flipped tile, which a BGD entry cannot hold without --flip-bits.
+    std::ofstream(dir_ / "flipped.tmx") << std::regex_replace(read_whole_file(dir_ / "level.tmx"),
+                                                              std::regex("\n1,2,2"), "\n2147483649,2,2");
+    const std::set<std::string> before = files_in(dir_);
+    EXPECT_FALSE(tiled_export("bgd", dir_ / "flipped.tmx", dir_ / "flipped.bgd"));
+    EXPECT_EQ(files_in(dir_), before);
+    // A file that is no BGD map does not open.
+    std::ofstream(dir_ / "none.bgd") << "not a map";
+    EXPECT_FALSE(tiled_export("tmx", dir_ / "none.bgd", dir_ / "none.tmx"));
+    EXPECT_FALSE(fs::exists(dir_ / "none.tmx"));
+}
+}  // namespace
