@@ -50,7 +50,7 @@ void print_help()
                 "into a cell description as tilegen reads it: a line a tile, u and v its place\n"
                 "in the tileset's image, the other values its properties of their names.\n\n"
                 "Options:\n");
-    print_unix_options(kOptions, 20);
+    print_unix_options(kOptions, 26);
     std::printf("\nExit status: 0 when the description is written, 1 when a tile does not fit a\n"
                 "cell (the tile and the reason are named), 2 for bad usage or a file that\n"
                 "cannot be read or parsed.\n");

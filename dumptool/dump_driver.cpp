@@ -158,7 +158,7 @@ void print_help()
                 "       tiledump --check [-q] --description [--count N] [--] FILE.txt\n"
                 "Lists a CEL or BGD file, or writes the source that rebuilds it. FILE - is\n"
                 "standard input; -- ends the options.\n\nOptions:\n");
-    print_unix_options(kOptions, 20);
+    print_unix_options(kOptions, 24);
     std::printf("\nExit status: 0 for a consistent file, 1 for an inconsistent one (or one\n"
                 "that cannot be rebuilt), 2 for bad usage or a file that cannot be read.\n");
 }
