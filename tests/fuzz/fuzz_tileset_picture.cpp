@@ -4,14 +4,19 @@
 // is 0, 1 (cells past the tileset, drawn marked) or 2; a picture is written
 // whole, as a PNG of the map's size, or not at all; no other file appears.
 // The same tileset through cellimport: status 0, 1 or 2, and a description
-// written only by status 0, whose every line tiledump --check takes.
+// written only by status 0, whose every line tiledump --check takes. And
+// the first bytes as the places of a CEL file's cells, drawn over the same
+// image (the cells outlined, and the map with its ATTR values from them):
+// the same statuses, and a picture whole or none.
 #include "cellimporttool/cell_import_driver.h"
 #include "dumptool/dump_driver.h"
 #include "fuzz_support.h"
 #include "picture/png_codec.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -49,6 +54,53 @@ void write_text(const fs::path& path, std::string_view text)
     write_whole_file(path, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
 }
 
+// Cells of 1 to 32 pixels a side (from the first two bytes) at the places
+// the next bytes give, at most 48 of them.
+std::string cel_of(std::string_view input)
+{
+    const unsigned width = input.size() > 0 ? 1 + static_cast<unsigned char>(input[0]) % 32 : 8;
+    const unsigned height = input.size() > 1 ? 1 + static_cast<unsigned char>(input[1]) % 32 : 8;
+    const std::size_t cells = std::max<std::size_t>(1, std::min<std::size_t>(48, input.size() / 2));
+    std::string cel =
+        bytes({0x22, 3, 0, 0, static_cast<int>(cells), 0, static_cast<int>(height), static_cast<int>(width)});
+    for (std::size_t i = 0; i < cells; ++i) {
+        const auto at = [&](std::size_t k) { return k < input.size() ? static_cast<unsigned char>(input[k]) : 0; };
+        cel += bytes({at(2 + 2 * i), at(3 + 2 * i), 0, 0, 0, 0, 0, 0});
+    }
+    return cel;
+}
+
+// One picture: a status of 0, 1 or 2, and the picture there (then removed)
+// unless the status is 2.
+void check_picture(const std::vector<std::string>& args, const char* what)
+{
+    const std::set<std::string> before = directory_entries(work_dir);
+    std::vector<const char*> argv = {"tiledump"};
+    for (const std::string& arg : args)
+        argv.push_back(arg.c_str());
+    const int status = run_tiledump(static_cast<int>(argv.size()), argv.data());
+    require(status == 0 || status == 1 || status == 2, what);
+    std::set<std::string> with_picture = before;
+    with_picture.insert("cells.png");
+    require(directory_entries(work_dir) == (status == 2 ? before : with_picture), what);
+    if (status != 2) {
+        decode_png(read_whole_file(work_dir / "cells.png"));
+        fs::remove(work_dir / "cells.png");
+    }
+}
+
+void check_cell_pictures(std::string_view input)
+{
+    write_text(work_dir / "c.cel", cel_of(input));
+    const std::string out = (work_dir / "cells.png").string();
+    const std::string cel = (work_dir / "c.cel").string();
+    const std::string image = (work_dir / "img.png").string();
+    check_picture({"--png", "-o", out, "--image", image, cel}, "the cells over their image");
+    check_picture({"--png", "-o", out, "--cells", cel, "--image", image, "--attr", (work_dir / "a.bgd").string()},
+                  "a map from the cells, with its ATTR values");
+    fs::remove(work_dir / "c.cel");
+}
+
 void check_cell_description(const std::string& tileset)
 {
     const std::set<std::string> before = directory_entries(work_dir);
@@ -70,6 +122,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     work_dir = fresh_test_dir("fuzz_tileset_picture");
     write_text(work_dir / "m.bgd", fixed_map());
+    // The same map with an ATTR value at each position.
+    std::string attr = fixed_map();
+    attr[3] = 0x40;
+    for (unsigned i = 0; i < kMapWidth * kMapHeight; ++i)
+        attr += static_cast<char>(i % 5);
+    write_text(work_dir / "a.bgd", attr);
     fixed_image = seeded_image();
     return 0;
 }
@@ -87,7 +145,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int status = run_tiledump(7, argv);
     require(status == 0 || status == 1 || status == 2, "a status other than 0, 1 or 2");
     check_cell_description(tileset);
-    const std::set<std::string> inputs = {"img.png", "m.bgd", "t.tsx"};
+    check_cell_pictures(input);
+    const std::set<std::string> inputs = {"a.bgd", "img.png", "m.bgd", "t.tsx"};
     std::set<std::string> with_picture = inputs;
     with_picture.insert("out.png");
     const std::set<std::string> files = directory_entries(work_dir);
