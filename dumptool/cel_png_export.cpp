@@ -22,22 +22,27 @@ int tell_cell_faults(const PngRequest& request, const std::vector<CellPlace>& pl
     marked = overlapping_cells(places, width, height);
     std::vector<std::string> faults;
     std::size_t more = 0;
-    const auto tell = [&](std::string fault) {
+    // Each fault's words only where it is told: finding a cell's partner
+    // takes a pass over the cells.
+    const auto tell = [&](const auto& fault) {
         if (faults.size() < kFaultsTold)
-            faults.push_back(std::move(fault));
+            faults.push_back(fault());
         else
             ++more;
     };
     for (std::size_t cell = 0; cell < places.size(); ++cell) {
-        if (marked[cell]) {
-            const std::size_t other = first_overlapping(places, cell, width, height);
-            tell(cell_named(cell, places[cell], places.size()) + " overlaps " +
-                 cell_named(other, places[other], places.size()));
-        }
+        const std::string named = cell_named(cell, places[cell], places.size());
+        if (marked[cell])
+            tell([&] {
+                const std::size_t other = first_overlapping(places, cell, width, height);
+                return named + " overlaps " + cell_named(other, places[other], places.size());
+            });
         if (reaches_past(places[cell], width, height, image.width, image.height)) {
             marked[cell] = true;
-            tell(cell_named(cell, places[cell], places.size()) + " reaches past " + request.image + " (" +
-                 std::to_string(image.width) + " x " + std::to_string(image.height) + " pixels)");
+            tell([&] {
+                return named + " reaches past " + request.image + " (" + std::to_string(image.width) + " x " +
+                       std::to_string(image.height) + " pixels)";
+            });
         }
     }
     for (const std::string& fault : faults)

@@ -126,7 +126,9 @@ bool draw_cel_picture(const RgbaImage& image, const std::vector<CellPlace>& plac
         std::fill(row.begin(), row.end(), std::uint8_t{0});
         if (y < image.height)
             std::memcpy(row.data(), &image.pixels[std::size_t{y} * image.width * 4], std::size_t{image.width} * 4);
-        for (std::size_t cell = 0; cell < places.size(); ++cell) {
+        // No cell reaches below its largest v and height: the rest of a tall
+        // image is copied alone.
+        for (std::size_t cell = 0; y < kPlaces + height && cell < places.size(); ++cell) {
             const CellPlace& place = places[cell];
             if (y < place.v || y >= place.v + height)
                 continue;

@@ -106,6 +106,8 @@ attr = bytes(random.randrange(4) for _ in range(255 * 255))
 open('pic255-attr.bgd', 'wb').write(bytes([0x23, 0, 0, 0x40, 255, 255, 32, 32]) + cells + attr)
 places = b''.join(bytes([1 + i % 8 * 33, 1 + i // 8 * 33, 0, 0, 0, 0, 0, 0]) for i in range(48))
 open('desert.cel', 'wb').write(bytes([0x22, 3, 0, 0, 48, 0, 32, 32]) + places)
+# The most cells a CEL file holds, every one over the others.
+open('overlaps.cel', 'wb').write(bytes([0x22, 3, 0, 0, 0xFF, 0xFF, 16, 16]) + bytes([5, 5, 0, 0, 0, 0, 0, 0]) * 65535)
 MAPS
 cp /usr/share/doc/tiled/examples/desert.tsx /usr/share/doc/tiled/examples/tmw_desert_spacing.png .
 
@@ -345,6 +347,10 @@ ASSETS
   runs=$all_runs
   report "tiledump --png of a CEL file over its image, peak RSS MiB" \
     "$(rss_mib "$tiledump" --png -o cel.png --image tmw_desert_spacing.png desert.cel)" 8
+  # Its faults are found for all cells at once, not cell against cell.
+  report "tiledump --png, 65535 overlapping cells / 48 cells" \
+    "$(ratio_to_command "$tiledump --png -o cel.png --image tmw_desert_spacing.png desert.cel" \
+       "$tiledump" --png -o cel.png --image tmw_desert_spacing.png overlaps.cel)" 20
   QT_QPA_PLATFORM=offscreen /usr/bin/time -f '%M' -o rss.out tmxrasterizer pic255.tmx tiled255.png >/dev/null 2>&1
   report "tmxrasterizer peak RSS MiB, 8160x8160 (beside it)" "$(( $(tail -n 1 rss.out) / 1024 ))" ""
 fi
