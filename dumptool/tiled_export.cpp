@@ -66,10 +66,13 @@ bool listed_tilesets(const TiledRequest& request, TiledExport& made)
 }
 
 // The tileset made for a map without one: OUT-cells.tsx and OUT-cells.png
-// beside the map, one numbered tile for each cell index.
+// beside the map, one numbered tile for each cell index; and, for ATTR
+// entries that are not zero when no tileset of theirs is named,
+// OUT-attr.tsx over the same image, a numbered tile for each value.
 struct GeneratedTileset {
     std::string tsx;  // the files' names
     std::string png;
+    std::string attr_tsx;
 };
 
 constexpr unsigned kGeneratedColumns = 16;
@@ -77,35 +80,41 @@ constexpr unsigned kGeneratedColumns = 16;
 GeneratedTileset generated_names(const std::string& output)
 {
     const std::string stem = without_extension(output);
-    return {stem + "-cells.tsx", stem + "-cells.png"};
+    return {stem + "-cells.tsx", stem + "-cells.png", stem + "-attr.tsx"};
 }
 
-TiledTileset generated_tileset(const GeneratedTileset& names)
+TiledTileset generated_tileset(const GeneratedTileset& names, const char* name, const std::string& tsx)
 {
     TiledTileset tileset;
-    tileset.name = "cells";
+    tileset.name = name;
     tileset.tile_count = kPaletteTiles;
     tileset.columns = kGeneratedColumns;
-    tileset.source = base_name(names.tsx);
+    tileset.source = base_name(tsx);
     tileset.images.push_back({base_name(names.png), "", 0, 0});
     return tileset;
 }
 
-// The texts of the generated tileset: its image, and the tileset that names it.
+// The texts of the generated tilesets: the image, and each tileset that
+// names it.
 struct GeneratedFiles {
     std::string png;
     std::string tsx;
+    std::string attr_tsx;
 };
 
-GeneratedFiles generated_files(TiledTileset tileset, const TiledMap& map)
+GeneratedFiles generated_files(TiledTileset cells, TiledTileset attr, const TiledMap& map)
 {
-    tileset.tile_width = map.tile_width > 0 ? map.tile_width : kZeroCellDrawnAs;
-    tileset.tile_height = map.tile_height > 0 ? map.tile_height : kZeroCellDrawnAs;
-    const RgbaImage sheet = numbered_tile_sheet(static_cast<unsigned>(tileset.tile_width),
-                                                static_cast<unsigned>(tileset.tile_height), kGeneratedColumns);
-    tileset.images.front().width = sheet.width;
-    tileset.images.front().height = sheet.height;
-    return {encode_png(sheet), write_tsx_tileset(tileset)};
+    const long width = map.tile_width > 0 ? map.tile_width : kZeroCellDrawnAs;
+    const long height = map.tile_height > 0 ? map.tile_height : kZeroCellDrawnAs;
+    const RgbaImage sheet =
+        numbered_tile_sheet(static_cast<unsigned>(width), static_cast<unsigned>(height), kGeneratedColumns);
+    for (TiledTileset* tileset : {&cells, &attr}) {
+        tileset->tile_width = width;
+        tileset->tile_height = height;
+        tileset->images.front().width = sheet.width;
+        tileset->images.front().height = sheet.height;
+    }
+    return {encode_png(sheet), write_tsx_tileset(cells), write_tsx_tileset(attr)};
 }
 }  // namespace
 
@@ -120,17 +129,23 @@ int export_tiled(const TiledRequest& request, ByteSource& input)
     const bool generate = request.tileset.empty() && request.cell_list.empty();
     const GeneratedTileset generated = generated_names(request.output);
     if (generate)
-        for (const std::string& name : {generated.tsx, generated.png})
+        for (const std::string& name : {generated.tsx, generated.png, generated.attr_tsx})
             for (const std::string& other : {request.file, request.attr_tileset})
                 if (!other.empty() && same_existing_file(other, name))
                     return unix_error(kStatusFailed, name + " would replace " + other);
     TiledExport made;
     std::copy(std::begin(request.flip_bits), std::end(request.flip_bits), std::begin(made.flip_bits));
+    // Without any tileset named, the ATTR values are numbered as the cells.
+    const bool generate_attr = generate && request.attr_tileset.empty();
     if (generate)
-        made.cells = generated_tileset(generated);
+        made.cells = generated_tileset(generated, "cells", generated.tsx);
     else if (!request.cell_list.empty() ? !listed_tilesets(request, made)
                                         : !load_tileset(request.tileset, request.output, made.cells))
         return kStatusFailed;
+    if (generate_attr) {
+        made.attr = generated_tileset(generated, "attr", generated.attr_tsx);
+        made.attr_numbered = true;
+    }
     if (!request.attr_tileset.empty() && !load_tileset(request.attr_tileset, request.output, made.attr))
         return kStatusFailed;
 
@@ -141,7 +156,7 @@ int export_tiled(const TiledRequest& request, ByteSource& input)
         return status;
     if (!made.problems.empty())
         return unix_error(kStatusRefused, request.file + " cannot be shown: " + made.problems.front());
-    if (made.needs_attr_tileset && request.attr_tileset.empty())
+    if (made.needs_attr_tileset && made.attr.source.empty())
         return unix_error(kStatusFailed,
                           request.file + " has ATTR entries that are not zero: --attr-tileset TSX shows them");
 
@@ -150,9 +165,11 @@ int export_tiled(const TiledRequest& request, ByteSource& input)
     std::vector<OutputText> outputs;
     GeneratedFiles files;
     if (generate) {
-        files = generated_files(made.cells, made.map);
+        files = generated_files(made.cells, generated_tileset(generated, "attr", generated.attr_tsx), made.map);
         outputs.push_back({generated.png, files.png});
         outputs.push_back({generated.tsx, files.tsx});
+        if (generate_attr && made.needs_attr_tileset)
+            outputs.push_back({generated.attr_tsx, files.attr_tsx});
     }
     const std::string text = json ? write_tmj_map(made.map) : write_tmx_map(made.map);
     outputs.push_back({request.output, text});

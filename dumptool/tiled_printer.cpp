@@ -74,7 +74,8 @@ public:
         into_.needs_attr_tileset = true;
         if (into_.attr.tile_count != 0 && value >= into_.attr.tile_count)
             problem("the ATTR entry " + std::to_string(value) + " of position " + std::to_string(index) +
-                    " is past the " + std::to_string(into_.attr.tile_count) + " tiles of the ATTR tileset");
+                    " is past the " + std::to_string(into_.attr.tile_count) + " tiles of the ATTR tileset" +
+                    (into_.attr_numbered ? " made for it (--attr-tileset TSX names one that holds it)" : ""));
     }
 
     void attr(std::size_t, std::size_t, std::uint64_t) override {}

@@ -14,8 +14,9 @@
 #include <vector>
 
 struct TiledExport {
-    TiledTileset cells;  // source (relative to the map) and tile count
-    TiledTileset attr;   // source empty when none was given
+    TiledTileset cells;          // source (relative to the map) and tile count
+    TiledTileset attr;           // source empty when none was given
+    bool attr_numbered = false;  // `attr` is the numbered tileset made beside the map
     // From a cell list: the tilesets of the cells (first gids set), and
     // each cell index's gid; empty for the one tileset `cells`.
     std::vector<TiledTileset> listed;

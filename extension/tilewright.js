@@ -85,9 +85,9 @@ var bgdFormat = {
         return failure === "" ? undefined : failure;
     },
 
-    // The map as tiledump --tiled writes it, with the numbered tileset it
-    // makes beside the BGD file (NAME.bgd-cells.tsx and .png), which the
-    // opened map goes on using.
+    // The map as tiledump --tiled writes it, with the numbered tilesets it
+    // makes beside the BGD file (NAME.bgd-cells.tsx and .png, and for ATTR
+    // values NAME.bgd-attr.tsx), which the opened map goes on using.
     read: function (fileName) {
         var tmx = FileInfo.joinPaths(FileInfo.path(fileName), FileInfo.fileName(fileName) + ".tmx");
         if (File.exists(tmx))

@@ -3,7 +3,7 @@
 // a BGD file through tiledump --tiled. Every example map Tiled ships exports
 // to the bytes mapimport makes of it, or fails as mapimport refuses it and
 // leaves no file; each BGD file opens in Tiled as a map that imports back to
-// the same bytes; an ATTR layer or property travels with the map.
+// the same bytes; an ATTR layer or property travels with the map, and back.
 #include <gtest/gtest.h>
 
 #include "support/run_program.h"
@@ -119,6 +119,12 @@ TEST_F(TiledExtension, TakesTheAttrLayerAndTheAttrPropertyOfTheMap)
     ASSERT_EQ(mapimport({"-q", "--attr-property", "solid", "-o", "ours.bgd", "level.tmx"}).status, 0);
     ASSERT_TRUE(tiled_export("bgd", dir_ / "solid.tmx", dir_ / "solid.bgd"));
     EXPECT_EQ(escaped(read_whole_file(dir_ / "solid.bgd")), escaped(read_whole_file(dir_ / "ours.bgd")));
+    // Opened again, its ATTR values over a numbered tileset of their own:
+    // back to the same bytes.
+    ASSERT_TRUE(tiled_export("tmx", dir_ / "solid.bgd", dir_ / "solid-back.tmx"));
+    EXPECT_TRUE(fs::exists(dir_ / "solid.bgd-attr.tsx"));
+    ASSERT_EQ(mapimport({"-q", "-o", "solid-back.bgd", "solid-back.tmx"}).status, 0);
+    EXPECT_EQ(escaped(read_whole_file(dir_ / "solid-back.bgd")), escaped(read_whole_file(dir_ / "ours.bgd")));
 
     // A tile layer named attr: the ATTR entries.
     std::ofstream(dir_ / "layered.tmx") << std::regex_replace(
