@@ -14,6 +14,8 @@ tilegen.exe -nc 9 -cw 16 -ch 16 -att on -cel cells.txt -o example.cel
 if errorlevel 1 goto failed
 tilegen.exe -view example.cel
 if errorlevel 1 goto failed
+tiledump.exe --png -o cells.png --image examples\tiles.png example.cel
+if errorlevel 1 goto failed
 
 rem mapgen ends with status 1 after a successful build, 0 after a failed one.
 mapgen.exe -mw 6 -mh 4 -cw 16 -ch 16 -att on -map examples\level.raw -o example.bgd

@@ -10,6 +10,8 @@ bin=build/default
 "$bin/cellimport" -o build/cells.txt examples/cells.tsx || exit
 "$bin/tilegen" -nc 9 -cw 16 -ch 16 -att on -cel build/cells.txt -o build/example.cel || exit
 "$bin/tilegen" -view build/example.cel || exit
+"$bin/tiledump" --png -o build/cells.png --image examples/tiles.png build/example.cel &&
+  echo "drew build/cells.png, each cell's rectangle over the image" || exit
 
 # mapgen ends with status 1 after a successful build, 0 after a failed one.
 "$bin/mapgen" -mw 6 -mh 4 -cw 16 -ch 16 -att on -map examples/level.raw -o build/example.bgd
