@@ -159,22 +159,14 @@ int write_description(const Request& request, const std::string& text, std::size
 {
     const std::string depfile =
         make_depfile(request.depfile_target.empty() ? request.output : request.depfile_target, inputs);
-    OutputFile files[2];
-    OutputFile* outputs[2] = {&files[0], &files[1]};
-    if (request.output == "-")
-        files[0].use_standard_output();
-    else if (!files[0].create(request.output))
-        return unix_error(kStatusFailed, with_reason("cannot create " + request.output, files[0].failure_reason()));
-    if (!request.depfile.empty() && !files[1].create(request.depfile))
-        return unix_error(kStatusFailed, with_reason("cannot create " + request.depfile, files[1].failure_reason()));
-    files[0].write(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-    files[1].write(reinterpret_cast<const std::uint8_t*>(depfile.data()), depfile.size());
-    const std::size_t count = request.depfile.empty() ? 1 : 2;
-    const std::size_t failed = commit_together(outputs, count);
-    if (failed < count) {
-        const std::string& name = failed == 0 ? request.output : request.depfile;
-        return unix_error(kStatusFailed, with_reason("cannot write " + name, outputs[failed]->failure_reason()));
-    }
+    std::vector<OutputBytes> outputs = {{request.output, text, request.output == "-"}};
+    if (!request.depfile.empty())
+        outputs.push_back({request.depfile, depfile});
+    OutputFailure failure;
+    if (!write_outputs_together(outputs, failure))
+        return unix_error(kStatusFailed, with_reason((failure.creating ? "cannot create " : "cannot write ") +
+                                                         outputs[failure.index].name,
+                                                     failure.reason));
     if (!request.quiet && request.output != "-")
         std::printf("wrote %s: %zu %s of %ld x %ld pixels\n", request.output.c_str(), cells,
                     cells == 1 ? "cell" : "cells", first.tile_width, first.tile_height);

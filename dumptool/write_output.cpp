@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 
 bool read_whole_input(ByteSource& input, std::size_t limit, std::string& bytes)
 {
@@ -22,22 +21,14 @@ int write_output_text(const std::string& name, std::string_view text) { return w
 
 int write_output_texts(const std::vector<OutputText>& outputs)
 {
-    std::vector<std::unique_ptr<OutputFile>> files;
-    std::vector<OutputFile*> pointers;
-    for (const OutputText& output : outputs) {
-        files.push_back(std::make_unique<OutputFile>());
-        pointers.push_back(files.back().get());
-        if (!files.back()->create(output.name)) {
-            return unix_error(kStatusFailed,
-                              with_reason("cannot create " + output.name, files.back()->failure_reason()));
-        }
-        files.back()->write(reinterpret_cast<const std::uint8_t*>(output.text.data()), output.text.size());
-    }
-    const std::size_t failed = commit_together(pointers.data(), pointers.size());
-    if (failed < pointers.size()) {
-        return unix_error(kStatusFailed,
-                          with_reason("cannot write " + outputs[failed].name, pointers[failed]->failure_reason()));
-    }
+    std::vector<OutputBytes> written;
+    for (const OutputText& output : outputs)
+        written.push_back({output.name, output.text});
+    OutputFailure failure;
+    if (!write_outputs_together(written, failure))
+        return unix_error(kStatusFailed, with_reason((failure.creating ? "cannot create " : "cannot write ") +
+                                                         outputs[failure.index].name,
+                                                     failure.reason));
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <memory>
 
 namespace {
 // A short name (so that a long output name leaves it room) unlikely to be
@@ -286,4 +287,27 @@ std::size_t commit_together(OutputFile* const* outputs, std::size_t count)
         if (!outputs[i]->put_in_place() && failed == count)
             failed = i;
     return failed;
+}
+
+bool write_outputs_together(const std::vector<OutputBytes>& outputs, OutputFailure& failure)
+{
+    std::vector<std::unique_ptr<OutputFile>> files;
+    std::vector<OutputFile*> pointers;
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        files.push_back(std::make_unique<OutputFile>());
+        pointers.push_back(files.back().get());
+        if (outputs[i].standard_output) {
+            files.back()->use_standard_output();
+        } else if (!files.back()->create(outputs[i].name)) {
+            failure = {i, true, files.back()->failure_reason()};
+            return false;
+        }
+        files.back()->write(reinterpret_cast<const std::uint8_t*>(outputs[i].bytes.data()), outputs[i].bytes.size());
+    }
+    const std::size_t failed = commit_together(pointers.data(), pointers.size());
+    if (failed < pointers.size()) {
+        failure = {failed, false, pointers[failed]->failure_reason()};
+        return false;
+    }
+    return true;
 }

@@ -18,6 +18,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 constexpr std::size_t kOutputBufferSize = 32 * 1024;
 
@@ -85,3 +87,22 @@ private:
 // written, can leave some replaced and not others. Returns `count`, or the
 // index of the first output that failed.
 std::size_t commit_together(OutputFile* const* outputs, std::size_t count);
+
+// One of several outputs of a run: its name and its bytes; on standard
+// output (in place), `name` only names it.
+struct OutputBytes {
+    std::string name;
+    std::string_view bytes;
+    bool standard_output = false;
+};
+// Which output failed, whether it could not even be made, and why, as the
+// system says it.
+struct OutputFailure {
+    std::size_t index = 0;
+    bool creating = false;
+    std::string reason;
+};
+// Makes and writes each output, then puts them in place with
+// commit_together; nothing is made past a failure, and what was made is
+// discarded. True when all are in place; otherwise `failure` tells.
+bool write_outputs_together(const std::vector<OutputBytes>& outputs, OutputFailure& failure);

@@ -216,16 +216,6 @@ bool cel_cells(const std::string& name, CelCells& cells)
     return true;
 }
 
-// An output (or standard output for "-"), made before anything is written.
-bool create_output(OutputFile& out, const std::string& name)
-{
-    if (name == "-") {
-        out.use_standard_output();
-        return true;
-    }
-    return out.create(name);
-}
-
 // Any output that a run read, or two outputs one file: refused first.
 bool names_collide(const Request& request, const std::string& output, const FilesRead& read)
 {
@@ -343,31 +333,19 @@ int write_outputs(const Request& request, const std::string& output, const Impor
     std::string cell_list;
     if (!request.cell_list.empty() && !cell_list_text(request, imported, cell_list))
         return kStatusFailed;
-    struct Output {
-        const std::string& name;
-        const std::uint8_t* bytes;
-        std::size_t size;
+    const auto as_text = [](const std::vector<std::uint8_t>& bytes) {
+        return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     };
-    std::vector<Output> wanted = {{output, imported.bgd.data(), imported.bgd.size()}};
+    std::vector<OutputBytes> wanted = {{output, as_text(imported.bgd), output == "-"}};
     if (!request.raw.empty())
-        wanted.push_back({request.raw, imported.raw.data(), imported.raw.size()});
+        wanted.push_back({request.raw, as_text(imported.raw), request.raw == "-"});
     if (!request.depfile.empty())
-        wanted.push_back({request.depfile, reinterpret_cast<const std::uint8_t*>(depfile.data()), depfile.size()});
+        wanted.push_back({request.depfile, depfile});
     if (!request.cell_list.empty())
-        wanted.push_back(
-            {request.cell_list, reinterpret_cast<const std::uint8_t*>(cell_list.data()), cell_list.size()});
-    OutputFile files[4];
-    OutputFile* outputs[4] = {&files[0], &files[1], &files[2], &files[3]};
-    for (std::size_t i = 0; i < wanted.size(); ++i) {
-        if (!create_output(files[i], wanted[i].name))
-            return report(wanted[i].name, 0, with_reason("cannot be written", files[i].failure_reason()),
-                          kStatusFailed);
-        files[i].write(wanted[i].bytes, wanted[i].size);
-    }
-    const std::size_t failed = commit_together(outputs, wanted.size());
-    if (failed < wanted.size())
-        return report(wanted[failed].name, 0, with_reason("cannot be written", outputs[failed]->failure_reason()),
-                      kStatusFailed);
+        wanted.push_back({request.cell_list, cell_list});
+    OutputFailure failure;
+    if (!write_outputs_together(wanted, failure))
+        return report(wanted[failure.index].name, 0, with_reason("cannot be written", failure.reason), kStatusFailed);
     return kStatusDone;
 }
 
