@@ -137,14 +137,11 @@ bool cells_of(const Request& request, std::vector<TiledTileset>& tilesets, std::
 // The files read: no output may be one of them, nor the depfile the output.
 bool outputs_collide(const Request& request, const std::vector<std::string>& inputs)
 {
-    for (const std::string& output : {request.output, request.depfile}) {
-        if (output.empty() || output == "-")
-            continue;
-        for (const std::string& input : inputs)
-            if (same_existing_file(input, output)) {
-                unix_error(kStatusFailed, output + " is " + input + " itself: it would be replaced");
-                return true;
-            }
+    std::string output;
+    std::string input;
+    if (output_over_input({request.output, request.depfile}, inputs, output, input)) {
+        unix_error(kStatusFailed, output + " is " + input + " itself: it would be replaced");
+        return true;
     }
     if (!request.depfile.empty() && same_output_place(request.depfile, request.output)) {
         unix_error(kStatusFailed, "--depfile and -o name the same file " + request.output);

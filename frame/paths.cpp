@@ -9,6 +9,22 @@ bool is_directory_name(const std::string& name) { return os::is_directory(name);
 
 bool same_existing_file(const std::string& first, const std::string& second) { return os::same_file(first, second); }
 
+bool output_over_input(const std::vector<std::string>& outputs, const std::vector<std::string>& inputs,
+                       std::string& output, std::string& input)
+{
+    for (const std::string& out : outputs) {
+        if (out.empty() || out == "-")
+            continue;
+        for (const std::string& in : inputs)
+            if (in != "-" && os::same_file(in, out)) {
+                output = out;
+                input = in;
+                return true;
+            }
+    }
+    return false;
+}
+
 bool same_output_place(const std::string& first, const std::string& second)
 {
     if (first == second || os::same_file(first, second))

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // True for a directory; such a name cannot be opened as a file, as on DOS.
 bool is_directory_name(const std::string& name);
@@ -10,6 +11,12 @@ bool is_directory_name(const std::string& name);
 // True when both names lead to one existing file: the same name, another
 // path to it, a symbolic or a hard link (the files' identity is compared).
 bool same_existing_file(const std::string& first, const std::string& second);
+
+// The first of `outputs` that is one existing file with one of `inputs`,
+// into `output` and `input`; false when none is. Empty names and "-" (a
+// standard stream) lead to no file.
+bool output_over_input(const std::vector<std::string>& outputs, const std::vector<std::string>& inputs,
+                       std::string& output, std::string& input);
 
 // True when two output names would make or replace one file: one existing
 // file, or one place for a file not yet made (./x and x, sub/../x; X and x

@@ -219,14 +219,11 @@ bool cel_cells(const std::string& name, CelCells& cells)
 // Any output that a run read, or two outputs one file: refused first.
 bool names_collide(const Request& request, const std::string& output, const FilesRead& read)
 {
-    for (const std::string& out : {output, request.raw, request.depfile, request.cell_list}) {
-        if (out.empty() || out == "-")
-            continue;
-        for (const std::string& in : read)
-            if (in != "-" && same_existing_file(in, out)) {
-                unix_error(kStatusFailed, out + " is " + in + " itself: it would be replaced");
-                return true;
-            }
+    std::string out;
+    std::string in;
+    if (output_over_input({output, request.raw, request.depfile, request.cell_list}, read, out, in)) {
+        unix_error(kStatusFailed, out + " is " + in + " itself: it would be replaced");
+        return true;
     }
     if (!request.raw.empty() && (request.raw == "-" ? output == "-" : same_output_place(request.raw, output))) {
         unix_error(kStatusFailed, "--raw and -o name the same file " + output);
