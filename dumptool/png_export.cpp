@@ -218,26 +218,46 @@ std::unique_ptr<ListedSheets> load_listed_sheets(const PngRequest& request)
     return std::make_unique<ListedSheets>(std::move(sheets), std::move(listed.cells));
 }
 
-// Cells past the tileset (or the cell list): told once, with how many there
-// are; 0 when none.
+// The positions of the map whose cell `holds`: how many, and the first.
+struct Positions {
+    std::size_t count = 0;
+    std::size_t first = 0;
+};
+template <typename Holds> Positions positions_where(const MapCells& map, Holds holds)
+{
+    Positions found;
+    for (std::size_t at = 0; at < map.cells.size(); ++at)
+        if (map.cells[at] != kNoCell && holds(map.cells[at]) && found.count++ == 0)
+            found.first = at;
+    return found;
+}
+
+// "the cell index NN at (X, Y)" (or "the cell"), of the first position.
+std::string first_position(const MapCells& map, const Positions& found, const char* cell)
+{
+    return std::string(cell) + " " + formatted("%02X", map.cells[found.first]) + " at (" +
+           std::to_string(found.first % map.width) + ", " + std::to_string(found.first / map.width) + ")";
+}
+
+std::string positions_counted(const Positions& found)
+{
+    return " (" + std::to_string(found.count) + (found.count == 1 ? " position" : " positions") + ")";
+}
+
+// Cells past the tileset (or the cell list, or the CEL file): told once,
+// with how many there are; 0 when none.
 int report_marked_cells(const PngRequest& request, const MapCells& map, unsigned tile_count)
 {
     const std::string& source = !request.cell_list.empty() ? request.cell_list
                                 : !request.cells.empty()   ? request.cells
                                                            : request.tileset;
-    std::size_t marked = 0;
-    std::size_t first = 0;
-    for (std::size_t at = 0; at < map.cells.size(); ++at)
-        if (map.cells[at] != kNoCell && map.cells[at] >= tile_count && marked++ == 0)
-            first = at;
-    if (marked == 0)
+    const Positions marked = positions_where(map, [tile_count](std::uint16_t cell) { return cell >= tile_count; });
+    if (marked.count == 0)
         return 0;
-    return unix_error(kStatusRefused, request.file + ": the cell index " + formatted("%02X", map.cells[first]) +
-                                          " at (" + std::to_string(first % map.width) + ", " +
-                                          std::to_string(first / map.width) + ") is past the " +
-                                          std::to_string(tile_count) + (request.tileset.empty() ? " cells" : " tiles") +
-                                          " of " + source + " (" + std::to_string(marked) +
-                                          (marked == 1 ? " position" : " positions") + "), drawn marked");
+    return unix_error(kStatusRefused, request.file + ": " + first_position(map, marked, "the cell index") +
+                                          " is past the " + std::to_string(tile_count) +
+                                          (request.tileset.empty() ? " cells" : " tiles") + " of " + source +
+                                          positions_counted(marked) + ", drawn marked");
 }
 
 // The CEL file and image of --cells and --image as tiles of the CEL file's
@@ -275,25 +295,18 @@ int report_cells_past_image(const PngRequest& request, const MapCells& map, cons
 {
     const std::vector<CellPlace>& places = tiles.places();
     const RgbaImage& image = tiles.image();
-    std::size_t past = 0;
-    std::size_t first = 0;
-    for (std::size_t at = 0; at < map.cells.size(); ++at) {
-        const std::uint16_t cell = map.cells[at];
-        if (cell != kNoCell && cell < places.size() &&
-            reaches_past(places[cell], tiles.tile_width(), tiles.tile_height(), image.width, image.height) &&
-            past++ == 0)
-            first = at;
-    }
-    if (past == 0)
+    const Positions past = positions_where(map, [&](std::uint16_t cell) {
+        return cell < places.size() &&
+               reaches_past(places[cell], tiles.tile_width(), tiles.tile_height(), image.width, image.height);
+    });
+    if (past.count == 0)
         return 0;
-    const CellPlace& place = places[map.cells[first]];
-    return unix_error(kStatusRefused, request.file + ": the cell " + formatted("%02X", map.cells[first]) + " at (" +
-                                          std::to_string(first % map.width) + ", " + std::to_string(first / map.width) +
-                                          ") reaches past " + request.image + " (" + std::to_string(image.width) +
-                                          " x " + std::to_string(image.height) + " pixels) from u " +
-                                          std::to_string(place.u) + ", v " + std::to_string(place.v) + " (" +
-                                          std::to_string(past) + (past == 1 ? " position" : " positions") +
-                                          "), drawn clear past it");
+    const CellPlace& place = places[map.cells[past.first]];
+    return unix_error(kStatusRefused, request.file + ": " + first_position(map, past, "the cell") + " reaches past " +
+                                          request.image + " (" + std::to_string(image.width) + " x " +
+                                          std::to_string(image.height) + " pixels) from u " + std::to_string(place.u) +
+                                          ", v " + std::to_string(place.v) + positions_counted(past) +
+                                          ", drawn clear past it");
 }
 }  // namespace
 
