@@ -95,26 +95,27 @@ TiledTileset generated_tileset(const GeneratedTileset& names, const char* name, 
 }
 
 // The texts of the generated tilesets: the image, and each tileset that
-// names it.
+// names it (the ATTR one where there is one).
 struct GeneratedFiles {
     std::string png;
     std::string tsx;
     std::string attr_tsx;
 };
 
-GeneratedFiles generated_files(TiledTileset cells, TiledTileset attr, const TiledMap& map)
+GeneratedFiles generated_files(TiledTileset cells, const TiledTileset* attr, const TiledMap& map)
 {
     const long width = map.tile_width > 0 ? map.tile_width : kZeroCellDrawnAs;
     const long height = map.tile_height > 0 ? map.tile_height : kZeroCellDrawnAs;
     const RgbaImage sheet =
         numbered_tile_sheet(static_cast<unsigned>(width), static_cast<unsigned>(height), kGeneratedColumns);
-    for (TiledTileset* tileset : {&cells, &attr}) {
-        tileset->tile_width = width;
-        tileset->tile_height = height;
-        tileset->images.front().width = sheet.width;
-        tileset->images.front().height = sheet.height;
-    }
-    return {encode_png(sheet), write_tsx_tileset(cells), write_tsx_tileset(attr)};
+    const auto sized = [&](TiledTileset tileset) {
+        tileset.tile_width = width;
+        tileset.tile_height = height;
+        tileset.images.front().width = sheet.width;
+        tileset.images.front().height = sheet.height;
+        return write_tsx_tileset(tileset);
+    };
+    return {encode_png(sheet), sized(std::move(cells)), attr ? sized(*attr) : std::string()};
 }
 }  // namespace
 
@@ -165,10 +166,11 @@ int export_tiled(const TiledRequest& request, ByteSource& input)
     std::vector<OutputText> outputs;
     GeneratedFiles files;
     if (generate) {
-        files = generated_files(made.cells, generated_tileset(generated, "attr", generated.attr_tsx), made.map);
+        const bool numbers_attr = generate_attr && made.needs_attr_tileset;
+        files = generated_files(made.cells, numbers_attr ? &made.attr : nullptr, made.map);
         outputs.push_back({generated.png, files.png});
         outputs.push_back({generated.tsx, files.tsx});
-        if (generate_attr && made.needs_attr_tileset)
+        if (numbers_attr)
             outputs.push_back({generated.attr_tsx, files.attr_tsx});
     }
     const std::string text = json ? write_tmj_map(made.map) : write_tmx_map(made.map);
