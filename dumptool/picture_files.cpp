@@ -39,17 +39,18 @@ bool read_cel_file(const std::string& name, std::string& cel)
 {
     std::string why;
     const WholeRead read = read_whole_file(name, cel, kLargestDumpFile, false, &why);
+    std::string refusal;
     if (read == WholeRead::too_large)
-        return unix_error(kStatusFailed, name + " is larger than any CEL file"), false;
-    if (read != WholeRead::read)
-        return unix_error(kStatusFailed, with_reason("cannot read " + name, why)), false;
-    if (!cel.empty() && static_cast<unsigned char>(cel[0]) == TW_BGD_ID)
-        return unix_error(kStatusFailed, name + " is a BGD map, not a CEL file: --cells names the CEL file of the map"),
-               false;
-    if (tw_cel_check(reinterpret_cast<const std::uint8_t*>(cel.data()), cel.size()) != TW_OK)
-        return unix_error(kStatusFailed, name + " is not a consistent CEL file (tiledump " + name + " tells why)"),
-               false;
-    return true;
+        refusal = name + " is larger than any CEL file";
+    else if (read != WholeRead::read)
+        refusal = with_reason("cannot read " + name, why);
+    else if (!cel.empty() && static_cast<unsigned char>(cel[0]) == TW_BGD_ID)
+        refusal = name + " is a BGD map, not a CEL file: --cells names the CEL file of the map";
+    else if (tw_cel_check(reinterpret_cast<const std::uint8_t*>(cel.data()), cel.size()) != TW_OK)
+        refusal = name + " is not a consistent CEL file (tiledump " + name + " tells why)";
+    if (!refusal.empty())
+        unix_error(kStatusFailed, refusal);
+    return refusal.empty();
 }
 
 int write_png_file(const std::string& output, unsigned width, unsigned height, PngContent content,

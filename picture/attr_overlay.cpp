@@ -3,8 +3,8 @@
 
 #include "picture/palette.h"
 
+#include <algorithm>
 #include <array>
-#include <memory>
 
 namespace {
 constexpr std::uint8_t kTintAlpha = 128;  // half over: the tile stays seen
@@ -42,15 +42,10 @@ void overlay_attr_row(const MapCells& map, const AttrValues& attr, unsigned y, s
 
 PixelRowSink with_attr_overlay(const MapCells& map, const AttrValues& attr, const PixelRowSink& sink)
 {
-    struct State {
-        unsigned y = 0;
-        std::vector<std::uint8_t> row;
-    };
-    auto state = std::make_shared<State>();
-    state->row.resize(std::size_t{map.width} * map.cell_width * 4);
-    return [&map, &attr, sink, state](const std::uint8_t* rgba) {
-        std::copy(rgba, rgba + state->row.size(), state->row.begin());
-        overlay_attr_row(map, attr, state->y++, state->row.data());
-        return sink(state->row.data());
+    return [&map, &attr, sink, y = 0u, row = std::vector<std::uint8_t>(std::size_t{map.width} * map.cell_width * 4)](
+               const std::uint8_t* rgba) mutable {
+        std::copy(rgba, rgba + row.size(), row.begin());
+        overlay_attr_row(map, attr, y++, row.data());
+        return sink(row.data());
     };
 }
