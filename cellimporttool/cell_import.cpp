@@ -54,16 +54,17 @@ void place_of(const CellTile& cell, long& u, long& v)
 
 std::string line_of(std::size_t index, const CellTile& cell)
 {
-    long u = 0;
-    long v = 0;
-    const bool own_u = property_or(cell, "u", -1) >= 0;
-    const bool own_v = property_or(cell, "v", -1) >= 0;
-    if (!own_u || !own_v) {
+    // A tile's own u and v properties win over its place.
+    long u = property_or(cell, "u", -1);
+    long v = property_or(cell, "v", -1);
+    if (u < 0 || v < 0) {
         check_one_image(cell);
-        place_of(cell, u, v);
+        long place_u = 0;
+        long place_v = 0;
+        place_of(cell, place_u, place_v);
+        u = u < 0 ? place_u : u;
+        v = v < 0 ? place_v : v;
     }
-    u = property_or(cell, "u", u);
-    v = property_or(cell, "v", v);
     std::string line = std::to_string(index);
     char separator = '=';
     for (std::size_t k = 0; k < kCellValueCount; ++k) {

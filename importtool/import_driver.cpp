@@ -183,11 +183,6 @@ int report(const std::string& file, long line, const std::string& what, int stat
     return unix_error(status, file + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " + what);
 }
 
-std::string too_large(const char* what)
-{
-    return "is larger than " + std::to_string(kLargestTiledFile) + " bytes, more than any " + what + " that is read";
-}
-
 // Every file a run reads, in order, so that no output replaces one.
 using FilesRead = std::vector<std::string>;
 
@@ -265,7 +260,7 @@ int import_map(const Request& request, FilesRead& read, ImportedMap& imported)
     read.push_back(request.map);
     if (map_read != WholeRead::read)
         return report(map_name, 0,
-                      map_read == WholeRead::too_large ? too_large("map") : with_reason("cannot be read", why),
+                      map_read == WholeRead::too_large ? larger_than_any("map") : with_reason("cannot be read", why),
                       kStatusFailed);
     const std::string base = request.map == "-" ? std::string() : request.map;
     const TilesetLoader load = [&base, &read](const std::string& source, std::string& tileset, std::string& why) {
@@ -273,7 +268,7 @@ int import_map(const Request& request, FilesRead& read, ImportedMap& imported)
         read.push_back(path);
         const WholeRead got = read_named(path, tileset, true, why);
         if (got == WholeRead::too_large)
-            throw TiledError(path, 0, too_large("tileset"));
+            throw TiledError(path, 0, larger_than_any("tileset"));
         return got == WholeRead::read;
     };
     try {

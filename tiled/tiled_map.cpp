@@ -71,3 +71,8 @@ std::string property_type_of(const TiledTileset& tileset, std::uint32_t tile, co
         return "string";
     return types->second.at(name);
 }
+
+std::string larger_than_any(const std::string& what)
+{
+    return "is larger than " + std::to_string(kLargestTiledFile) + " bytes, more than any " + what + " that is read";
+}

@@ -35,6 +35,10 @@ constexpr long kLargestLayerSide = 255;
 constexpr std::size_t kLargestTiledFile = std::size_t{32} << 20;
 constexpr int kDeepestGroups = 100;
 
+// Why a file past kLargestTiledFile is not read: "is larger than N bytes,
+// more than any WHAT that is read".
+std::string larger_than_any(const std::string& what);
+
 // An image a tileset draws from, as the tileset names it.
 struct TiledImage {
     std::string source;  // relative to the tileset's own file

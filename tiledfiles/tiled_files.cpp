@@ -37,10 +37,8 @@ bool read_tiled_file(const std::string& name, const char* what, std::string& byt
     std::string why;
     const WholeRead read = read_whole_file(name, bytes, kLargestTiledFile, false, &why);
     if (read != WholeRead::read) {
-        unix_error(kStatusFailed, read == WholeRead::too_large
-                                      ? name + " is larger than " + std::to_string(kLargestTiledFile) +
-                                            " bytes, more than any " + what + " that is read"
-                                      : with_reason(name + " cannot be read", why));
+        unix_error(kStatusFailed, read == WholeRead::too_large ? name + " " + larger_than_any(what)
+                                                               : with_reason(name + " cannot be read", why));
         return false;
     }
     return true;
