@@ -201,14 +201,8 @@ int run_cellimport_unguarded(int argc, const char* const* argv)
     Request request;
     if (!parse(argc, argv, request))
         return kStatusFailed;
-    if (request.help) {
-        print_help();
-        return 0;
-    }
-    if (request.version) {
-        print_unix_version(TILEWRIGHT_VERSION);
-        return 0;
-    }
+    if (answer_help_or_version(request.help, request.version, print_help, TILEWRIGHT_VERSION))
+        return kStatusDone;
     return run_request(request);
 }
 }  // namespace

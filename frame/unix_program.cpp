@@ -42,4 +42,11 @@ int run_guarded(const char* program, UnixRunner run, int argc, const char* const
     return status;
 }
 
-void print_unix_version(const char* version) { std::printf("%s (Tilewright) %s\n", running_program, version); }
+bool answer_help_or_version(bool help, bool version, void (*print_help)(), const char* version_text)
+{
+    if (help)
+        print_help();
+    else if (version)
+        std::printf("%s (Tilewright) %s\n", running_program, version_text);
+    return help || version;
+}

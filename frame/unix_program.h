@@ -36,8 +36,10 @@ std::string with_reason(const std::string& what, const std::string& reason);
 // A usage error: "PROGRAM: WHAT", then "Try 'PROGRAM --help'."; false.
 bool unix_usage_error(const std::string& what);
 
-// "PROGRAM (Tilewright) VERSION" on standard output, for --version.
-void print_unix_version(const char* version);
+// --help (the program's own text) or else --version ("PROGRAM (Tilewright)
+// VERSION") printed on standard output, where asked: true when one was, and
+// the run is done.
+bool answer_help_or_version(bool help, bool version, void (*print_help)(), const char* version_text);
 
 // The words of every option of a table, long and short, as typed.
 template <typename Action, std::size_t N>

@@ -359,25 +359,14 @@ int run_request(const Request& request)
     return kStatusDone;
 }
 
-int run_parsed(const Request& request)
-{
-    if (request.help) {
-        print_help();
-        return 0;
-    }
-    if (request.version) {
-        print_unix_version(TILEWRIGHT_VERSION);
-        return 0;
-    }
-    return run_request(request);
-}
-
 int run_mapimport_unguarded(int argc, const char* const* argv)
 {
     Request request;
     if (!parse(argc, argv, request))
         return kStatusFailed;
-    return run_parsed(request);
+    if (answer_help_or_version(request.help, request.version, print_help, TILEWRIGHT_VERSION))
+        return kStatusDone;
+    return run_request(request);
 }
 }  // namespace
 
