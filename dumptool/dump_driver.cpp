@@ -44,6 +44,7 @@ enum class Action {
     attr_tileset,
     flip_bits,
     cell_list,
+    keep_tilesets,
     image,
     attr
 };
@@ -72,6 +73,7 @@ constexpr GoesWith kGoesWith[] = {
     {bit(Action::attr_tileset), bit(Action::tiled), "--attr-tileset goes with --tiled"},
     {bit(Action::flip_bits), bit(Action::tiled) | bit(Action::png), "--flip-bits goes with --tiled or --png"},
     {bit(Action::cell_list), bit(Action::tiled) | bit(Action::png), "--cell-list goes with --tiled or --png"},
+    {bit(Action::keep_tilesets), bit(Action::tiled), "--keep-tilesets goes with --tiled"},
 };
 
 constexpr UnixOption<Action> kOptions[] = {
@@ -111,6 +113,9 @@ constexpr UnixOption<Action> kOptions[] = {
      "--tiled: the tileset of the ATTR entries (needed when one is not zero)"},
     {nullptr, "--cell-list", Action::cell_list, "LIST",
      "--tiled, --png: mapimport's cell list, whose tilesets hold each cell's original tile (in place of --tileset)"},
+    {nullptr, "--keep-tilesets", Action::keep_tilesets, "STEM",
+     "--tiled: the numbered tilesets are STEM-cells.tsx and .png (and STEM-attr.tsx), each kept as it is where a "
+     "file or link has its name"},
     {nullptr, "--flip-bits", Action::flip_bits, "H,V,D",
      "--tiled, --png: these bits (0 to 15) of each ATTR entry are its tile's flips, as mapimport keeps them"},
 };
@@ -135,6 +140,7 @@ struct Request {
     std::string attr_tileset;
     std::string flip_bits;
     std::string cell_list;
+    std::string keep_tilesets;
     std::string image;
     bool attr = false;
     std::string output = "-";
@@ -148,8 +154,8 @@ void print_help()
 {
     std::printf("Usage: tiledump [--json] [--] FILE\n"
                 "       tiledump --source [-o OUT] [--] FILE\n"
-                "       tiledump --tiled -o OUT [--tileset TSX | --cell-list LIST] [--attr-tileset TSX]\n"
-                "                [--flip-bits H,V,D] [--] FILE.bgd\n"
+                "       tiledump --tiled -o OUT [--tileset TSX | --cell-list LIST | --keep-tilesets STEM]\n"
+                "                [--attr-tileset TSX] [--flip-bits H,V,D] [--] FILE.bgd\n"
                 "       tiledump --png -o OUT.png [--tileset TSX | --cell-list LIST | --cells CEL --image PNG]\n"
                 "                [--flip-bits H,V,D] [--attr] [--] FILE.bgd\n"
                 "       tiledump --png -o OUT.png --image PNG [--] FILE.cel\n"
@@ -194,6 +200,7 @@ void take_option(Action action, const char* value, Request& request)
     case Action::attr_tileset: request.attr_tileset = value; break;
     case Action::flip_bits: request.flip_bits = value; break;
     case Action::cell_list: request.cell_list = value; break;
+    case Action::keep_tilesets: request.keep_tilesets = value; break;
     case Action::image: request.image = value; break;
     case Action::attr: request.attr = true; break;
     case Action::output:
@@ -248,6 +255,11 @@ bool parse(int argc, const char* const* argv, Request& request)
     }
     if (!request.cell_list.empty() && !request.tileset.empty()) {
         return unix_usage_error("--cell-list and --tileset do not go together: the list names the tilesets");
+    }
+    if (!request.keep_tilesets.empty() && (!request.tileset.empty() || !request.cell_list.empty())) {
+        return unix_usage_error(std::string("--keep-tilesets and ") +
+                                (request.tileset.empty() ? "--cell-list" : "--tileset") +
+                                " do not go together: the numbered tilesets are made where no tileset is named");
     }
     if (request.png && !request.cells.empty() && request.image.empty()) {
         return unix_usage_error("--png --cells needs --image PNG, the image the cells cut");
@@ -398,7 +410,8 @@ int run_request(const Request& request)
         return export_png(png, source.bytes);
     }
     if (request.tiled) {
-        TiledRequest tiled{request.file, request.output, request.tileset, request.attr_tileset, request.cell_list};
+        TiledRequest tiled{request.file,         request.output,    request.tileset,
+                           request.attr_tileset, request.cell_list, request.keep_tilesets};
         std::copy(std::begin(flip_bits), std::end(flip_bits), std::begin(tiled.flip_bits));
         return export_tiled(tiled, source.bytes);
     }

@@ -4,6 +4,7 @@
 #include "dumptool/rebuild_command.h"
 #include "dumptool/tiled_printer.h"
 #include "dumptool/write_output.h"
+#include "frame/input_file.h"
 #include "frame/paths.h"
 #include "picture/palette.h"
 #include "picture/png_codec.h"
@@ -77,19 +78,21 @@ struct GeneratedTileset {
 
 constexpr unsigned kGeneratedColumns = 16;
 
-GeneratedTileset generated_names(const std::string& output)
+GeneratedTileset generated_names(const TiledRequest& request)
 {
-    const std::string stem = without_extension(output);
+    const std::string stem = request.keep_tilesets.empty() ? without_extension(request.output) : request.keep_tilesets;
     return {stem + "-cells.tsx", stem + "-cells.png", stem + "-attr.tsx"};
 }
 
-TiledTileset generated_tileset(const GeneratedTileset& names, const char* name, const std::string& tsx)
+TiledTileset generated_tileset(const TiledRequest& request, const GeneratedTileset& names, const char* name,
+                               const std::string& tsx)
 {
     TiledTileset tileset;
     tileset.name = name;
     tileset.tile_count = kPaletteTiles;
     tileset.columns = kGeneratedColumns;
-    tileset.source = base_name(tsx);
+    // A kept stem may lie in another folder than the map.
+    tileset.source = request.keep_tilesets.empty() ? base_name(tsx) : reference_from(request.output, tsx);
     tileset.images.push_back({base_name(names.png), "", 0, 0});
     return tileset;
 }
@@ -117,6 +120,30 @@ GeneratedFiles generated_files(TiledTileset cells, const TiledTileset* attr, con
     };
     return {encode_png(sheet), sized(std::move(cells)), attr ? sized(*attr) : std::string()};
 }
+
+// With --keep-tilesets, a generated file is written only where nothing has
+// its name: a file the user made or edited stays (and the map names it), a
+// link is never written through, and one that holds these bytes already is
+// left alone without a word.
+bool keeps_existing(const std::string& name, const std::string& text)
+{
+    if (name_is_free(name))
+        return false;
+    std::string bytes;
+    const bool same =
+        is_plain_file(name) && read_whole_file(name, bytes, text.size(), true) == WholeRead::read && bytes == text;
+    if (!same)
+        unix_error(kStatusDone, name + " is there already and is kept as it is (the map names it; remove it to have "
+                                       "the numbered tileset made again)");
+    return true;
+}
+
+void add_generated(const TiledRequest& request, const std::string& name, const std::string& text,
+                   std::vector<OutputText>& outputs)
+{
+    if (request.keep_tilesets.empty() || !keeps_existing(name, text))
+        outputs.push_back({name, text});
+}
 }  // namespace
 
 int export_tiled(const TiledRequest& request, ByteSource& input)
@@ -128,7 +155,7 @@ int export_tiled(const TiledRequest& request, ByteSource& input)
         if (!tileset.empty() && same_existing_file(tileset, request.output))
             return unix_error(kStatusFailed, request.output + " is " + tileset + " itself: the map would replace it");
     const bool generate = request.tileset.empty() && request.cell_list.empty();
-    const GeneratedTileset generated = generated_names(request.output);
+    const GeneratedTileset generated = generated_names(request);
     if (generate)
         for (const std::string& name : {generated.tsx, generated.png, generated.attr_tsx})
             for (const std::string& other : {request.file, request.attr_tileset})
@@ -139,12 +166,12 @@ int export_tiled(const TiledRequest& request, ByteSource& input)
     // Without any tileset named, the ATTR values are numbered as the cells.
     const bool generate_attr = generate && request.attr_tileset.empty();
     if (generate)
-        made.cells = generated_tileset(generated, "cells", generated.tsx);
+        made.cells = generated_tileset(request, generated, "cells", generated.tsx);
     else if (!request.cell_list.empty() ? !listed_tilesets(request, made)
                                         : !load_tileset(request.tileset, request.output, made.cells))
         return kStatusFailed;
     if (generate_attr) {
-        made.attr = generated_tileset(generated, "attr", generated.attr_tsx);
+        made.attr = generated_tileset(request, generated, "attr", generated.attr_tsx);
         made.attr_numbered = true;
     }
     if (!request.attr_tileset.empty() && !load_tileset(request.attr_tileset, request.output, made.attr))
@@ -168,10 +195,10 @@ int export_tiled(const TiledRequest& request, ByteSource& input)
     if (generate) {
         const bool numbers_attr = generate_attr && made.needs_attr_tileset;
         files = generated_files(made.cells, numbers_attr ? &made.attr : nullptr, made.map);
-        outputs.push_back({generated.png, files.png});
-        outputs.push_back({generated.tsx, files.tsx});
+        add_generated(request, generated.png, files.png, outputs);
+        add_generated(request, generated.tsx, files.tsx, outputs);
         if (numbers_attr)
-            outputs.push_back({generated.attr_tsx, files.attr_tsx});
+            add_generated(request, generated.attr_tsx, files.attr_tsx, outputs);
     }
     const std::string text = json ? write_tmj_map(made.map) : write_tmx_map(made.map);
     outputs.push_back({request.output, text});

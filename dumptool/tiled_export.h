@@ -16,6 +16,10 @@ struct TiledRequest {
     std::string tileset;       // the cells' tileset file
     std::string attr_tileset;  // the ATTR entries' tileset file, or empty
     std::string cell_list;     // or mapimport's cell list, whose tilesets hold the cells
+    // Where neither is given, the numbered tilesets' stem, each kept where a
+    // file or link has its name (the extension's Open); empty: OUT's stem,
+    // replaced.
+    std::string keep_tilesets;
     // --flip-bits: the ATTR bits written back as each gid's flags, by
     // FlipFlag; -1 when the ATTR entries are written as they are.
     int flip_bits[kFlipFlagCount] = {-1, -1, -1};

@@ -3,42 +3,76 @@
 // opens the TMX it writes. Nothing is converted here: each program does its
 // own part, and its own message is what Tiled shows when it fails.
 //
-// The programs are found on PATH, or in the folder that the map's string
-// property "tilewright_path" names.
+// A map is data from anyone: nothing it says chooses a program or where a
+// file is written. The programs come from the folder the environment
+// variable TILEWRIGHT_BIN names, else from the bin folder of the prefix this
+// file is installed under (PREFIX/share/tilewright/tiled/), else from PATH.
+// Scratch files get a fresh name that nothing in their folder has, not even
+// a link, and are removed whatever happens.
 
 var tilewright = {
-    // The program `name`, in the map's folder of programs or on PATH.
-    program: function (name, map) {
-        var folder = map ? map.property("tilewright_path") : undefined;
-        var executable = tiled.platform === "windows" ? name + ".exe" : name;
-        if (typeof folder === "string" && folder !== "")
-            return FileInfo.joinPaths(folder, executable);
-        return executable;
+    executable: function (name) {
+        return tiled.platform === "windows" ? name + ".exe" : name;
+    },
+
+    // The folder of the programs the user installed, or "" for PATH.
+    programFolder: function () {
+        var process = new Process();
+        var chosen = process.getEnv("TILEWRIGHT_BIN");
+        process.close();
+        if (chosen !== "")
+            return chosen;
+        var here = typeof __filename === "string" ? FileInfo.path(__filename) : "";
+        var installed = /\/share\/tilewright\/tiled$/;
+        if (installed.test(here)) {
+            var bin = FileInfo.joinPaths(here.replace(installed, ""), "bin");
+            if (File.exists(FileInfo.joinPaths(bin, tilewright.executable("mapimport"))))
+                return bin;
+        }
+        return "";
+    },
+
+    program: function (name) {
+        var folder = tilewright.folder;
+        return folder === "" ? tilewright.executable(name) : FileInfo.joinPaths(folder, tilewright.executable(name));
     },
 
     // Runs a program; "" when it ends with status 0, else what it said on
-    // standard error. exec throws for any other status, its message ending
-    // in the program's standard error.
-    run: function (program, args) {
+    // standard error. `notes` gets what it said on standard error when it
+    // succeeded.
+    run: function (name, args, notes) {
         var process = new Process();
         try {
-            process.exec(program, args);
-            return "";
-        } catch (error) {
-            var message = String(error.message);
-            var said = message.split("The standard error output was:\n");
-            if (said.length > 1 && said[1].trim() !== "")
-                return said[1].trim();
-            return message + "\n(Tilewright's programs are found on PATH, or in the folder that the map property "
-                + "tilewright_path names)";
+            var status = process.exec(tilewright.program(name), args, false);
+            var said = String(process.readStdErr()).trim();
+            if (status === 0) {
+                if (notes !== undefined && said !== "")
+                    notes.push(said);
+                return "";
+            }
+            if (status === -1)
+                return "cannot run " + tilewright.program(name) + " (Tilewright's programs are taken from the folder "
+                    + "TILEWRIGHT_BIN names, the bin folder beside this extension's install, or PATH)";
+            return said !== "" ? said : name + " ended with status " + status;
         } finally {
             process.close();
         }
     },
 
-    // A name for a file beside `fileName` that no user file has.
+    // A name beside `fileName` that nothing in its folder has: no file, no
+    // link (even one that leads nowhere), no folder.
     scratchName: function (fileName, suffix) {
-        return FileInfo.joinPaths(FileInfo.path(fileName), "." + FileInfo.fileName(fileName) + ".tilewright" + suffix);
+        var folder = FileInfo.path(fileName);
+        var everything = File.AllEntries | File.Hidden | File.System | File.NoDotAndDotDot;
+        var taken = File.directoryEntries(folder, everything);
+        for (;;) {
+            var word = "";
+            for (var i = 0; i < 4; ++i)
+                word += Math.floor(Math.random() * 0x100000000).toString(36);
+            var name = "." + FileInfo.fileName(fileName) + "." + word + ".tilewright" + suffix;
+            if (taken.indexOf(name) < 0)
+                return FileInfo.joinPaths(folder, name);
+        }
     },
 
     hasTileLayer: function (map, name) {
@@ -62,11 +96,18 @@ var tilewright = {
         return [];
     },
 
-    removeIfThere: function (fileName) {
-        if (File.exists(fileName))
+    // Removes a scratch file, if it is there (a broken link too); a file
+    // that cannot be removed is told, not thrown over the run's own result.
+    removeScratch: function (fileName) {
+        try {
             File.remove(fileName);
+        } catch (error) {
+            tiled.warn(String(error.message));
+        }
     }
 };
+
+tilewright.folder = tilewright.programFolder();
 
 var bgdFormat = {
     name: "BGD map (*.bgd)",
@@ -74,30 +115,37 @@ var bgdFormat = {
 
     write: function (map, fileName) {
         var tmx = tilewright.scratchName(fileName, ".tmx");
-        var written = tiled.mapFormat("tmx").write(map, tmx);
-        if (written) {
-            tilewright.removeIfThere(tmx);
-            return written;
+        try {
+            var written = tiled.mapFormat("tmx").write(map, tmx);
+            if (written)
+                return written;
+            var args = ["-q"].concat(tilewright.importOptions(map), ["-o", fileName, "--", tmx]);
+            var failure = tilewright.run("mapimport", args);
+            return failure === "" ? undefined : failure;
+        } finally {
+            tilewright.removeScratch(tmx);
         }
-        var args = ["-q"].concat(tilewright.importOptions(map), ["-o", fileName, "--", tmx]);
-        var failure = tilewright.run(tilewright.program("mapimport", map), args);
-        tilewright.removeIfThere(tmx);
-        return failure === "" ? undefined : failure;
     },
 
     // The map as tiledump --tiled writes it, with the numbered tilesets it
     // makes beside the BGD file (NAME.bgd-cells.tsx and .png, and for ATTR
-    // values NAME.bgd-attr.tsx), which the opened map goes on using.
+    // values NAME.bgd-attr.tsx), which the opened map goes on using. One
+    // that is there already is kept, and the map uses it: a tileset the
+    // user pointed at real art stays.
     read: function (fileName) {
-        var tmx = FileInfo.joinPaths(FileInfo.path(fileName), FileInfo.fileName(fileName) + ".tmx");
-        if (File.exists(tmx))
-            throw new Error(tmx + " is there already: opening " + fileName + " would replace it");
-        var failure = tilewright.run(tilewright.program("tiledump"), ["--tiled", "-o", tmx, "--", fileName]);
-        if (failure !== "")
-            throw new Error(failure);
-        var map = tiled.mapFormat("tmx").read(tmx);
-        tilewright.removeIfThere(tmx);
-        return map;
+        var tmx = tilewright.scratchName(fileName, ".tmx");
+        try {
+            var notes = [];
+            var failure = tilewright.run("tiledump", ["--tiled", "-o", tmx, "--keep-tilesets", fileName, "--", fileName],
+                notes);
+            if (failure !== "")
+                throw new Error(failure);
+            for (var i = 0; i < notes.length; ++i)
+                tiled.warn(notes[i]);
+            return tiled.mapFormat("tmx").read(tmx);
+        } finally {
+            tilewright.removeScratch(tmx);
+        }
     }
 };
 

@@ -69,6 +69,10 @@ std::string real_name(const std::string& name);
 // (case-blind on Windows).
 bool same_name_part(const std::string& first, const std::string& second);
 bool is_directory(const std::string& name);
+// What a name itself holds, its last link not followed: nothing, a plain
+// regular file, or anything else (a link, a directory, a device, a FIFO).
+enum class NameHolds { nothing, regular_file, other };
+NameHolds what_name_holds(const std::string& name);
 // True when both names lead to one existing file: the files' identity (device
 // and inode, volume serial and file index) is compared, not their names.
 bool same_file(const std::string& first, const std::string& second);

@@ -261,6 +261,14 @@ bool is_directory(const std::string& name)
     return stat(name.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+NameHolds what_name_holds(const std::string& name)
+{
+    struct stat status {};
+    if (lstat(name.c_str(), &status) != 0)
+        return errno == ENOENT ? NameHolds::nothing : NameHolds::other;
+    return S_ISREG(status.st_mode) ? NameHolds::regular_file : NameHolds::other;
+}
+
 bool same_file(const std::string& first, const std::string& second)
 {
     struct stat one {};

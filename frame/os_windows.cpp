@@ -265,6 +265,18 @@ bool is_directory(const std::string& name)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+NameHolds what_name_holds(const std::string& name)
+{
+    const std::wstring wide = native_name(name);
+    const DWORD attributes = wide.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? NameHolds::nothing : NameHolds::other;
+    }
+    const DWORD not_plain = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE;
+    return (attributes & not_plain) ? NameHolds::other : NameHolds::regular_file;
+}
+
 // The C runtime's st_dev comes from a name's drive letter, so two names of
 // one file on different letters (\\?\C:, subst) would differ there.
 bool same_file(const std::string& first, const std::string& second)

@@ -7,6 +7,10 @@
 
 bool is_directory_name(const std::string& name) { return os::is_directory(name); }
 
+bool name_is_free(const std::string& name) { return os::what_name_holds(name) == os::NameHolds::nothing; }
+
+bool is_plain_file(const std::string& name) { return os::what_name_holds(name) == os::NameHolds::regular_file; }
+
 bool same_existing_file(const std::string& first, const std::string& second) { return os::same_file(first, second); }
 
 bool output_over_input(const std::vector<std::string>& outputs, const std::vector<std::string>& inputs,

@@ -8,6 +8,11 @@
 // True for a directory; such a name cannot be opened as a file, as on DOS.
 bool is_directory_name(const std::string& name);
 
+// True when nothing at all has the name, not even a link that leads nowhere.
+bool name_is_free(const std::string& name);
+// True when the name itself is a regular file: no link, device or FIFO.
+bool is_plain_file(const std::string& name);
+
 // True when both names lead to one existing file: the same name, another
 // path to it, a symbolic or a hard link (the files' identity is compared).
 bool same_existing_file(const std::string& first, const std::string& second);

@@ -48,6 +48,7 @@ protected:
     {
         setenv("HOME", kept_[0].c_str(), 1);
         setenv("PATH", kept_[1].c_str(), 1);
+        unsetenv("TILEWRIGHT_BIN");
         ScratchDirTest<>::TearDown();
     }
     bool tiled_export(const std::string& format, const fs::path& in, const fs::path& out) const
@@ -55,6 +56,17 @@ protected:
         return run_reference(TILED_PATH, {"--export-map", format, in.string(), out.string()}, dir_);
     }
     ProgramRun mapimport(const std::vector<std::string>& args) const { return run_program(MAPIMPORT_PATH, args, dir_); }
+    void copy_example_level()
+    {
+        for (const char* name : {"level.tmx", "cells.tsx", "tiles.png"})
+            fs::copy_file(fs::path(EXAMPLES_DIR) / name, dir_ / name);
+    }
+    // The user's own place for the programs, and a PATH without them.
+    void take_programs_from(const fs::path& folder)
+    {
+        setenv("TILEWRIGHT_BIN", folder.c_str(), 1);
+        setenv("PATH", "/usr/bin:/bin", 1);
+    }
 
 private:
     std::vector<std::string> kept_;
@@ -153,5 +165,90 @@ TEST_F(TiledExtension, ARefusedMapFailsTheExportAndLeavesNoFile)
     std::ofstream(dir_ / "none.bgd") << "not a map";
     EXPECT_FALSE(tiled_export("tmx", dir_ / "none.bgd", dir_ / "none.tmx"));
     EXPECT_FALSE(fs::exists(dir_ / "none.tmx"));
+}
+
+// A map is a stranger's: a program that its property tilewright_path names
+// is never run. The programs come from TILEWRIGHT_BIN, for Export and Open.
+TEST_F(TiledExtension, RunsOnlyTheProgramsOfTheUsersOwnFolderNeverOnesTheMapNames)
+{
+    copy_example_level();
+    const fs::path planted = dir_ / "planted";
+    fs::create_directories(planted);
+    for (const char* name : {"mapimport", "tiledump"}) {
+        std::ofstream(planted / name) << "#!/bin/sh\necho ran > " << (dir_ / "ran.txt").string() << "\n";
+        fs::permissions(planted / name, fs::perms::owner_all);
+    }
+    std::ofstream(dir_ / "named.tmx") << std::regex_replace(
+        read_whole_file(dir_ / "level.tmx"), std::regex("<properties>"),
+        "<properties>\n  <property name=\"tilewright_path\" value=\"" + planted.string() + "\"/>");
+    const fs::path bin = dir_ / "bin";
+    fs::create_directories(bin);
+    fs::create_symlink(MAPIMPORT_PATH, bin / "mapimport");
+    fs::create_symlink(TILEDUMP_PATH, bin / "tiledump");
+    take_programs_from(bin);
+
+    ASSERT_EQ(mapimport({"-q", "-o", "ours.bgd", "level.tmx"}).status, 0);
+    ASSERT_TRUE(tiled_export("bgd", dir_ / "named.tmx", dir_ / "named.bgd"));
+    EXPECT_EQ(escaped(read_whole_file(dir_ / "named.bgd")), escaped(read_whole_file(dir_ / "ours.bgd")));
+    ASSERT_TRUE(tiled_export("tmx", dir_ / "named.bgd", dir_ / "back.tmx"));
+    EXPECT_FALSE(fs::exists(dir_ / "ran.txt")) << "a program the map named was run";
+
+    // Without the user's folder and with none on PATH, nothing is found.
+    setenv("TILEWRIGHT_BIN", (dir_ / "none").c_str(), 1);
+    EXPECT_FALSE(tiled_export("bgd", dir_ / "named.tmx", dir_ / "other.bgd"));
+    EXPECT_FALSE(fs::exists(dir_ / "other.bgd"));
+    EXPECT_FALSE(fs::exists(dir_ / "ran.txt"));
+}
+
+// Links planted beside the output, at the scratch names of before and at
+// the tilesets that Open makes, are never written through, and every
+// scratch file is gone after a run that worked or failed.
+TEST_F(TiledExtension, WritesThroughNoPlantedLinkAndLeavesNoScratchFile)
+{
+    copy_example_level();
+    std::ofstream(dir_ / "victim.txt") << "the victim's own text";
+    fs::create_symlink("victim.txt", dir_ / ".out.bgd.tilewright.tmx");
+    fs::create_symlink("victim.txt", dir_ / "out.bgd-cells.tsx");
+    fs::create_symlink("made-through-link.png", dir_ / "out.bgd-cells.png");
+    fs::create_symlink("victim.txt", dir_ / "out.bgd.tmx");
+    const std::set<std::string> before = files_in(dir_);
+
+    ASSERT_TRUE(tiled_export("bgd", dir_ / "level.tmx", dir_ / "out.bgd"));
+    std::set<std::string> expected = before;
+    expected.insert("out.bgd");
+    EXPECT_EQ(files_in(dir_), expected);
+    // Opened: the map comes back, and what the links name is as it was.
+    ASSERT_TRUE(tiled_export("tmx", dir_ / "out.bgd", dir_ / "back.tmx"));
+    expected.insert("back.tmx");
+    EXPECT_EQ(files_in(dir_), expected);
+    EXPECT_EQ(read_whole_file(dir_ / "victim.txt"), "the victim's own text");
+    EXPECT_FALSE(fs::exists(dir_ / "made-through-link.png"));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "out.bgd-cells.tsx"));
+
+    // A failed Open leaves nothing behind either.
+    std::ofstream(dir_ / "none.bgd") << "not a map";
+    expected.insert("none.bgd");
+    EXPECT_FALSE(tiled_export("tmx", dir_ / "none.bgd", dir_ / "none.tmx"));
+    EXPECT_EQ(files_in(dir_), expected);
+}
+
+// Opened again, a BGD map keeps the tileset that the user edited beside it
+// (pointed at real art), and the opened map goes on using it.
+TEST_F(TiledExtension, OpenKeepsAnEditedTilesetBesideTheMap)
+{
+    copy_example_level();
+    ASSERT_TRUE(tiled_export("bgd", dir_ / "level.tmx", dir_ / "level.bgd"));
+    ASSERT_TRUE(tiled_export("tmx", dir_ / "level.bgd", dir_ / "first.tmx"));
+    const fs::path side = dir_ / "level.bgd-cells.tsx";
+    const std::string numbered = read_whole_file(side);
+    ASSERT_NE(numbered.find("level.bgd-cells.png"), std::string::npos);
+    const std::string edited = std::regex_replace(numbered, std::regex("level\\.bgd-cells\\.png"), "tiles.png");
+    std::ofstream(side, std::ios::binary | std::ios::trunc) << edited;
+
+    ASSERT_TRUE(tiled_export("tmx", dir_ / "level.bgd", dir_ / "second.tmx"));
+    EXPECT_EQ(read_whole_file(side), edited);
+    EXPECT_NE(read_whole_file(dir_ / "second.tmx").find("level.bgd-cells.tsx"), std::string::npos);
+    ASSERT_EQ(mapimport({"-q", "-o", "second.bgd", "second.tmx"}).status, 0);
+    EXPECT_EQ(escaped(read_whole_file(dir_ / "second.bgd")), escaped(read_whole_file(dir_ / "level.bgd")));
 }
 }  // namespace
