@@ -1,6 +1,7 @@
 // The cell list through nlohmann-json.
 #include "tiled/cell_list.h"
 
+#include "tiled/json_shape.h"
 #include "tiled/tiled_map.h"
 
 #include <nlohmann/json.hpp>
@@ -44,17 +45,25 @@ std::string write_cell_list(const std::vector<ListedCell>& cells)
     return text + (cells.empty() ? "]}\n" : "\n]}\n");
 }
 
+namespace {
+[[noreturn]] void too_many_cells(std::size_t count, const std::string& file_name)
+{
+    fail(file_name, "a cell list of " + std::to_string(count) + " cells, more than the " +
+                        std::to_string(kLargestCellList) + " a BGD map indexes");
+}
+}  // namespace
+
 std::vector<ListedCell> read_cell_list(std::string_view bytes, const std::string& file_name)
 {
+    // Nested no deeper than a list is written, and no longer than a map
+    // indexes, both known before the document is built.
+    const JsonShape shape =
+        json_shape(bytes, 3, file_name, "not a cell list: JSON nested deeper than a list is", "cells");
+    if (shape.well_formed && shape.listed > kLargestCellList)
+        too_many_cells(shape.listed, file_name);
     json root;
     try {
-        // Nested no deeper than a list is written: no walk of it goes deep.
-        const json::parser_callback_t shallow = [&file_name](int depth, json::parse_event_t, json&) {
-            if (depth > 3)
-                fail(file_name, "not a cell list: JSON nested deeper than a list is");
-            return true;
-        };
-        root = json::parse(bytes.begin(), bytes.end(), shallow);
+        root = json::parse(bytes.begin(), bytes.end());
     } catch (const json::exception& error) {
         fail(file_name, std::string("not a cell list: ") + error.what());
     }
@@ -62,8 +71,7 @@ std::vector<ListedCell> read_cell_list(std::string_view bytes, const std::string
         fail(file_name, "not a cell list: no \"cells\" array");
     const json& entries = root["cells"];
     if (entries.size() > kLargestCellList)
-        fail(file_name, "a cell list of " + std::to_string(entries.size()) + " cells, more than the " +
-                            std::to_string(kLargestCellList) + " a BGD map indexes");
+        too_many_cells(entries.size(), file_name);
     std::vector<ListedCell> cells;
     for (std::size_t i = 0; i < entries.size(); ++i)
         cells.push_back(cell_of(entries[i], i, file_name));

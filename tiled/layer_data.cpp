@@ -238,6 +238,34 @@ std::vector<std::uint32_t> gids_from_base64(std::string_view text, const std::st
 // Past any place a map is drawn at, and far from where a long overflows.
 constexpr long kFarthestChunk = 1L << 30;
 
+namespace {
+// The layer cut down to the box of the tiles it still holds, once later
+// chunks have cleared some.
+void crop_to_tiles(TiledLayer& layer)
+{
+    long left = layer.width, top = layer.height, right = 0, bottom = 0;
+    for (long y = 0; y < layer.height; ++y)
+        for (long x = 0; x < layer.width; ++x)
+            if (layer.gids[static_cast<std::size_t>(y * layer.width + x)] != 0) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x + 1);
+                bottom = std::max(bottom, y + 1);
+            }
+    if (left == 0 && top == 0 && right == layer.width && bottom == layer.height)
+        return;
+    std::vector<std::uint32_t> kept;
+    for (long y = top; y < bottom; ++y)
+        for (long x = left; x < right; ++x)
+            kept.push_back(layer.gids[static_cast<std::size_t>(y * layer.width + x)]);
+    layer.x += right > left ? left : 0;
+    layer.y += bottom > top ? top : 0;
+    layer.width = right > left ? right - left : 0;
+    layer.height = bottom > top ? bottom - top : 0;
+    layer.gids = std::move(kept);
+}
+}  // namespace
+
 void read_chunks(const std::vector<ChunkBox>& boxes, const ChunkDecoder& decode, TiledLayer& layer,
                  const DataPlace& place)
 {
@@ -273,15 +301,18 @@ void read_chunks(const std::vector<ChunkBox>& boxes, const ChunkDecoder& decode,
     if (!any || layer.width > kLargestLayerSide || layer.height > kLargestLayerSide)
         return;
     layer.gids.assign(static_cast<std::size_t>(layer.width * layer.height), 0);
+    // As Tiled lays them: in order, a later chunk's empty tile clearing what
+    // an earlier one put there.
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         const ChunkBox& box = boxes[i];
         const std::vector<std::uint32_t> gids = decode(i);
         for (long y = 0; y < box.height; ++y)
             for (long x = 0; x < box.width; ++x) {
-                const std::uint32_t gid = gids[static_cast<std::size_t>(y * box.width + x)];
                 const long at_x = box.x + x - left, at_y = box.y + y - top;
-                if (gid != 0)
-                    layer.gids[static_cast<std::size_t>(at_y * layer.width + at_x)] = gid;
+                if (at_x >= 0 && at_x < layer.width && at_y >= 0 && at_y < layer.height)
+                    layer.gids[static_cast<std::size_t>(at_y * layer.width + at_x)] =
+                        gids[static_cast<std::size_t>(y * box.width + x)];
             }
     }
+    crop_to_tiles(layer);
 }

@@ -1,6 +1,7 @@
 // TMJ and TSJ, key by key.
 #include "tiled/tmj_reader.h"
 
+#include "tiled/json_shape.h"
 #include "tiled/layer_data.h"
 
 #include <nlohmann/json.hpp>
@@ -19,13 +20,9 @@ constexpr int kDeepestJson = 2 * kDeepestGroups + 16;
 
 json parsed(std::string_view bytes, const std::string& file_name)
 {
-    const json::parser_callback_t bounded = [&file_name](int depth, json::parse_event_t, json&) {
-        if (depth > kDeepestJson)
-            fail(file_name, "JSON nested more than " + std::to_string(kDeepestJson) + " deep");
-        return true;
-    };
+    json_shape(bytes, kDeepestJson, file_name, "JSON nested more than " + std::to_string(kDeepestJson) + " deep");
     try {
-        return json::parse(bytes.begin(), bytes.end(), bounded);
+        return json::parse(bytes.begin(), bytes.end());
     } catch (const json::parse_error& error) {
         const std::size_t at = error.byte > 0 ? error.byte - 1 : 0;
         throw TiledError(file_name, line_at(bytes, at), "not well-formed JSON: " + std::string(error.what()));

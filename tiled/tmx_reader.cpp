@@ -5,6 +5,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -12,10 +13,25 @@ namespace {
 struct XmlFile {
     std::string_view bytes;
     const std::string& name;
+    // Nodes are asked for in document order: each line is counted from the
+    // last place asked, not from the start, so that a file of many chunks
+    // is read in linear time.
+    mutable std::size_t counted_to = 0;
+    mutable long line_there = 1;
     long line_of(const pugi::xml_node& node) const
     {
         const std::ptrdiff_t offset = node.offset_debug();
-        return offset < 0 ? 0 : line_at(bytes, static_cast<std::size_t>(offset));
+        if (offset < 0)
+            return 0;
+        const std::size_t to = std::min(static_cast<std::size_t>(offset), bytes.size());
+        if (to < counted_to) {
+            counted_to = 0;
+            line_there = 1;
+        }
+        line_there += static_cast<long>(std::count(bytes.begin() + static_cast<std::ptrdiff_t>(counted_to),
+                                                   bytes.begin() + static_cast<std::ptrdiff_t>(to), '\n'));
+        counted_to = to;
+        return line_there;
     }
     [[noreturn]] void fail(const pugi::xml_node& node, const std::string& what) const
     {

@@ -95,6 +95,31 @@ def write(side, name):
             out.write(','.join(str(g - 1) for g in gids[y * side:(y + 1) * side]) + '\n')
 write(255, 'map255')
 write(1, 'map1')
+# Inputs that took time quadratic in their size: an infinite map of 65,025
+# one-tile chunks (TMX and TMJ), 400,000 objects in a TMJ, and a cell list
+# of 400,000 entries (refused for its length, before it is built).
+side = 255
+head = ('<?xml version="1.0" encoding="UTF-8"?>\n<map version="1.8" orientation="orthogonal" '
+        'renderorder="right-down" width="16" height="16" tilewidth="16" tileheight="16" infinite="1">\n'
+        ' <tileset firstgid="1" name="t" tilewidth="16" tileheight="16" tilecount="255" columns="15"/>\n'
+        ' <layer name="cells" width="16" height="16">\n  <data encoding="csv">\n')
+with open('chunks.tmx', 'w') as out:
+    out.write(head + ''.join('   <chunk x="%d" y="%d" width="1" height="1">%d</chunk>\n'
+                             % (i % side, i // side, 1 + i % 200) for i in range(side * side))
+              + '  </data>\n </layer>\n</map>\n')
+def tmj(layers):
+    return {'type': 'map', 'orientation': 'orthogonal', 'width': 16, 'height': 16, 'tilewidth': 16, 'tileheight': 16,
+            'infinite': True, 'tilesets': [{'firstgid': 1, 'name': 't', 'tilecount': 255, 'tilewidth': 16,
+                                            'tileheight': 16}], 'layers': layers}
+with open('chunks.tmj', 'w') as out:
+    json.dump(tmj([{'type': 'tilelayer', 'name': 'cells', 'width': 16, 'height': 16, 'startx': 0, 'starty': 0,
+                    'chunks': [{'x': i % side, 'y': i // side, 'width': 1, 'height': 1, 'data': [1 + i % 200]}
+                               for i in range(side * side)]}]), out)
+with open('objects.tmj', 'w') as out:
+    json.dump(tmj([{'type': 'tilelayer', 'name': 'cells', 'width': 1, 'height': 1, 'startx': 0, 'starty': 0,
+                    'chunks': [{'x': 0, 'y': 0, 'width': 1, 'height': 1, 'data': [1]}]},
+                   {'type': 'objectgroup', 'name': 'things', 'objects': [{}] * 400000}]), out)
+open('long-list.json', 'w').write('{"cells": [' + ','.join(['{}'] * 400000) + ']}')
 # The largest map a picture is made of: 255 x 255 cells of 32 x 32 pixels
 # over the 48 tiles of Tiled's desert tileset, one in ten blank.
 cells = b''.join(struct.pack('<H', 0xFFFF if random.random() < 0.1 else random.randrange(48))
@@ -198,6 +223,19 @@ for form in .csv -zlib.tmx .tmj; do
   report "mapimport instructions/byte, 255x255 ${form#[.-]}" \
     "$(per_byte "$big" "$small" $(( $(size_of map255$form) - $(size_of map1$form) )))" "$budget"
 done
+# Linear in the input: a chunk's or an object's bytes cost what a flat
+# layer's do, give or take.
+small_tmx=$(instructions "$mapimport" -q -o map1.bgd map1-zlib.tmx)
+small_tmj=$(instructions "$mapimport" -q -o map1.bgd map1.tmj)
+report "mapimport instructions/byte, 65025 one-tile chunks tmx" \
+  "$(per_byte "$(instructions "$mapimport" -q -o chunks.bgd chunks.tmx)" "$small_tmx" "$(size_of chunks.tmx)")" 200
+report "mapimport instructions/byte, 65025 one-tile chunks tmj" \
+  "$(per_byte "$(instructions "$mapimport" -q -o chunks.bgd chunks.tmj)" "$small_tmj" "$(size_of chunks.tmj)")" 700
+report "mapimport instructions/byte, 400000 objects tmj" \
+  "$(per_byte "$(instructions "$mapimport" -q -o objects.bgd objects.tmj)" "$small_tmj" "$(size_of objects.tmj)")" 800
+report "tiledump --tiled instructions/byte, a cell list of 400000" \
+  "$(per_byte "$(instructions "$tiledump" --tiled -o list.tmx --cell-list long-list.json random.bgd)" 0 \
+    "$(size_of long-list.json)")" 250
 report "mapimport peak heap bytes, 255x255 tmj" "$(peak_heap "$HEAP_TOOL_DIR/mapimport" -q -o map255.bgd map255.tmj)" \
   12000000
 report "start-up instructions (tilegen -view missing)" "$(instructions "$tilegen" -view missing)" 70000 190513

@@ -41,6 +41,44 @@ INSTANTIATE_TEST_SUITE_P(
                     Base64Case{"three_pads", "A===", false, {}}, Base64Case{"empty", "", true, {}}),
     [](const testing::TestParamInfo<Base64Case>& info) { return std::string(info.param.name); });
 
+// An infinite layer's chunks, each a box and its gids, read as the box of
+// its tiles: literal places and gids, as Tiled lays them.
+struct ChunksCase {
+    const char* name;
+    std::vector<ChunkBox> boxes;
+    std::vector<std::vector<std::uint32_t>> gids;
+    long x, y, width, height;
+    std::vector<std::uint32_t> laid;
+};
+
+class Chunks : public testing::TestWithParam<ChunksCase> {};
+
+TEST_P(Chunks, AreLaidInOrderIntoTheBoxOfTheirTiles)
+{
+    const ChunksCase& c = GetParam();
+    TiledLayer layer;
+    read_chunks(
+        c.boxes, [&](std::size_t i) { return c.gids[i]; }, layer, {"m.tmx", 3});
+    EXPECT_EQ(layer.x, c.x);
+    EXPECT_EQ(layer.y, c.y);
+    EXPECT_EQ(layer.width, c.width);
+    EXPECT_EQ(layer.height, c.height);
+    EXPECT_EQ(layer.gids, c.laid);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , Chunks,
+    testing::Values(
+        ChunksCase{"one_chunk_cropped", {{-4, 2, 2, 2}}, {{0, 0, 7, 0}}, -4, 3, 1, 1, {7}},
+        ChunksCase{"two_apart", {{0, 0, 1, 1}, {3, -1, 1, 1}}, {{1}, {2}}, 0, -1, 4, 2, {0, 0, 0, 2, 1, 0, 0, 0}},
+        // Tiled's CSV export of these two is 0,-1,2: the later chunk's
+        // empty tile clears the earlier one's.
+        ChunksCase{"a_later_empty_tile_clears", {{0, 0, 3, 1}, {1, 0, 1, 1}}, {{1, 2, 3}, {0}}, 0, 0, 3, 1, {1, 0, 3}},
+        ChunksCase{"a_cleared_edge_shrinks_the_box", {{0, 0, 3, 1}, {2, 0, 1, 1}}, {{1, 2, 3}, {0}}, 0, 0, 2, 1, {1, 2}},
+        ChunksCase{"a_later_tile_replaces", {{0, 0, 2, 1}, {0, 0, 1, 1}}, {{1, 2}, {5}}, 0, 0, 2, 1, {5, 2}},
+        ChunksCase{"all_cleared", {{0, 0, 1, 1}, {0, 0, 1, 1}}, {{4}, {0}}, 0, 0, 0, 0, {}}),
+    [](const testing::TestParamInfo<ChunksCase>& info) { return std::string(info.param.name); });
+
 TiledMap csv(const std::string& text) { return read_tiled_map(text, "m.csv", {}); }
 
 TEST(CsvExport, ReadsFlipsAsTheyAreWrittenAndEmptyAsNoTile)
