@@ -65,7 +65,7 @@ int export_cel_png(const PngRequest& request, const DumpHeader& header, const st
         return unix_error(kStatusRefused, request.file + " cannot be shown: its cells are " + std::to_string(width) +
                                               " x " + std::to_string(height) + " pixels");
     RgbaImage image;
-    if (!read_image_file(request.image, request.image, request.output, false, image))
+    if (!read_image_file(request.image, request.image, request.output, image))
         return kStatusFailed;
     std::vector<bool> marked;
     const int faults = tell_cell_faults(request, places, width, height, image, marked);

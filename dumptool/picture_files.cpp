@@ -7,8 +7,7 @@
 #include "frame/unix_program.h"
 #include "tilewright/tilewright.h"
 
-bool read_image_file(const std::string& name, const std::string& described, const std::string& output,
-                     bool regular_only, RgbaImage& image)
+bool read_image_file(const std::string& name, const std::string& described, const std::string& output, RgbaImage& image)
 {
     if (same_existing_file(name, output)) {
         unix_error(kStatusFailed, output + " is " + name + " itself: the picture would replace it");
@@ -18,7 +17,7 @@ bool read_image_file(const std::string& name, const std::string& described, cons
     // image is smaller).
     std::string bytes;
     std::string why;
-    const WholeRead read = read_whole_file(name, bytes, kMaxDecodedBytes, regular_only, &why);
+    const WholeRead read = read_whole_file(name, bytes, kMaxDecodedBytes, true, &why);
     if (read != WholeRead::read) {
         unix_error(kStatusFailed, read == WholeRead::too_large
                                       ? described + " is larger than " + std::to_string(kMaxDecodedBytes) +
@@ -38,7 +37,7 @@ bool read_image_file(const std::string& name, const std::string& described, cons
 bool read_cel_file(const std::string& name, std::string& cel)
 {
     std::string why;
-    const WholeRead read = read_whole_file(name, cel, kLargestDumpFile, false, &why);
+    const WholeRead read = read_whole_file(name, cel, kLargestDumpFile, true, &why);
     std::string refusal;
     if (read == WholeRead::too_large)
         refusal = name + " is larger than any CEL file";

@@ -12,9 +12,10 @@
 
 // The PNG image `name`, decoded. `described` names it in messages ("t.png",
 // or "t.png (the image of t.tsx)"); `output` is the picture being made,
-// which must not be the image. `regular_only` where another file names it.
+// which must not be the image. Only a regular file is read: a FIFO or a
+// device is refused at once, never waited for or read without end.
 bool read_image_file(const std::string& name, const std::string& described, const std::string& output,
-                     bool regular_only, RgbaImage& image);
+                     RgbaImage& image);
 
 // The CEL file `name`, read whole and found consistent.
 bool read_cel_file(const std::string& name, std::string& cel);

@@ -146,7 +146,7 @@ std::unique_ptr<SheetTiles> sheet_of(const TiledTileset& tileset, const std::str
     // a tileset a map holds), and only a regular file is taken.
     const std::string image_name = name_beside(image_base, tileset.images.front().source);
     RgbaImage image;
-    if (!read_image_file(image_name, image_name + " (the image of " + name + ")", output, true, image))
+    if (!read_image_file(image_name, image_name + " (the image of " + name + ")", output, image))
         return nullptr;
     return std::make_unique<SheetTiles>(grid, std::move(image));
 }
@@ -283,7 +283,7 @@ std::unique_ptr<CellTiles> load_cell_tiles(const PngRequest& request, const MapC
         places.push_back({cell.u, cell.v});
     }
     RgbaImage image;
-    if (!read_image_file(request.image, request.image, request.output, false, image))
+    if (!read_image_file(request.image, request.image, request.output, image))
         return nullptr;
     status = 0;
     return std::make_unique<CellTiles>(std::move(image), width, height, std::move(places));

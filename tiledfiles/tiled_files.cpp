@@ -35,7 +35,7 @@ TiledTileset tileset_of_map(const std::string& name, std::string_view bytes, con
 bool read_tiled_file(const std::string& name, const char* what, std::string& bytes)
 {
     std::string why;
-    const WholeRead read = read_whole_file(name, bytes, kLargestTiledFile, false, &why);
+    const WholeRead read = read_whole_file(name, bytes, kLargestTiledFile, true, &why);
     if (read != WholeRead::read) {
         unix_error(kStatusFailed, read == WholeRead::too_large ? name + " " + larger_than_any(what)
                                                                : with_reason(name + " cannot be read", why));

@@ -1,10 +1,13 @@
 // tiledump under what only POSIX systems set for a process: an address
-// space cut short.
+// space cut short; and the files that tiledump and cellimport read by name
+// (a cell list, a CEL file, an image) that are FIFOs or endless devices.
 #include "support/run_program.h"
 #include "support/scratch.h"
 #include "support/test_text.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -51,5 +54,39 @@ TEST(TiledumpMemory, ExhaustionIsAMessageAndStatus2)
     EXPECT_FALSE(fs::exists(dir / "s.txt"));
     fs::remove_all(dir);
 #endif
+}
+
+// A file read by name that is no regular file is refused at once: a FIFO
+// nobody writes is not waited for, /dev/zero is not read to the limit.
+TEST(ReadByName, AFifoOrADeviceIsRefusedAtOnce)
+{
+    const fs::path dir = fresh_test_dir("read_by_name_fifo");
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    std::ofstream(dir / "m.bgd", std::ios::binary) << bytes({0x23, 0, 0, 0, 1, 1, 8, 8, 0, 0});
+    struct Case {
+        const char* program;
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const Case cases[] = {
+        {TILEDUMP_PATH, {"--tiled", "-o", "o.tmx", "--cell-list", "fifo", "m.bgd"},
+         "tiledump: fifo cannot be read: not a regular file\n"},
+        {TILEDUMP_PATH, {"--png", "-o", "o.png", "--cell-list", "/dev/zero", "m.bgd"},
+         "tiledump: /dev/zero cannot be read: not a regular file\n"},
+        {TILEDUMP_PATH, {"--png", "-o", "o.png", "--cells", "fifo", "--image", "fifo", "m.bgd"},
+         "tiledump: cannot read fifo: not a regular file\n"},
+        {CELLIMPORT_PATH, {"--cell-list", "fifo"}, "cellimport: fifo cannot be read: not a regular file\n"},
+        {CELLIMPORT_PATH, {"/dev/zero"}, "cellimport: /dev/zero cannot be read: not a regular file\n"},
+    };
+    for (const Case& c : cases) {
+        RunOptions options;
+        options.limit = std::chrono::seconds(20);
+        const ProgramRun run = run_program(c.program, c.args, dir, options);
+        EXPECT_FALSE(run.timed_out) << c.args[0];
+        EXPECT_EQ(run.status, 2) << c.err;
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_FALSE(fs::exists(dir / "o.tmx") || fs::exists(dir / "o.png")) << c.err;
+    }
+    fs::remove_all(dir);
 }
 }  // namespace
