@@ -154,8 +154,13 @@ bool outputs_collide(const Request& request, const std::vector<std::string>& inp
 int write_description(const Request& request, const std::string& text, std::size_t cells,
                       const std::vector<std::string>& inputs, const TiledTileset& first)
 {
-    const std::string depfile =
-        make_depfile(request.depfile_target.empty() ? request.output : request.depfile_target, inputs);
+    const std::string& target = request.depfile_target.empty() ? request.output : request.depfile_target;
+    if (!request.depfile.empty()) {
+        const std::string refusal = depfile_refusal(target, inputs);
+        if (!refusal.empty())
+            return unix_error(kStatusFailed, "--depfile " + request.depfile + ": " + refusal);
+    }
+    const std::string depfile = make_depfile(target, inputs);
     std::vector<OutputBytes> outputs = {{request.output, text, request.output == "-"}};
     if (!request.depfile.empty())
         outputs.push_back({request.depfile, depfile});

@@ -321,7 +321,13 @@ bool cell_list_text(const Request& request, const ImportedMap& imported, std::st
 // of one leaves the others as they were.
 int write_outputs(const Request& request, const std::string& output, const ImportedMap& imported, const FilesRead& read)
 {
-    const std::string depfile = make_depfile(output, named_inputs(read));
+    const std::vector<std::string> inputs = named_inputs(read);
+    if (!request.depfile.empty()) {
+        const std::string refusal = depfile_refusal(output, inputs);
+        if (!refusal.empty())
+            return unix_error(kStatusFailed, "--depfile " + request.depfile + ": " + refusal);
+    }
+    const std::string depfile = make_depfile(output, inputs);
     std::string cell_list;
     if (!request.cell_list.empty() && !cell_list_text(request, imported, cell_list))
         return kStatusFailed;

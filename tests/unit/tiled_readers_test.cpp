@@ -57,8 +57,7 @@ TEST_P(Chunks, AreLaidInOrderIntoTheBoxOfTheirTiles)
 {
     const ChunksCase& c = GetParam();
     TiledLayer layer;
-    read_chunks(
-        c.boxes, [&](std::size_t i) { return c.gids[i]; }, layer, {"m.tmx", 3});
+    read_chunks(c.boxes, [&](std::size_t i) { return c.gids[i]; }, layer, {"m.tmx", 3});
     EXPECT_EQ(layer.x, c.x);
     EXPECT_EQ(layer.y, c.y);
     EXPECT_EQ(layer.width, c.width);
@@ -74,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Tiled's CSV export of these two is 0,-1,2: the later chunk's
         // empty tile clears the earlier one's.
         ChunksCase{"a_later_empty_tile_clears", {{0, 0, 3, 1}, {1, 0, 1, 1}}, {{1, 2, 3}, {0}}, 0, 0, 3, 1, {1, 0, 3}},
-        ChunksCase{"a_cleared_edge_shrinks_the_box", {{0, 0, 3, 1}, {2, 0, 1, 1}}, {{1, 2, 3}, {0}}, 0, 0, 2, 1, {1, 2}},
+        ChunksCase{
+            "a_cleared_edge_shrinks_the_box", {{0, 0, 3, 1}, {2, 0, 1, 1}}, {{1, 2, 3}, {0}}, 0, 0, 2, 1, {1, 2}},
         ChunksCase{"a_later_tile_replaces", {{0, 0, 2, 1}, {0, 0, 1, 1}}, {{1, 2}, {5}}, 0, 0, 2, 1, {5, 2}},
         ChunksCase{"all_cleared", {{0, 0, 1, 1}, {0, 0, 1, 1}}, {{4}, {0}}, 0, 0, 0, 0, {}}),
     [](const testing::TestParamInfo<ChunksCase>& info) { return std::string(info.param.name); });
