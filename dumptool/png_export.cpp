@@ -338,10 +338,10 @@ int export_png(const PngRequest& request, ByteSource& input)
     if (map.cells.empty())
         return unix_error(kStatusRefused, request.file + " cannot be shown: a map of no positions makes no picture");
     if ((request.attr || request.flip_bits[0] >= 0) && read.attr.empty())
-        return unix_error(kStatusRefused, request.file + " cannot be shown: " +
-                                              (request.attr ? "--attr lays its ATTR entries over it"
-                                                            : "--flip-bits reads the flips from its ATTR entries") +
-                                              ", and it has none");
+        return unix_error(kStatusRefused,
+                          request.file + " cannot be shown: " +
+                              (request.attr ? "--attr lays its ATTR entries over it" : kFlipBitsNeedAttr) +
+                              ", and it has none");
     if (request.flip_bits[0] >= 0)
         map.flips = flips_of(read.attr, request.flip_bits);
 

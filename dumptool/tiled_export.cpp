@@ -184,6 +184,10 @@ int export_tiled(const TiledRequest& request, ByteSource& input)
         return status;
     if (!made.problems.empty())
         return unix_error(kStatusRefused, request.file + " cannot be shown: " + made.problems.front());
+    // The printed mapimport command would add an ATTR block the map lacks.
+    if (made.flip_bits[0] >= 0 && !made.has_attr_block)
+        return unix_error(kStatusRefused,
+                          request.file + " cannot be shown: " + kFlipBitsNeedAttr + ", and it has none");
     if (made.needs_attr_tileset && made.attr.source.empty())
         return unix_error(kStatusFailed,
                           request.file + " has ATTR entries that are not zero: --attr-tileset TSX shows them");

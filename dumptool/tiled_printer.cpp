@@ -78,7 +78,7 @@ public:
                     (into_.attr_numbered ? " made for it (--attr-tileset TSX names one that holds it)" : ""));
     }
 
-    void attr(std::size_t, std::size_t, std::uint64_t) override {}
+    void attr(std::size_t, std::size_t, std::uint64_t) override { into_.has_attr_block = true; }
 
     void findings(const std::vector<std::string>&) override
     {

@@ -24,6 +24,7 @@ struct TiledExport {
     TiledMap map;                       // filled by the printer
     std::vector<std::string> problems;  // what the map cannot show, first first
     bool needs_attr_tileset = false;
+    bool has_attr_block = false;  // the map has ATTR entries at all
     // The ATTR bits that go back into the gids as their flags (by FlipFlag),
     // or -1: what is left of an ATTR entry goes to the ATTR layer.
     int flip_bits[kFlipFlagCount] = {-1, -1, -1};
