@@ -211,7 +211,8 @@ bool cel_cells(const std::string& name, CelCells& cells)
     return true;
 }
 
-// Any output that a run read, or two outputs one file: refused first.
+// Any output that a run read or that a file it read names, or two outputs
+// one file: refused first.
 bool names_collide(const Request& request, const std::string& output, const FilesRead& read)
 {
     std::string out;
@@ -251,7 +252,18 @@ std::string summary(const ImportedMap& imported, const std::string& output, cons
 }
 
 // The map and what it names, imported; a status other than -1 after a message.
-int import_map(const Request& request, FilesRead& read, ImportedMap& imported)
+// The images a map's tilesets name: no output may replace one either.
+void add_images_named(const TiledMap& map, const std::string& base, FilesRead& named)
+{
+    for (const TiledTileset& tileset : map.tilesets) {
+        const std::string from = tileset.source.empty() ? base : name_beside(base, tileset.source);
+        for (const TiledImage& image : tileset.images)
+            if (!image.source.empty())
+                named.push_back(name_beside(from, image.source));
+    }
+}
+
+int import_map(const Request& request, FilesRead& read, FilesRead& named, ImportedMap& imported)
 {
     std::string bytes;
     std::string why;
@@ -272,7 +284,9 @@ int import_map(const Request& request, FilesRead& read, ImportedMap& imported)
         return got == WholeRead::read;
     };
     try {
-        imported = import_bgd(read_tiled_map(bytes, map_name, load), request.import);
+        const TiledMap map = read_tiled_map(bytes, map_name, load);
+        add_images_named(map, base, named);
+        imported = import_bgd(map, request.import);
         if (!request.cells.empty()) {
             read.push_back(request.cells);
             CelCells cells;
@@ -351,11 +365,14 @@ int run_request(const Request& request)
 {
     const std::string output = request.output.empty() ? default_output(request.map) : request.output;
     FilesRead read;
+    FilesRead named;
     ImportedMap imported;
-    const int status = import_map(request, read, imported);
+    const int status = import_map(request, read, named, imported);
     if (status >= 0)
         return status;
-    if (names_collide(request, output, read))
+    FilesRead read_or_named = read;
+    read_or_named.insert(read_or_named.end(), named.begin(), named.end());
+    if (names_collide(request, output, read_or_named))
         return kStatusFailed;
     if (const int written = write_outputs(request, output, imported, read))
         return written;
