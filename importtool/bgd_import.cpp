@@ -99,9 +99,16 @@ PlacedTile placed_tile(const TiledMap& map, const TiledLayer& layer, std::size_t
         return tile;  // a blank: no tile to flip, whatever the flags say
     tile.flags = word & kGidFlipBits;
     tile.tileset = tileset_of(map, gid);
-    if (!tile.tileset)
-        refuse("the gid " + std::to_string(gid) + " at " + position(at, layer.width) + " of layer " +
-               in_quotes(layer.name) + " belongs to no tileset of the map");
+    if (!tile.tileset) {
+        const std::string gid_at =
+            "the gid " + std::to_string(gid) + " at " + position(at, layer.width) + " of layer " + in_quotes(layer.name);
+        const TiledTileset* from = tileset_from(map, gid);
+        if (!from)
+            refuse(gid_at + " belongs to no tileset of the map");
+        refuse(gid_at + " is past the " + std::to_string(from->tile_count) + " tiles of the tileset " +
+               in_quotes(from->name) + " (gids " + std::to_string(from->first_gid) + " to " +
+               std::to_string(from->first_gid + from->tile_count - 1) + ")");
+    }
     tile.local = gid - tile.tileset->first_gid;
     return tile;
 }

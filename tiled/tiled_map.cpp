@@ -34,13 +34,20 @@ bool parse_flip_bits(const std::string& text, int (&bits)[kFlipFlagCount])
     return true;
 }
 
-const TiledTileset* tileset_of(const TiledMap& map, std::uint32_t gid)
+const TiledTileset* tileset_from(const TiledMap& map, std::uint32_t gid)
 {
     const std::uint32_t plain = gid & ~kGidFlipBits;
     const TiledTileset* found = nullptr;
     for (const TiledTileset& tileset : map.tilesets)
         if (tileset.first_gid <= plain && (!found || tileset.first_gid > found->first_gid))
             found = &tileset;
+    return found;
+}
+
+const TiledTileset* tileset_of(const TiledMap& map, std::uint32_t gid)
+{
+    const TiledTileset* found = tileset_from(map, gid);
+    const std::uint32_t plain = gid & ~kGidFlipBits;
     if (found && plain - found->first_gid >= found->tile_count && found->tile_count != 0)
         return nullptr;
     return found;

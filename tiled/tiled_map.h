@@ -112,6 +112,9 @@ bool property_as_number(const std::string& text, const std::string& type, std::u
 // gives none).
 std::string property_type_of(const TiledTileset& tileset, std::uint32_t tile, const std::string& name);
 
-// The tileset that holds `gid` (flip bits cleared), or null: the one of the
-// highest first gid at or below it, as Tiled reads a gid.
+// The tileset that a gid (flip bits cleared) is read from, as Tiled reads
+// one: the one of the highest first gid at or below it, or null.
+const TiledTileset* tileset_from(const TiledMap& map, std::uint32_t gid);
+// That tileset where it holds the gid, or null (also for a gid past its
+// tile count).
 const TiledTileset* tileset_of(const TiledMap& map, std::uint32_t gid);

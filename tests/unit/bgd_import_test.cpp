@@ -184,10 +184,11 @@ INSTANTIATE_TEST_SUITE_P(
             {},
             "the cell index 255 at (2, 0) is above 254, the last a BGD entry holds: --cell-list FILE numbers the "
             "tiles the layer uses from 0"},
-        RefusalCase{"past_every_tileset",
+        RefusalCase{"past_its_tilesets_tiles",
                     {layer("cells", {0, 301, 0})},
                     {},
-                    "the gid 301 at (1, 0) of layer \"cells\" belongs to no tileset of the map"},
+                    "the gid 301 at (1, 0) of layer \"cells\" is past the 300 tiles of the tileset \"t\" (gids 1 to "
+                    "300)"},
         RefusalCase{"no_such_layer",
                     {layer("cells", {0, 0, 0})},
                     [] {
