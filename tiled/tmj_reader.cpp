@@ -242,6 +242,16 @@ void read_layer(const json& object, const std::string& file, TiledMap& map)
     map.layers.push_back(std::move(layer));
 }
 
+// A map says "type": "map"; one that early Tiled wrote has no type, and
+// Tiled takes it for a map by its "orientation".
+bool holds_map(const json& root)
+{
+    if (!root.is_object())
+        return false;
+    const auto type = root.find("type");
+    return type != root.end() ? *type == "map" : root.contains("orientation");
+}
+
 void read_layers(const json& layers, const std::string& file, TiledMap& map, int depth)
 {
     if (!layers.is_array())
@@ -263,8 +273,9 @@ void read_layers(const json& layers, const std::string& file, TiledMap& map, int
 TiledMap read_tmj_map(std::string_view bytes, const std::string& file_name, const TilesetLoader& load_tileset)
 {
     const json root = parsed(bytes, file_name);
-    if (!root.is_object() || text_member(root, "type", file_name) != "map")
-        fail(file_name, "a JSON file that is not a map (no \"type\": \"map\")");
+    if (!holds_map(root))
+        fail(file_name, "a JSON file that is not a map (no \"type\": \"map\", nor an \"orientation\" as older maps "
+                        "have)");
     TiledMap map;
     map.format = MapFormat::tmj;
     map.orientation = root.contains("orientation") ? text_member(root, "orientation", file_name) : "orthogonal";
@@ -290,9 +301,4 @@ TiledTileset read_tsj_tileset(std::string_view bytes, const std::string& file_na
     return tileset_from(parsed(bytes, file_name), file_name);
 }
 
-bool is_tmj_map(std::string_view bytes)
-{
-    const json root = parsed(bytes, "");
-    const auto type = root.is_object() ? root.find("type") : root.end();
-    return root.is_object() && type != root.end() && *type == "map";
-}
+bool is_tmj_map(std::string_view bytes) { return holds_map(parsed(bytes, "")); }

@@ -561,6 +561,40 @@ TEST_F(TiledReference, GeneratedInfiniteMapsCropAsTiledExportsThem)
     }
 }
 
+// Chunks that overlap, as Tiled lays them: a later chunk's empty tile
+// clears an earlier chunk's tile (Tiled's CSV of these is 0,-1,2).
+TEST_F(TiledReference, OverlappingChunksLayAsTiledLaysThem)
+{
+    fs::copy_file(fs::path(TILED_EXAMPLES_DIR) / "tmw_desert_spacing.png", dir_ / "tiles.png");
+    std::ofstream(dir_ / "cells.tsx") << tsx("cells");
+    std::ofstream(dir_ / "o.tmx") << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map version=\"1.8\" "
+                                     "orientation=\"orthogonal\" renderorder=\"right-down\" width=\"16\" "
+                                     "height=\"16\" tilewidth=\"8\" tileheight=\"8\" infinite=\"1\">\n <tileset "
+                                     "firstgid=\"1\" source=\"cells.tsx\"/>\n <layer name=\"cells\" width=\"16\" "
+                                     "height=\"16\">\n  <data encoding=\"csv\"><chunk x=\"0\" y=\"0\" width=\"3\" "
+                                     "height=\"1\">1,2,3</chunk><chunk x=\"1\" y=\"0\" width=\"1\" "
+                                     "height=\"1\">0</chunk></data>\n </layer>\n</map>\n";
+    ASSERT_TRUE(tiled_export("csv", dir_ / "o.tmx", dir_ / "o.csv"));
+    ASSERT_EQ(mapimport({"-q", "-o", "o.bgd", "o.tmx"}).status, 0);
+    EXPECT_EQ(bgd_ids(read_whole_file(dir_ / "o.bgd")), csv_ids(dir_ / "o.csv"));
+    EXPECT_EQ(csv_ids(dir_ / "o.csv"), (std::vector<long>{0, -1, 2}));
+}
+
+// A JSON map of the kind early Tiled wrote, with no "type": Tiled opens it
+// by its "orientation", and mapimport reads the same map.
+TEST_F(TiledReference, AnOldJsonMapWithoutATypeReadsAsTiledReadsIt)
+{
+    std::ofstream(dir_ / "old.json") << "{\"orientation\": \"orthogonal\", \"width\": 3, \"height\": 1, "
+                                        "\"tilewidth\": 8, \"tileheight\": 8, \"tilesets\": [{\"firstgid\": 1, "
+                                        "\"name\": \"t\", \"tilecount\": 4, \"tilewidth\": 8, \"tileheight\": 8}], "
+                                        "\"layers\": [{\"type\": \"tilelayer\", \"name\": \"cells\", \"width\": 3, "
+                                        "\"height\": 1, \"data\": [1, 0, 4]}]}";
+    ASSERT_TRUE(tiled_export("tmx", dir_ / "old.json", dir_ / "old.tmx"));
+    ASSERT_EQ(mapimport({"-q", "-o", "json.bgd", "old.json"}).status, 0);
+    ASSERT_EQ(mapimport({"-q", "-o", "tmx.bgd", "old.tmx"}).status, 0);
+    EXPECT_EQ(escaped(read_whole_file(dir_ / "json.bgd")), escaped(read_whole_file(dir_ / "tmx.bgd")));
+}
+
 // ---- tiledump --tiled of random BGD files.
 
 TEST_F(TiledReference, TiledumpTiledIsReadByTiledAndImportsBackByteForByte)
