@@ -1,4 +1,5 @@
-// Each program's manual names every option word of its option table.
+// Each program's manual names every option word of its option table, and
+// quotes its messages so that mdoc renders every word of them.
 #include "cellimporttool/cell_import_driver.h"
 #include "celltool/cel_driver.h"
 #include "dumptool/dump_driver.h"
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -55,4 +58,28 @@ TEST(Manual, NamesEveryOptionOfTiledump) { expect_every_unix_option_in(tiledump_
 TEST(Manual, NamesEveryOptionOfMapimport) { expect_every_unix_option_in(mapimport_option_words(), "mapimport.1"); }
 
 TEST(Manual, NamesEveryOptionOfCellimport) { expect_every_unix_option_in(cellimport_option_words(), "cellimport.1"); }
+}  // namespace
+
+namespace {
+// A quoted message (.Dq, .Sq, .Ql) is the system's own text: a word in it
+// that mdoc would take for a macro ("No such file or directory") must be
+// escaped with \&, or the rendered page drops it.
+TEST(Manual, QuotedMessagesHoldNoWordThatMdocTakesForAMacro)
+{
+    const char* const pages[] = {"tilegen.1",    "mapgen.1", "tiledump.1", "mapimport.1",
+                                 "cellimport.1", "cel.5",    "bgd.5"};
+    const std::set<std::string> callable_words = {"No", "At", "Bx", "Ox", "Nx", "Fx", "Dx", "Ux", "Ms", "Tn", "Ta"};
+    for (const char* page : pages) {
+        std::istringstream lines(read_whole_file(std::string(MAN_DIR) + "/" + page));
+        int number = 0;
+        for (std::string line; std::getline(lines, line);) {
+            ++number;
+            if (line.rfind(".Dq ", 0) != 0 && line.rfind(".Sq ", 0) != 0 && line.rfind(".Ql ", 0) != 0)
+                continue;
+            std::istringstream words(line.substr(4));
+            for (std::string word; words >> word;)
+                EXPECT_EQ(callable_words.count(word), 0u) << page << ":" << number << ": " << line;
+        }
+    }
+}
 }  // namespace
