@@ -1,6 +1,8 @@
 // The rebuild command and the quoting of its names.
 #include "dumptool/rebuild_command.h"
 
+#include <algorithm>
+
 namespace {
 std::string command_word(const std::string& word, CommandShell shell)
 {
@@ -53,9 +55,24 @@ std::string shell_word(const std::string& word)
 
 std::string cmd_word(const std::string& word)
 {
-    // No Windows name holds a double quote, so wrapping is all it takes.
+    // No Windows name holds a double quote, so wrapping is all it takes, but
+    // for '%': cmd.exe expands %NAME% at its prompt even between quotes. A
+    // '%' stands outside them as ^%, which makes the name between two of
+    // them one with a caret, which no variable has, and which the prompt
+    // therefore leaves as it is before it takes the caret away.
     const std::string special = " \t&()[]{}^=;!'+,`~<>|";
-    if (!word.empty() && word.find_first_of(special) == std::string::npos)
-        return word;
-    return "\"" + word + "\"";
+    if (word.empty())
+        return "\"\"";
+    std::string quoted;
+    std::size_t start = 0;
+    while (start <= word.size()) {
+        const std::size_t percent = std::min(word.find('%', start), word.size());
+        const std::string piece = word.substr(start, percent - start);
+        if (!piece.empty())
+            quoted += piece.find_first_of(special) == std::string::npos ? piece : "\"" + piece + "\"";
+        if (percent < word.size())
+            quoted += "^%";
+        start = percent + 1;
+    }
+    return quoted;
 }

@@ -25,15 +25,18 @@ TEST_P(CommandWord, IsQuotedForEachShell)
     EXPECT_EQ(cmd_word(GetParam().word), GetParam().cmd);
 }
 
-INSTANTIATE_TEST_SUITE_P(, CommandWord,
-                         testing::Values(WordCase{"plain", "sub/a-1.txt", "sub/a-1.txt", "sub/a-1.txt"},
-                                         WordCase{"blank", "a b.txt", "'a b.txt'", "\"a b.txt\""},
-                                         WordCase{"quote", "it's", "'it'\\''s'", "\"it's\""},
-                                         WordCase{"ampersand", "a&b", "'a&b'", "\"a&b\""},
-                                         WordCase{"empty", "", "''", "\"\""},
-                                         WordCase{"dollar", "$HOME", "'$HOME'", "$HOME"},
-                                         WordCase{"backslash", "sub\\src.txt", "'sub\\src.txt'", "sub\\src.txt"}),
-                         [](const testing::TestParamInfo<WordCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    , CommandWord,
+    testing::Values(WordCase{"plain", "sub/a-1.txt", "sub/a-1.txt", "sub/a-1.txt"},
+                    WordCase{"blank", "a b.txt", "'a b.txt'", "\"a b.txt\""},
+                    WordCase{"quote", "it's", "'it'\\''s'", "\"it's\""},
+                    WordCase{"ampersand", "a&b", "'a&b'", "\"a&b\""}, WordCase{"empty", "", "''", "\"\""},
+                    WordCase{"dollar", "$HOME", "'$HOME'", "$HOME"},
+                    WordCase{"backslash", "sub\\src.txt", "'sub\\src.txt'", "sub\\src.txt"},
+                    WordCase{"percent", "a%OS%b.raw", "a%OS%b.raw", "a^%OS^%b.raw"},
+                    WordCase{"percent_and_blank", "my %x%.raw", "'my %x%.raw'", "\"my \"^%x^%.raw"},
+                    WordCase{"percents_only", "%%", "%%", "^%^%"}),
+    [](const testing::TestParamInfo<WordCase>& info) { return std::string(info.param.name); });
 
 DumpHeader header_of(DumpFormat format, std::initializer_list<std::uint8_t> bytes)
 {
