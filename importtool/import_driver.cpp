@@ -327,7 +327,12 @@ bool cell_list_text(const Request& request, const ImportedMap& imported, std::st
         cell.tileset = reference_from(request.cell_list,
                                       cell.tileset.empty() ? request.map : name_beside(request.map, cell.tileset));
     }
-    text = write_cell_list(cells);
+    try {
+        text = write_cell_list(cells, request.cell_list);
+    } catch (const TiledError& error) {
+        report(error.file, 0, error.what(), kStatusFailed);
+        return false;
+    }
     return true;
 }
 

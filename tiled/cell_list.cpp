@@ -28,11 +28,14 @@ ListedCell cell_of(const json& entry, std::size_t index, const std::string& file
     }
     if (cell.tileset.empty())
         fail(file, where + "an empty \"tileset\" name");
+    // A NUL would cut the name short where the file is opened.
+    if (cell.tileset.find('\0') != std::string::npos)
+        fail(file, where + "a \"tileset\" name with a NUL in it: " + in_quotes(cell.tileset));
     return cell;
 }
 }  // namespace
 
-std::string write_cell_list(const std::vector<ListedCell>& cells)
+std::string write_cell_list(const std::vector<ListedCell>& cells, const std::string& file_name)
 {
     std::string text = "{\"cells\": [";
     for (std::size_t i = 0; i < cells.size(); ++i) {
@@ -40,7 +43,13 @@ std::string write_cell_list(const std::vector<ListedCell>& cells)
         if (!cells[i].name.empty())
             entry["name"] = cells[i].name;
         entry["tile"] = cells[i].tile;
-        text += (i == 0 ? "\n " : ",\n ") + entry.dump();
+        try {
+            text += (i == 0 ? "\n " : ",\n ") + entry.dump();
+        } catch (const json::type_error&) {  // a name that is no UTF-8
+            fail(file_name, "cell " + std::to_string(i) + ": the tileset " + in_quotes(cells[i].tileset) +
+                                (cells[i].name.empty() ? "" : " named " + in_quotes(cells[i].name)) +
+                                " is no UTF-8 text, which a cell list cannot hold");
+        }
     }
     return text + (cells.empty() ? "]}\n" : "\n]}\n");
 }

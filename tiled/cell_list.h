@@ -24,7 +24,8 @@ struct ListedCell {
 // At most this many cells: every index a BGD entry holds.
 constexpr std::size_t kLargestCellList = 255;
 
-std::string write_cell_list(const std::vector<ListedCell>& cells);
+// Throws TiledError, naming `file_name`, for a name that is no UTF-8 text.
+std::string write_cell_list(const std::vector<ListedCell>& cells, const std::string& file_name);
 
 // Throws TiledError naming `file_name` for anything but a list as written.
 std::vector<ListedCell> read_cell_list(std::string_view bytes, const std::string& file_name);

@@ -58,4 +58,22 @@ TEST(MapimportBounds, ATilesetThatIsAFifoIsRefusedAtOnce)
     EXPECT_FALSE(fs::exists(dir / "m.bgd"));
     fs::remove_all(dir);
 }
+
+// A tileset's file name that is no UTF-8 (a POSIX name may be any bytes)
+// cannot stand in a cell list: refused with the list and the cell.
+TEST(MapimportCellList, ATilesetNameThatIsNoUtf8IsRefusedNamingTheList)
+{
+    const fs::path dir = fresh_test_dir("mapimport_list_not_utf8");
+    std::ofstream(dir / "m.tmx", std::ios::binary)
+        << tmx(" <tileset firstgid=\"1\" source=\"t\xFF.tsx\"/>\n" + csv_layer("cells", "1,2,0,\n5,0,255"));
+    std::ofstream(dir / "t\xFF.tsx", std::ios::binary)
+        << "<tileset name=\"t\" tilewidth=\"16\" tileheight=\"16\" tilecount=\"300\" columns=\"0\"/>";
+    const ProgramRun run = run_program(MAPIMPORT_PATH, {"--cell-list", "list.json", "m.tmx"}, dir);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "mapimport: list.json: cell 0: the tileset \"t\xFF.tsx\" is no UTF-8 text, which a cell list "
+                       "cannot hold\n");
+    EXPECT_FALSE(fs::exists(dir / "m.bgd"));
+    EXPECT_FALSE(fs::exists(dir / "list.json"));
+    fs::remove_all(dir);
+}
 }  // namespace
