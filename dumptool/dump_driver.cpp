@@ -271,9 +271,8 @@ bool parse(int argc, const char* const* argv, Request& request)
                                 " do not go together: a picture is drawn from one of them");
     }
     int flip_bits[kFlipFlagCount];
-    if (!request.flip_bits.empty() && !parse_flip_bits(request.flip_bits, flip_bits)) {
-        return unix_usage_error("--flip-bits takes three different bits from 0 to 15, as H,V,D: not " +
-                                request.flip_bits);
+    if ((request.given & bit(Action::flip_bits)) && !parse_flip_bits(request.flip_bits, flip_bits)) {
+        return unix_usage_error(flip_bits_misused(request.flip_bits));
     }
     if (!request.count.empty() && !count_of(request.count)) {
         return unix_usage_error("--count takes a number of cells from 1 to 65535, not " + request.count);
@@ -401,7 +400,7 @@ int run_request(const Request& request)
                                       request.attr_zero, request.quiet},
                          source.bytes);
     int flip_bits[kFlipFlagCount] = {-1, -1, -1};
-    if (!request.flip_bits.empty())
+    if (request.given & bit(Action::flip_bits))
         parse_flip_bits(request.flip_bits, flip_bits);  // checked with the options
     if (request.png) {
         PngRequest png{request.file,  request.output, request.tileset, request.cell_list,

@@ -337,11 +337,12 @@ int export_png(const PngRequest& request, ByteSource& input)
     MapCells& map = read.map;
     if (map.cells.empty())
         return unix_error(kStatusRefused, request.file + " cannot be shown: a map of no positions makes no picture");
-    if ((request.attr || request.flip_bits[0] >= 0) && read.attr.empty())
+    if (request.attr && read.attr.empty())
         return unix_error(kStatusRefused,
-                          request.file + " cannot be shown: " +
-                              (request.attr ? "--attr lays its ATTR entries over it" : kFlipBitsNeedAttr) +
-                              ", and it has none");
+                          request.file + " cannot be shown: --attr lays its ATTR entries over it, and it has none");
+    const std::string flips_unread = flip_bits_refusal(outcome.header, !read.attr.empty(), request.flip_bits);
+    if (!flips_unread.empty())
+        return unix_error(kStatusRefused, request.file + " cannot be shown: " + flips_unread);
     if (request.flip_bits[0] >= 0)
         map.flips = flips_of(read.attr, request.flip_bits);
 

@@ -179,15 +179,15 @@ int export_tiled(const TiledRequest& request, ByteSource& input)
 
     // ATTR entries that are not zero are what the ATTR layer shows, but for
     // the bits that --flip-bits writes back into the gids.
-    if (const int status = refuse_unshowable_map(request.file, read_dump(input, *make_tiled_printer(made)),
-                                                 "--tiled shows BGD maps", kStatusRefused))
+    const DumpOutcome outcome = read_dump(input, *make_tiled_printer(made));
+    if (const int status = refuse_unshowable_map(request.file, outcome, "--tiled shows BGD maps", kStatusRefused))
         return status;
     if (!made.problems.empty())
         return unix_error(kStatusRefused, request.file + " cannot be shown: " + made.problems.front());
-    // The printed mapimport command would add an ATTR block the map lacks.
-    if (made.flip_bits[0] >= 0 && !made.has_attr_block)
-        return unix_error(kStatusRefused,
-                          request.file + " cannot be shown: " + kFlipBitsNeedAttr + ", and it has none");
+    // The printed mapimport command would make other ATTR entries.
+    const std::string flips_unread = flip_bits_refusal(outcome.header, made.has_attr_block, made.flip_bits);
+    if (!flips_unread.empty())
+        return unix_error(kStatusRefused, request.file + " cannot be shown: " + flips_unread);
     if (made.needs_attr_tileset && made.attr.source.empty())
         return unix_error(kStatusFailed,
                           request.file + " has ATTR entries that are not zero: --attr-tileset TSX shows them");

@@ -5,6 +5,7 @@
 #include "frame/output_file.h"
 #include "frame/unix_program.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
@@ -42,4 +43,17 @@ int refuse_unshowable_map(const std::string& file, const DumpOutcome& outcome, c
     if (!outcome.findings.empty())
         return unix_error(unshown, file + " cannot be shown: " + outcome.findings.front());
     return 0;
+}
+
+std::string flip_bits_refusal(const DumpHeader& header, bool has_attr, const int (&flip_bits)[kFlipFlagCount])
+{
+    if (flip_bits[0] < 0)
+        return "";
+    if (!has_attr)
+        return "--flip-bits reads the flips from its ATTR entries, and it has none";
+    const bool wide = (tw_flags(header.bytes) & TW_FLAG_ATL) != 0;
+    if (!wide && *std::max_element(flip_bits, flip_bits + kFlipFlagCount) >= 8)
+        return "--flip-bits " + std::to_string(flip_bits[0]) + "," + std::to_string(flip_bits[1]) + "," +
+               std::to_string(flip_bits[2]) + " reads bits past its 8-bit ATTR entries";
+    return "";
 }

@@ -128,10 +128,17 @@ bool OutputFile::create_beside(const std::string& target)
     return false;
 }
 
+namespace {
+bool standard_output_closed = false;
+}  // namespace
+
+void mark_standard_output_closed() { standard_output_closed = true; }
+
 void OutputFile::use_standard_output()
 {
     discard();
-    failed_ = false;
+    failed_ = standard_output_closed;
+    error_ = standard_output_closed ? EBADF : 0;
     used_ = 0;
     held_zeros_ = 0;
     fd_ = 1;

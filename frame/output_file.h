@@ -23,6 +23,12 @@
 
 constexpr std::size_t kOutputBufferSize = 32 * 1024;
 
+// Said by the process at its start when standard output was closed (it is
+// then opened on the null device, so that no file takes its number): an
+// output written to standard output fails then, as it would have, rather
+// than vanish.
+void mark_standard_output_closed();
+
 // An output being written. Writes are buffered and large blocks go straight
 // through; a failure is remembered and told by commit.
 class OutputFile {

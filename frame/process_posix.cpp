@@ -2,6 +2,7 @@
 #include "frame/process.h"
 
 #include "frame/out_of_memory.h"
+#include "frame/output_file.h"
 
 #include <cerrno>
 #include <csignal>
@@ -16,6 +17,8 @@ void open_closed_standard_streams()
     for (int fd = 0; fd <= 2; ++fd) {
         if (fcntl(fd, F_GETFD) != -1 || errno != EBADF)
             continue;
+        if (fd == 1)
+            mark_standard_output_closed();
         const int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
         if (opened >= 0 && opened != fd)
             (void)close(opened);  // fds below were closed too and are taken

@@ -100,8 +100,8 @@ PlacedTile placed_tile(const TiledMap& map, const TiledLayer& layer, std::size_t
     tile.flags = word & kGidFlipBits;
     tile.tileset = tileset_of(map, gid);
     if (!tile.tileset) {
-        const std::string gid_at =
-            "the gid " + std::to_string(gid) + " at " + position(at, layer.width) + " of layer " + in_quotes(layer.name);
+        const std::string gid_at = "the gid " + std::to_string(gid) + " at " + position(at, layer.width) +
+                                   " of layer " + in_quotes(layer.name);
         const TiledTileset* from = tileset_from(map, gid);
         if (!from)
             refuse(gid_at + " belongs to no tileset of the map");
@@ -352,7 +352,15 @@ ImportedMap layout_of(const TiledMap& map, const ImportOptions& options)
     flags_from_properties(map, imported);
     if (!options.attr_layer.empty() || !options.attr_property.empty() || options.keeps_flips())
         imported.att = true;
-    if (options.keeps_flips() && *std::max_element(options.flip_bits, options.flip_bits + kFlipFlagCount) >= 8)
+    const bool flips_need_16_bits =
+        options.keeps_flips() && *std::max_element(options.flip_bits, options.flip_bits + kFlipFlagCount) >= 8;
+    // As --atl 8 with such bits is a usage error, so is the map's own atl 8.
+    const auto atl = map.properties.find("atl");
+    if (flips_need_16_bits && options.atl == 0 && atl != map.properties.end() && atl->second == "8")
+        refuse("the map property atl is 8, and the flip bits " + std::to_string(options.flip_bits[0]) + "," +
+               std::to_string(options.flip_bits[1]) + "," + std::to_string(options.flip_bits[2]) +
+               " need 16-bit ATTR entries (--atl 16 sets them)");
+    if (flips_need_16_bits)
         imported.wide_attr = true;
     else if (options.atl != 0)
         imported.wide_attr = options.atl == 16;

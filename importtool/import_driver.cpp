@@ -73,6 +73,7 @@ struct Request {
     std::string depfile;
     std::string cell_list;
     std::string flip_bits;
+    bool flip_bits_given = false;  // "" is given too, and refused
     std::string cell_width;
     std::string cell_height;
     ImportOptions import;
@@ -103,7 +104,10 @@ void take_option(Action action, const char* value, Request& request)
     case Action::atl:
         request.import.atl = std::strcmp(value, "8") == 0 ? 8 : std::strcmp(value, "16") == 0 ? 16 : -1;
         break;
-    case Action::flip_bits: request.flip_bits = value; break;
+    case Action::flip_bits:
+        request.flip_bits = value;
+        request.flip_bits_given = true;
+        break;
     case Action::cell_width: request.cell_width = value; break;
     case Action::cell_height: request.cell_height = value; break;
     case Action::cells: request.cells = value; break;
@@ -130,8 +134,8 @@ bool number_in(const std::string& text, unsigned low, unsigned high, unsigned& v
 bool parse_numbers(Request& request)
 {
     ImportOptions& import = request.import;
-    if (!request.flip_bits.empty() && !parse_flip_bits(request.flip_bits, import.flip_bits))
-        return usage_error("--flip-bits takes three different bits from 0 to 15, as H,V,D: not " + request.flip_bits);
+    if (request.flip_bits_given && !parse_flip_bits(request.flip_bits, import.flip_bits))
+        return usage_error(flip_bits_misused(request.flip_bits));
     if (import.keeps_flips() && import.atl == 8 &&
         *std::max_element(import.flip_bits, import.flip_bits + kFlipFlagCount) >= 8)
         return usage_error("--flip-bits " + request.flip_bits + " needs 16-bit ATTR entries, not --atl 8");

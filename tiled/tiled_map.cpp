@@ -14,6 +14,11 @@ bool bit_number(const std::string& text, int& bit)
 }
 }  // namespace
 
+std::string flip_bits_misused(const std::string& text)
+{
+    return "--flip-bits takes three different bits from 0 to 15, as H,V,D: not " + (text.empty() ? "\"\"" : text);
+}
+
 bool parse_flip_bits(const std::string& text, int (&bits)[kFlipFlagCount])
 {
     std::size_t from = 0;

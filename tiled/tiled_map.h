@@ -25,6 +25,8 @@ constexpr std::uint32_t kGidHexagonalFlag = 0x10000000u;
 // "H,V,D": three different bits from 0 to 15, one for each flag; false for
 // any other text.
 bool parse_flip_bits(const std::string& text, int (&bits)[kFlipFlagCount]);
+// What a usage error says of a --flip-bits text that parse_flip_bits refuses.
+std::string flip_bits_misused(const std::string& text);
 
 // What the readers take, bounded by what a BGD map can hold and never by a
 // size that a file claims: a layer wider or higher than kLargestLayerSide

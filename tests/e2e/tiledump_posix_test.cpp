@@ -92,4 +92,37 @@ TEST(ReadByName, AFifoOrADeviceIsRefusedAtOnce)
     }
     fs::remove_all(dir);
 }
+
+// A product written to a standard output that was closed is lost: the run
+// fails, as it would with no stream at all, and says why on standard error.
+TEST(ClosedStandardOutput, ARunWhoseOutputGoesThereFails)
+{
+    const fs::path dir = fresh_test_dir("closed_standard_output");
+    std::ofstream(dir / "m.bgd", std::ios::binary) << bytes({0x23, 0, 0, 0, 1, 1, 8, 8, 0, 0});
+    std::ofstream(dir / "t.tsx", std::ios::binary)
+        << "<tileset name=\"t\" tilewidth=\"8\" tileheight=\"8\" tilecount=\"1\" columns=\"1\">"
+           "<image source=\"t.png\" width=\"8\" height=\"8\"/></tileset>";
+    std::ofstream(dir / "m.tmx", std::ios::binary)
+        << "<map orientation=\"orthogonal\" width=\"1\" height=\"1\" tilewidth=\"8\" tileheight=\"8\">"
+           "<tileset firstgid=\"1\" source=\"t.tsx\"/><layer name=\"cells\" width=\"1\" height=\"1\">"
+           "<data encoding=\"csv\">1</data></layer></map>";
+    struct Case {
+        const char* program;
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const Case cases[] = {
+        {CELLIMPORT_PATH, {"t.tsx"}, "cellimport: cannot write -: Bad file descriptor\n"},
+        {MAPIMPORT_PATH, {"-o", "-", "m.tmx"}, "mapimport: -: cannot be written: Bad file descriptor\n"},
+        {TILEDUMP_PATH, {"--source", "m.bgd"}, "tiledump: cannot write -: Bad file descriptor\n"},
+    };
+    for (const Case& c : cases) {
+        RunOptions options;
+        options.close_standard_output = true;
+        const ProgramRun run = run_program(c.program, c.args, dir, options);
+        EXPECT_EQ(run.status, 2) << c.err;
+        EXPECT_EQ(run.err, c.err);
+    }
+    fs::remove_all(dir);
+}
 }  // namespace
