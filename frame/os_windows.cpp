@@ -48,6 +48,20 @@ int open_with(const std::string& name, int flags)
     return _wopen(wide.c_str(), flags | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
 }
 
+// Whether an open or a rename of `name` was refused because another program
+// has it open without sharing it (Windows says "access denied" then).
+bool held_open_elsewhere(const std::string& name)
+{
+    const HANDLE handle =
+        CreateFileW(native_name(name).c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        CloseHandle(handle);
+        return false;
+    }
+    return GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
 // A handle that only looks at the file the name leads to (links followed).
 HANDLE look_at(const std::wstring& wide)
 {
@@ -164,10 +178,13 @@ bool replace_file(const std::string& from, const std::string& to)
 {
     if (MoveFileExW(native_name(from).c_str(), native_name(to).c_str(), MOVEFILE_REPLACE_EXISTING))
         return true;
-    // The reason as an errno value, as every other failure here gives one.
-    switch (GetLastError()) {
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION: errno = EACCES; break;
+    // The reason as an errno value, as every other failure here gives one;
+    // EBUSY for a file that another program holds open.
+    const DWORD error = GetLastError();
+    switch (error == ERROR_ACCESS_DENIED && held_open_elsewhere(to) ? ERROR_SHARING_VIOLATION : error) {
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: errno = EBUSY; break;
+    case ERROR_ACCESS_DENIED: errno = EACCES; break;
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND: errno = ENOENT; break;
     case ERROR_DISK_FULL: errno = ENOSPC; break;
@@ -324,6 +341,8 @@ ExistingOutput look_at_output(const std::string& path)
 bool can_write_existing(const std::string& path)
 {
     const int fd = open_with(path, _O_WRONLY);
+    if (fd < 0 && errno == EACCES && held_open_elsewhere(path))
+        errno = EBUSY;
     return fd >= 0 && close(fd);
 }
 
@@ -346,7 +365,11 @@ void set_permissions(int fd, unsigned permissions)
 // Pages are left to come as they are first written.
 void prepare_pages_for_writing(void*, std::size_t) {}
 
-std::string error_text(int error) { return std::strerror(error); }
+std::string error_text(int error)
+{
+    // The C runtime's words for EBUSY say nothing of the cause here.
+    return error == EBUSY ? "another program has the file open" : std::strerror(error);
+}
 
 unsigned process_number() { return static_cast<unsigned>(GetCurrentProcessId()); }
 

@@ -366,7 +366,9 @@ int write_outputs(const Request& request, const std::string& output, const Impor
         wanted.push_back({request.cell_list, cell_list});
     OutputFailure failure;
     if (!write_outputs_together(wanted, failure))
-        return report(wanted[failure.index].name, 0, with_reason("cannot be written", failure.reason), kStatusFailed);
+        return unix_error(kStatusFailed, with_reason((failure.creating ? "cannot create " : "cannot write ") +
+                                                         wanted[failure.index].name,
+                                                     failure.reason));
     return kStatusDone;
 }
 

@@ -1,6 +1,8 @@
 // tilegen and mapgen on Windows, where a case needs what only Windows (or
 // Wine) has: a device whose every write fails, names of one file that differ
-// in their drive, and a symbolic link made from the Unix side.
+// in their drive, and a symbolic link made from the Unix side; and the Unix
+// programs' outputs that another program holds open.
+#include "e2e/mapimport_table.h"
 #include "e2e/tool_output.h"
 #include "support/run_program.h"
 #include "support/scratch.h"
@@ -121,6 +123,63 @@ TEST(WindowsSymbolicLink, OutputLinkStaysAndItsTargetIsReplaced)
     run_unix_shell_under_wine("readlink " + unix_dir + "/o.bgd >" + unix_dir + "/link.txt", dir);
     EXPECT_EQ(read_whole_file(dir / "link.txt"), "real/target.bgd\n") << "o.bgd is no longer a link";
     run_unix_shell_under_wine("rm " + unix_dir + "/o.bgd", dir);  // Wine removes no Unix link itself
+    fs::remove_all(dir);
+}
+
+// An output that another program holds open (without letting it be
+// deleted) is kept as it was, and the message says why in those words, not
+// "Permission denied"; mapimport and cellimport word it alike.
+TEST(WindowsOutputHeldOpen, IsKeptAndToldSo)
+{
+    const fs::path dir = fresh_test_dir("windows_output_held_open");
+    std::ofstream(dir / "m.tmx", std::ios::binary) << mapimport_rows::kMap;
+    std::ofstream(dir / "t.tsx", std::ios::binary)
+        << "<tileset name=\"t\" tilewidth=\"8\" tileheight=\"8\" tilecount=\"1\" columns=\"1\">"
+           "<image source=\"t.png\" width=\"8\" height=\"8\"/></tileset>";
+    // Held for reading alone, the file cannot be opened to write (refused at
+    // its creation); shared for writing but not deleting, it cannot be
+    // replaced (refused when it is put in place).
+    struct Case {
+        const char* program;
+        std::vector<std::string> args;
+        const char* output;
+        DWORD shared;
+        std::string err;
+    };
+    const Case cases[] = {
+        {MAPIMPORT_PATH,
+         {"-q", "-o", "o.bgd", "m.tmx"},
+         "o.bgd",
+         FILE_SHARE_READ,
+         "mapimport: cannot create o.bgd: another program has the file open\n"},
+        {CELLIMPORT_PATH,
+         {"-q", "-o", "o.txt", "t.tsx"},
+         "o.txt",
+         FILE_SHARE_READ,
+         "cellimport: cannot create o.txt: another program has the file open\n"},
+        {MAPIMPORT_PATH,
+         {"-q", "-o", "o.bgd", "m.tmx"},
+         "o.bgd",
+         FILE_SHARE_READ | FILE_SHARE_WRITE,
+         "mapimport: cannot write o.bgd: another program has the file open\n"},
+        {CELLIMPORT_PATH,
+         {"-q", "-o", "o.txt", "t.tsx"},
+         "o.txt",
+         FILE_SHARE_READ | FILE_SHARE_WRITE,
+         "cellimport: cannot write o.txt: another program has the file open\n"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(dir / c.output, std::ios::binary) << "old";
+        const HANDLE held = CreateFileW((dir / c.output).wstring().c_str(), GENERIC_READ, c.shared, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        const ProgramRun run = run_program(c.program, c.args, dir);
+        CloseHandle(held);
+        EXPECT_EQ(run.status, 2) << c.program;
+        EXPECT_EQ(run.err, as_console_text(c.err));
+        EXPECT_EQ(read_whole_file(dir / c.output), "old");
+    }
+    EXPECT_EQ(regular_files(dir).size(), 4u) << "a temporary file was left";
     fs::remove_all(dir);
 }
 }  // namespace

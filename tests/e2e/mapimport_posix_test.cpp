@@ -25,7 +25,7 @@ INSTANTIATE_TEST_SUITE_P(
                                {"--raw", "/dev/full", "m.tmx"},
                                2,
                                "",
-                               "mapimport: /dev/full: cannot be written: No space left on device\n"},
+                               "mapimport: cannot write /dev/full: No space left on device\n"},
                     ImportCase{"endless_map",
                                {},
                                {"-o", "o.bgd", "/dev/zero"},

@@ -113,7 +113,7 @@ TEST(ClosedStandardOutput, ARunWhoseOutputGoesThereFails)
     };
     const Case cases[] = {
         {CELLIMPORT_PATH, {"t.tsx"}, "cellimport: cannot write -: Bad file descriptor\n"},
-        {MAPIMPORT_PATH, {"-o", "-", "m.tmx"}, "mapimport: -: cannot be written: Bad file descriptor\n"},
+        {MAPIMPORT_PATH, {"-o", "-", "m.tmx"}, "mapimport: cannot write -: Bad file descriptor\n"},
         {TILEDUMP_PATH, {"--source", "m.bgd"}, "tiledump: cannot write -: Bad file descriptor\n"},
     };
     for (const Case& c : cases) {
