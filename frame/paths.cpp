@@ -3,6 +3,8 @@
 
 #include "frame/os.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <vector>
 
 bool is_directory_name(const std::string& name) { return os::is_directory(name); }
@@ -80,14 +82,42 @@ std::vector<std::string> parts_of(const std::string& name)
 }
 }  // namespace
 
+namespace {
+// The parts of a file's name from its root: those of its real name, or,
+// where the system gives none (a full name past its limit on Windows), of
+// the working directory's real name and the name, . and .. taken as they
+// read. Empty when not even the working directory's can be found.
+std::vector<std::string> real_parts(const std::string& name)
+{
+    const std::string real = os::real_name(name);
+    if (!real.empty())
+        return parts_of(real);
+    const std::string working = os::is_absolute_name(name) ? std::string() : os::real_name(".");
+    if (working.empty() && !os::is_absolute_name(name))
+        return {};
+    const std::vector<std::string> read = parts_of(working.empty() ? name : working + "/" + name);
+    // The root: "" for /, a drive "C:", or "", "", server and share of a UNC name.
+    const std::size_t root =
+        std::min<std::size_t>(read.size() > 1 && read[0].empty() && read[1].empty() ? 4 : 1, read.size());
+    std::vector<std::string> parts(read.begin(), read.begin() + static_cast<std::ptrdiff_t>(root));
+    for (std::size_t i = root; i < read.size(); ++i) {
+        if (read[i] == "..") {
+            if (parts.size() > root)
+                parts.pop_back();
+        } else if (!read[i].empty() && read[i] != ".") {
+            parts.push_back(read[i]);
+        }
+    }
+    return parts;
+}
+}  // namespace
+
 std::string reference_from(const std::string& from, const std::string& to)
 {
-    const std::string from_real = os::real_name(from);
-    const std::string to_real = os::real_name(to);
-    if (from_real.empty() || to_real.empty())
-        return to;
-    const std::vector<std::string> from_parts = parts_of(from_real);
-    const std::vector<std::string> to_parts = parts_of(to_real);
+    const std::vector<std::string> from_parts = real_parts(from);
+    const std::vector<std::string> to_parts = real_parts(to);
+    if (from_parts.empty() || to_parts.empty())
+        return to;  // no working directory to name anything from
     std::size_t common = 0;
     while (common + 1 < from_parts.size() && common + 1 < to_parts.size() &&
            os::same_name_part(from_parts[common], to_parts[common]))

@@ -47,5 +47,8 @@ std::string name_beside(const std::string& file, const std::string& reference);
 // How a file at `from` names the file `to`, as Tiled writes it: relative to
 // `from`'s directory with '/' between the parts, made from both files' real
 // names (their own case, links followed), or `to`'s real name where no
-// relative one leads there (another drive). `from` need not exist yet.
+// relative one leads there (another drive). `from` need not exist yet; a
+// name the system gives no real name for (a folder not made, a full name
+// past Windows' limit) is taken from the working directory's real name as
+// it reads, . and .. resolved by its letters.
 std::string reference_from(const std::string& from, const std::string& to);

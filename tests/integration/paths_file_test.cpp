@@ -35,4 +35,23 @@ TEST_F(PathsOnDisk, AReferenceIsRelativeToTheMapsDirectory)
     EXPECT_EQ(reference_from(at("l.tmx"), at("ts/t.tsx")), "ts/t.tsx");
     EXPECT_EQ(reference_from(at("ts/l.tmx"), at("ts/t.tsx")), "t.tsx");
 }
+
+// Names relative to the working directory that the system gives no real
+// name for (a folder not made yet here; on Windows also a full name past
+// 259 characters): the reference is still relative to the list's own
+// directory, never to the working one.
+TEST_F(PathsOnDisk, AReferenceFromAFolderWithoutARealNameIsRelativeToIt)
+{
+    const std::string deep = std::string(100, 'a') + "/" + std::string(100, 'b') + "/" + std::string(100, 'c');
+    std::ofstream(dir_ / "cells.tsx") << "t";
+    const fs::path working = fs::current_path();
+    fs::current_path(dir_);
+    const std::string from_deep = reference_from(deep + "/list.json", "cells.tsx");
+    const std::string into_deep = reference_from("list.json", deep + "/cells.tsx");
+    const std::string across = reference_from(deep + "/list.json", deep + "/../../x/t.tsx");
+    fs::current_path(working);
+    EXPECT_EQ(from_deep, "../../../cells.tsx");
+    EXPECT_EQ(into_deep, deep + "/cells.tsx");
+    EXPECT_EQ(across, "../../x/t.tsx");
+}
 }  // namespace
