@@ -6,19 +6,25 @@
 # did it is kept in build/fuzz/runs/. The readers of Tiled files and the
 # tileset picture run with a small stack and tight memory limits, so that an
 # input that recurses deep or allocates by a size it claims is found, not
-# let through by a large machine.
+# let through by a large machine. The readers that once took quadratic time
+# run a second time on large inputs, each within a time limit.
 #   bash tests/fuzz/run_fuzzers.sh [SECONDS] [TARGET...]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds=${1:-300}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(cel_builder bgd_builder file_edges round_trip scanner tmx tmj csv tileset_picture)
+[ ${#targets[@]} -gt 0 ] || targets=(cel_builder bgd_builder file_edges round_trip scanner tmx tmj csv cell_list
+  tileset_picture)
+# The readers that took time quadratic in their input once run again on
+# large inputs (mutations of a large seed of each), each input within a
+# time limit that a linear reader keeps and a quadratic one does not.
+large_targets=(tmx tmj cell_list)
 
 # Memory (MiB of RSS, and of one allocation) and stack (KiB) per target.
 limits_of() {
   case $1 in
-    tmx | tmj | csv) echo "512 128 1024" ;;  # a file is read to 32 MiB
+    tmx | tmj | csv | cell_list) echo "512 128 1024" ;;  # a file is read to 32 MiB
     tileset_picture) echo "1024 300 1024" ;;  # an image is decoded to 256 MiB
     *) echo "2048 0 8192" ;;
   esac
@@ -55,6 +61,51 @@ for target in "${targets[@]}"; do
   peak=$(grep -o 'stat::peak_rss_mb: *[0-9]*' "$log" | awk '{print $2 "MiB"}' || true)
   printf '%-16s %12s %10s %8s %8s %9s  %s\n' "$target" "$seconds" "${executions:--}" "${cov:--}" "${ft:--}" \
     "${peak:--}" "$result"
+  if [ "$result" != clean ]; then
+    tail -n 40 "$log"
+  fi
+done
+
+# Large seeds, made here: an infinite map of 65,025 one-tile chunks (TMX and
+# TMJ), and a cell list of 400,000 entries.
+python3 - "$runs" <<'SEEDS'
+import json, os, sys
+runs = sys.argv[1]
+side = 255
+for target in ('tmx', 'tmj', 'cell_list'):
+    os.makedirs(os.path.join(runs, target + '.large-seeds'), exist_ok=True)
+head = ('<map orientation="orthogonal" width="16" height="16" tilewidth="8" tileheight="8" infinite="1">'
+        '<tileset firstgid="1" name="t" tilewidth="8" tileheight="8" tilecount="255"/>'
+        '<layer name="cells" width="16" height="16"><data encoding="csv">\n')
+with open(os.path.join(runs, 'tmx.large-seeds', 'chunks.tmx'), 'w') as out:
+    out.write(head + ''.join('<chunk x="%d" y="%d" width="1" height="1">%d</chunk>\n' % (i % side, i // side, 1 + i % 200)
+                             for i in range(side * side)) + '</data></layer></map>\n')
+with open(os.path.join(runs, 'tmj.large-seeds', 'chunks.tmj'), 'w') as out:
+    json.dump({'type': 'map', 'orientation': 'orthogonal', 'width': 16, 'height': 16, 'tilewidth': 8, 'tileheight': 8,
+               'infinite': True, 'tilesets': [{'firstgid': 1, 'name': 't', 'tilecount': 255, 'tilewidth': 8,
+                                               'tileheight': 8}],
+               'layers': [{'type': 'tilelayer', 'name': 'cells', 'width': 16, 'height': 16,
+                           'chunks': [{'x': i % side, 'y': i // side, 'width': 1, 'height': 1, 'data': [1]}
+                                      for i in range(side * side)]},
+                          {'type': 'objectgroup', 'name': 'things', 'objects': [{}] * 100000}]}, out)
+with open(os.path.join(runs, 'cell_list.large-seeds', 'long.json'), 'w') as out:
+    out.write('{"cells": [' + ','.join(['{}'] * 400000) + ']}')
+SEEDS
+for target in "${large_targets[@]}"; do
+  [[ " ${targets[*]} " == *" $target "* ]] || continue
+  log="$runs/$target.large.log"
+  read -r rss malloc stack <<<"$(limits_of "$target")"
+  if (ulimit -s "$stack" && exec build/fuzz/tests/fuzz/fuzz_$target -max_total_time="$seconds" -timeout=20 \
+      -max_len=8000000 -rss_limit_mb="$rss" -malloc_limit_mb="$malloc" -print_final_stats=1 \
+      -artifact_prefix="$runs/$target-large-" "$runs/$target.large-seeds") >"$log" 2>&1; then
+    result=clean
+    passed=$((passed + 1))
+  else
+    result=FOUND
+    failed=$((failed + 1))
+  fi
+  executions=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | awk '{print $2}' || true)
+  printf '%-16s %12s %10s %8s %8s %9s  %s\n' "$target (large)" "$seconds" "${executions:--}" - - - "$result"
   if [ "$result" != clean ]; then
     tail -n 40 "$log"
   fi
