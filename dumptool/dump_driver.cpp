@@ -9,6 +9,7 @@
 #include "dumptool/strict_check.h"
 #include "dumptool/text_printer.h"
 #include "dumptool/tiled_export.h"
+#include "dumptool/write_output.h"
 #include "frame/input_file.h"
 #include "frame/output_file.h"
 #include "frame/paths.h"
@@ -337,17 +338,8 @@ int write_source(const Request& request, ByteSource& input)
                               " ATTR entries not zero, the first is " + outcome.first_nonzero_attr +
                               ", and the tools write them as 0");
     }
-    OutputFile out;
-    if (is_standard_stream(request.output)) {
-        out.use_standard_output();
-    } else if (!out.create(request.output)) {
-        return unix_error(kStatusFailed, with_reason("cannot create " + request.output, out.failure_reason()));
-    }
-    const std::string_view source = kept.text();
-    out.write(reinterpret_cast<const std::uint8_t*>(source.data()), source.size());
-    if (!out.commit()) {
-        return unix_error(kStatusFailed, with_reason("cannot write " + request.output, out.failure_reason()));
-    }
+    if (const int status = write_output_text(request.output, kept.text(), is_standard_stream(request.output)))
+        return status;
     const CommandNames names = command_names(request, outcome.header.format);
     // Beside a source on standard output, on standard error.
     std::FILE* told = is_standard_stream(request.output) ? stderr : stdout;

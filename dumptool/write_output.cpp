@@ -18,13 +18,16 @@ bool read_whole_input(ByteSource& input, std::size_t limit, std::string& bytes)
     return !input.failed && bytes.size() <= limit;
 }
 
-int write_output_text(const std::string& name, std::string_view text) { return write_output_texts({{name, text}}); }
+int write_output_text(const std::string& name, std::string_view text, bool standard_output)
+{
+    return write_output_texts({{name, text, standard_output}});
+}
 
 int write_output_texts(const std::vector<OutputText>& outputs)
 {
     std::vector<OutputBytes> written;
     for (const OutputText& output : outputs)
-        written.push_back({output.name, output.text});
+        written.push_back({output.name, output.text, output.standard_output});
     OutputFailure failure;
     if (!write_outputs_together(written, failure))
         return unix_error(kStatusFailed, with_reason((failure.creating ? "cannot create " : "cannot write ") +

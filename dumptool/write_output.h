@@ -23,13 +23,14 @@ bool read_whole_input(ByteSource& input, std::size_t limit, std::string& bytes);
 
 // 0 when written; otherwise 2, after "tiledump: cannot create NAME: WHY" or
 // "tiledump: cannot write NAME: WHY" on standard error.
-int write_output_text(const std::string& name, std::string_view text);
+int write_output_text(const std::string& name, std::string_view text, bool standard_output = false);
 
 // Several outputs of one run: every one is made and written before any is
 // put in place, so that a failure leaves all of them as they were.
 struct OutputText {
     std::string name;
     std::string_view text;
+    bool standard_output = false;  // written there, `name` only told
 };
 int write_output_texts(const std::vector<OutputText>& outputs);
 

@@ -1,5 +1,8 @@
-// What names lead to, asked before a file is opened: a directory, or one
-// existing file under two names.
+// What names lead to, asked before a file is opened: a directory, nothing
+// or a plain file, one existing file under two names (and the first output
+// that is an input), one place for a file not yet made; and the parts of a
+// name, the file one file names relative to itself, and how one file names
+// another, by the platform's rules.
 #pragma once
 
 #include <string>

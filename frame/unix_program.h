@@ -1,7 +1,8 @@
-// What the programs with Unix conventions (tiledump, mapimport) share around
-// their own work: a table of short and long option words, the help lines it
-// prints, the walk over the words, and the guard around a run. The two tools
-// of the fixed interface use scanner.h instead.
+// What the programs with Unix conventions (tiledump, mapimport, cellimport)
+// share around their own work: their exit statuses, the one way to tell an
+// error, a table of short and long option words, the help lines it prints,
+// the walk over the words, the answer to --help and --version, and the guard
+// around a run. The two tools of the fixed interface use scanner.h instead.
 #pragma once
 
 #include <cstddef>

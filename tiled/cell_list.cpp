@@ -1,6 +1,7 @@
 // The cell list through nlohmann-json.
 #include "tiled/cell_list.h"
 
+#include "frame/quoted_text.h"
 #include "tiled/json_shape.h"
 #include "tiled/tiled_map.h"
 

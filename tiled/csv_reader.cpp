@@ -1,6 +1,8 @@
 // The CSV export, line by line.
 #include "tiled/csv_reader.h"
 
+#include "frame/quoted_text.h"
+
 namespace {
 [[noreturn]] void fail(const std::string& file, long line, const std::string& what)
 {

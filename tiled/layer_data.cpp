@@ -1,6 +1,7 @@
 // Layer data: CSV, base64, and the three compressions Tiled writes.
 #include "tiled/layer_data.h"
 
+#include "frame/quoted_text.h"
 #include "tiled/tiled_map.h"
 
 #include <zlib.h>

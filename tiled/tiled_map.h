@@ -4,13 +4,12 @@
 // flattened. Gids are kept as written, flip bits included.
 #pragma once
 
-#include "frame/quoted_text.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The bits of a gid that flip or rotate its tile; the rest is the gid.

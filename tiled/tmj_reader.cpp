@@ -1,6 +1,7 @@
 // TMJ and TSJ, key by key.
 #include "tiled/tmj_reader.h"
 
+#include "frame/quoted_text.h"
 #include "tiled/json_shape.h"
 #include "tiled/layer_data.h"
 

@@ -1,6 +1,7 @@
 // TMX and TSX, element by element.
 #include "tiled/tmx_reader.h"
 
+#include "frame/quoted_text.h"
 #include "tiled/layer_data.h"
 
 #include <pugixml.hpp>

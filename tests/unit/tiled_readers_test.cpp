@@ -1,6 +1,7 @@
 // The Tiled readers on small texts in memory: base64, layer data, the CSV
 // export (flips, byte-order mark, end-of-file byte, the bound on what is
 // kept), TMX and TMJ (groups, external tilesets, numbers), quoted text.
+#include "frame/quoted_text.h"
 #include "tiled/csv_reader.h"
 #include "tiled/layer_data.h"
 #include "tiled/map_reader.h"
