@@ -2,7 +2,7 @@
 #include "tiled/cell_list.h"
 
 #include "frame/quoted_text.h"
-#include "tiled/json_shape.h"
+#include "tiled/json_bounded.h"
 #include "tiled/tiled_map.h"
 
 #include <nlohmann/json.hpp>
@@ -65,18 +65,18 @@ namespace {
 
 std::vector<ListedCell> read_cell_list(std::string_view bytes, const std::string& file_name)
 {
-    // Nested no deeper than a list is written, and no longer than a map
-    // indexes, both known before the document is built.
-    const JsonShape shape =
-        json_shape(bytes, 3, file_name, "not a cell list: JSON nested deeper than a list is", "cells");
-    if (shape.well_formed && shape.listed > kLargestCellList)
-        too_many_cells(shape.listed, file_name);
+    // Nested no deeper than a list is written, and no longer kept than a
+    // map indexes: a longer list is counted as it is read, not built.
     json root;
+    std::size_t listed = 0;
     try {
-        root = json::parse(bytes.begin(), bytes.end());
+        root = parse_bounded_json(bytes, {3, "cells", kLargestCellList}, file_name,
+                                  "not a cell list: JSON nested deeper than a list is", &listed);
     } catch (const json::exception& error) {
         fail(file_name, std::string("not a cell list: ") + error.what());
     }
+    if (listed > kLargestCellList)
+        too_many_cells(listed, file_name);
     if (!root.is_object() || !root.contains("cells") || !root["cells"].is_array())
         fail(file_name, "not a cell list: no \"cells\" array");
     const json& entries = root["cells"];

@@ -2,7 +2,7 @@
 #include "tiled/tmj_reader.h"
 
 #include "frame/quoted_text.h"
-#include "tiled/json_shape.h"
+#include "tiled/json_bounded.h"
 #include "tiled/layer_data.h"
 
 #include <nlohmann/json.hpp>
@@ -21,9 +21,9 @@ constexpr int kDeepestJson = 2 * kDeepestGroups + 16;
 
 json parsed(std::string_view bytes, const std::string& file_name)
 {
-    json_shape(bytes, kDeepestJson, file_name, "JSON nested more than " + std::to_string(kDeepestJson) + " deep");
     try {
-        return json::parse(bytes.begin(), bytes.end());
+        return parse_bounded_json(bytes, {kDeepestJson}, file_name,
+                                  "JSON nested more than " + std::to_string(kDeepestJson) + " deep");
     } catch (const json::parse_error& error) {
         const std::size_t at = error.byte > 0 ? error.byte - 1 : 0;
         throw TiledError(file_name, line_at(bytes, at), "not well-formed JSON: " + std::string(error.what()));
