@@ -137,10 +137,10 @@ bool cells_of(const Request& request, std::vector<TiledTileset>& tilesets, std::
 // The files read: no output may be one of them, nor the depfile the output.
 bool outputs_collide(const Request& request, const std::vector<std::string>& inputs)
 {
-    std::string output;
-    std::string input;
-    if (output_over_input({request.output, request.depfile}, inputs, output, input)) {
-        unix_error(kStatusFailed, output + " is " + input + " itself: it would be replaced");
+    const std::string refusal =
+        output_over_input({{request.output, "the description"}, {request.depfile, "the depfile"}}, inputs);
+    if (!refusal.empty()) {
+        unix_error(kStatusFailed, refusal);
         return true;
     }
     if (!request.depfile.empty() && same_output_place(request.depfile, request.output)) {

@@ -368,14 +368,14 @@ int list(const Request& request, ByteSource& input)
 int run_request(const Request& request)
 {
     // Creating the output would empty the input before it is read.
-    if ((request.source || request.tiled || request.png || request.c_array) && !is_standard_stream(request.output) &&
-        !is_standard_stream(request.file) && same_existing_file(request.file, request.output)) {
+    if (request.source || request.tiled || request.png || request.c_array) {
         const char* made = request.source  ? "the source"
                            : request.tiled ? "the map"
                            : request.png   ? "the picture"
                                            : "the C array";
-        return unix_error(kStatusFailed,
-                          request.output + " is " + request.file + " itself: " + made + " would replace it");
+        const std::string refusal = output_over_input({{request.output, made}}, {request.file});
+        if (!refusal.empty())
+            return unix_error(kStatusFailed, refusal);
     }
     InputFile input;
     if (is_standard_stream(request.file))

@@ -9,8 +9,9 @@
 
 bool read_image_file(const std::string& name, const std::string& described, const std::string& output, RgbaImage& image)
 {
-    if (same_existing_file(name, output)) {
-        unix_error(kStatusFailed, output + " is " + name + " itself: the picture would replace it");
+    const std::string refusal = output_over_input({{output, "the picture"}}, {name});
+    if (!refusal.empty()) {
+        unix_error(kStatusFailed, refusal);
         return false;
     }
     // No larger than the largest image that may be decoded (an encoded

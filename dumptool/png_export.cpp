@@ -312,10 +312,10 @@ int report_cells_past_image(const PngRequest& request, const MapCells& map, cons
 
 int export_png(const PngRequest& request, ByteSource& input)
 {
-    for (const std::string& source : {request.tileset, request.cell_list, request.cells})
-        if (!source.empty() && same_existing_file(source, request.output))
-            return unix_error(kStatusFailed,
-                              request.output + " is " + source + " itself: the picture would replace it");
+    const std::string refusal =
+        output_over_input({{request.output, "the picture"}}, {request.tileset, request.cell_list, request.cells});
+    if (!refusal.empty())
+        return unix_error(kStatusFailed, refusal);
     std::unique_ptr<SheetTiles> sheet;
     std::unique_ptr<ListedSheets> listed;
     if (!request.tileset.empty() && !(sheet = load_sheet(request.tileset, request.output)))

@@ -151,16 +151,17 @@ int export_tiled(const TiledRequest& request, ByteSource& input)
     const bool json = ends_with(request.output, ".tmj") || ends_with(request.output, ".json");
     if (!json && !ends_with(request.output, ".tmx"))
         return unix_error(kStatusFailed, "--tiled writes OUT.tmx, OUT.tmj or OUT.json, not " + request.output);
-    for (const std::string& tileset : {request.tileset, request.attr_tileset, request.cell_list})
-        if (!tileset.empty() && same_existing_file(tileset, request.output))
-            return unix_error(kStatusFailed, request.output + " is " + tileset + " itself: the map would replace it");
     const bool generate = request.tileset.empty() && request.cell_list.empty();
     const GeneratedTileset generated = generated_names(request);
+    std::vector<LabelledOutput> made_files = {{request.output, "the map"}};
     if (generate)
-        for (const std::string& name : {generated.tsx, generated.png, generated.attr_tsx})
-            for (const std::string& other : {request.file, request.attr_tileset})
-                if (!other.empty() && same_existing_file(other, name))
-                    return unix_error(kStatusFailed, name + " would replace " + other);
+        made_files.insert(made_files.end(), {{generated.tsx, "the numbered tileset"},
+                                             {generated.png, "the numbered tileset's image"},
+                                             {generated.attr_tsx, "the numbered ATTR tileset"}});
+    const std::string refusal =
+        output_over_input(made_files, {request.file, request.tileset, request.attr_tileset, request.cell_list});
+    if (!refusal.empty())
+        return unix_error(kStatusFailed, refusal);
     TiledExport made;
     std::copy(std::begin(request.flip_bits), std::end(request.flip_bits), std::begin(made.flip_bits));
     // Without any tileset named, the ATTR values are numbered as the cells.

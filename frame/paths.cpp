@@ -15,20 +15,16 @@ bool is_plain_file(const std::string& name) { return os::what_name_holds(name) =
 
 bool same_existing_file(const std::string& first, const std::string& second) { return os::same_file(first, second); }
 
-bool output_over_input(const std::vector<std::string>& outputs, const std::vector<std::string>& inputs,
-                       std::string& output, std::string& input)
+std::string output_over_input(const std::vector<LabelledOutput>& outputs, const std::vector<std::string>& inputs)
 {
-    for (const std::string& out : outputs) {
-        if (out.empty() || out == "-")
+    for (const LabelledOutput& out : outputs) {
+        if (out.name.empty() || out.name == "-")
             continue;
         for (const std::string& in : inputs)
-            if (in != "-" && os::same_file(in, out)) {
-                output = out;
-                input = in;
-                return true;
-            }
+            if (!in.empty() && in != "-" && os::same_file(in, out.name))
+                return out.name + " is " + in + " itself: " + out.what + " would replace it";
     }
-    return false;
+    return "";
 }
 
 bool same_output_place(const std::string& first, const std::string& second)

@@ -20,11 +20,17 @@ bool is_plain_file(const std::string& name);
 // path to it, a symbolic or a hard link (the files' identity is compared).
 bool same_existing_file(const std::string& first, const std::string& second);
 
-// The first of `outputs` that is one existing file with one of `inputs`,
-// into `output` and `input`; false when none is. Empty names and "-" (a
-// standard stream) lead to no file.
-bool output_over_input(const std::vector<std::string>& outputs, const std::vector<std::string>& inputs,
-                       std::string& output, std::string& input);
+// An output of a run and what it is, as the refusal below names it.
+struct LabelledOutput {
+    std::string name;
+    const char* what;  // "the picture"
+};
+
+// The one check of a run's outputs against what it reads: the refusal of
+// the first output that is one existing file with one of `inputs` ("o.png
+// is t.png itself: the picture would replace it"), or empty when none is.
+// Empty names and "-" (a standard stream) lead to no file.
+std::string output_over_input(const std::vector<LabelledOutput>& outputs, const std::vector<std::string>& inputs);
 
 // True when two output names would make or replace one file: one existing
 // file, or one place for a file not yet made (./x and x, sub/../x; X and x

@@ -219,10 +219,13 @@ bool cel_cells(const std::string& name, CelCells& cells)
 // one file: refused first.
 bool names_collide(const Request& request, const std::string& output, const FilesRead& read)
 {
-    std::string out;
-    std::string in;
-    if (output_over_input({output, request.raw, request.depfile, request.cell_list}, read, out, in)) {
-        unix_error(kStatusFailed, out + " is " + in + " itself: it would be replaced");
+    const std::string refusal = output_over_input({{output, "the BGD file"},
+                                                   {request.raw, "the raw array"},
+                                                   {request.depfile, "the depfile"},
+                                                   {request.cell_list, "the cell list"}},
+                                                  read);
+    if (!refusal.empty()) {
+        unix_error(kStatusFailed, refusal);
         return true;
     }
     if (!request.raw.empty() && (request.raw == "-" ? output == "-" : same_output_place(request.raw, output))) {
