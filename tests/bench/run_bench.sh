@@ -230,9 +230,9 @@ small_tmj=$(instructions "$mapimport" -q -o map1.bgd map1.tmj)
 report "mapimport instructions/byte, 65025 one-tile chunks tmx" \
   "$(per_byte "$(instructions "$mapimport" -q -o chunks.bgd chunks.tmx)" "$small_tmx" "$(size_of chunks.tmx)")" 200
 report "mapimport instructions/byte, 65025 one-tile chunks tmj" \
-  "$(per_byte "$(instructions "$mapimport" -q -o chunks.bgd chunks.tmj)" "$small_tmj" "$(size_of chunks.tmj)")" 700
+  "$(per_byte "$(instructions "$mapimport" -q -o chunks.bgd chunks.tmj)" "$small_tmj" "$(size_of chunks.tmj)")" 400
 report "mapimport instructions/byte, 400000 objects tmj" \
-  "$(per_byte "$(instructions "$mapimport" -q -o objects.bgd objects.tmj)" "$small_tmj" "$(size_of objects.tmj)")" 800
+  "$(per_byte "$(instructions "$mapimport" -q -o objects.bgd objects.tmj)" "$small_tmj" "$(size_of objects.tmj)")" 400
 report "tiledump --tiled instructions/byte, a cell list of 400000" \
   "$(per_byte "$(instructions "$tiledump" --tiled -o list.tmx --cell-list long-list.json random.bgd)" 0 \
     "$(size_of long-list.json)")" 250
