@@ -56,7 +56,7 @@ int tell_cell_faults(const PngRequest& request, const std::vector<CellPlace>& pl
 int export_cel_png(const PngRequest& request, const DumpHeader& header, const std::vector<CellPlace>& places)
 {
     if (request.image.empty() || !request.tileset.empty() || !request.cell_list.empty() || !request.cells.empty() ||
-        request.attr || request.flip_bits[0] >= 0)
+        request.attr || request.flip_bits.keeps())
         return unix_error(kStatusFailed,
                           request.file + " is a CEL file: --png draws its cells over --image IMAGE.png, alone");
     const unsigned width = tw_cel_cell_width(header.bytes);

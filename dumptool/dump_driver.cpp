@@ -139,7 +139,8 @@ struct Request {
     bool name_given = false;
     std::string tileset;
     std::string attr_tileset;
-    std::string flip_bits;
+    std::string flip_bits_text;
+    FlipBits flip_bits;  // parsed once, with the other options
     std::string cell_list;
     std::string keep_tilesets;
     std::string image;
@@ -199,7 +200,7 @@ void take_option(Action action, const char* value, Request& request)
         break;
     case Action::tileset: request.tileset = value; break;
     case Action::attr_tileset: request.attr_tileset = value; break;
-    case Action::flip_bits: request.flip_bits = value; break;
+    case Action::flip_bits: request.flip_bits_text = value; break;
     case Action::cell_list: request.cell_list = value; break;
     case Action::keep_tilesets: request.keep_tilesets = value; break;
     case Action::image: request.image = value; break;
@@ -271,9 +272,8 @@ bool parse(int argc, const char* const* argv, Request& request)
                                 (request.cells.empty() ? "--image" : "--cells") +
                                 " do not go together: a picture is drawn from one of them");
     }
-    int flip_bits[kFlipFlagCount];
-    if ((request.given & bit(Action::flip_bits)) && !parse_flip_bits(request.flip_bits, flip_bits)) {
-        return unix_usage_error(flip_bits_misused(request.flip_bits));
+    if ((request.given & bit(Action::flip_bits)) && !FlipBits::parse(request.flip_bits_text, request.flip_bits)) {
+        return unix_usage_error(flip_bits_misused(request.flip_bits_text));
     }
     if (!request.count.empty() && !count_of(request.count)) {
         return unix_usage_error("--count takes a number of cells from 1 to 65535, not " + request.count);
@@ -391,21 +391,14 @@ int run_request(const Request& request)
         return run_check(CheckRequest{request.file, request.description, count_of(request.count), request.cells,
                                       request.attr_zero, request.quiet},
                          source.bytes);
-    int flip_bits[kFlipFlagCount] = {-1, -1, -1};
-    if (request.given & bit(Action::flip_bits))
-        parse_flip_bits(request.flip_bits, flip_bits);  // checked with the options
-    if (request.png) {
-        PngRequest png{request.file,  request.output, request.tileset, request.cell_list,
-                       request.cells, request.image,  request.attr};
-        std::copy(std::begin(flip_bits), std::end(flip_bits), std::begin(png.flip_bits));
-        return export_png(png, source.bytes);
-    }
-    if (request.tiled) {
-        TiledRequest tiled{request.file,         request.output,    request.tileset,
-                           request.attr_tileset, request.cell_list, request.keep_tilesets};
-        std::copy(std::begin(flip_bits), std::end(flip_bits), std::begin(tiled.flip_bits));
-        return export_tiled(tiled, source.bytes);
-    }
+    if (request.png)
+        return export_png(PngRequest{request.file, request.output, request.tileset, request.cell_list, request.cells,
+                                     request.image, request.attr, request.flip_bits},
+                          source.bytes);
+    if (request.tiled)
+        return export_tiled(TiledRequest{request.file, request.output, request.tileset, request.attr_tileset,
+                                         request.cell_list, request.keep_tilesets, request.flip_bits},
+                            source.bytes);
     return request.source ? write_source(request, source.bytes) : list(request, source.bytes);
 }
 

@@ -59,27 +59,24 @@ private:
 };
 
 // Each position's flips, from the bits --flip-bits names in its ATTR entry.
-std::vector<std::uint8_t> flips_of(const std::vector<std::uint16_t>& attr, const int (&flip_bits)[kFlipFlagCount])
+std::vector<std::uint8_t> flips_of(const std::vector<std::uint16_t>& attr, const FlipBits& flip_bits)
 {
     static constexpr std::uint8_t kDrawnAs[kFlipFlagCount] = {kDrawFlipHorizontal, kDrawFlipVertical,
                                                               kDrawFlipDiagonal};
     std::vector<std::uint8_t> flips(attr.size(), 0);
     for (std::size_t at = 0; at < attr.size(); ++at)
         for (int flag = 0; flag < kFlipFlagCount; ++flag)
-            if (attr[at] & (1u << flip_bits[flag]))
+            if (attr[at] & (1u << flip_bits.bit(flag)))
                 flips[at] |= kDrawnAs[flag];
     return flips;
 }
 
 // The ATTR values as --attr shows them: without the bits of the flips.
-AttrValues attr_values_of(const PictureInput& input, const int (&flip_bits)[kFlipFlagCount])
+AttrValues attr_values_of(const PictureInput& input, const FlipBits& flip_bits)
 {
     AttrValues values;
     values.digits = (tw_flags(input.header.bytes) & TW_FLAG_ATL) ? 4 : 2;
-    unsigned flips = 0;
-    for (int flag = 0; flag < kFlipFlagCount; ++flag)
-        if (flip_bits[flag] >= 0)
-            flips |= 1u << flip_bits[flag];
+    const std::uint32_t flips = flip_bits.attr_mask();
     for (const std::uint16_t value : input.attr)
         values.values.push_back(static_cast<std::uint16_t>(value & ~flips));
     return values;
@@ -89,7 +86,7 @@ AttrValues attr_values_of(const PictureInput& input, const int (&flip_bits)[kFli
 // message.
 int refuse_undrawable_flips(const PngRequest& request, const MapCells& map, const TileSource& tiles)
 {
-    if (request.flip_bits[0] < 0)
+    if (!request.flip_bits.keeps())
         return 0;
     const bool diagonal = std::any_of(map.flips.begin(), map.flips.end(),
                                       [](std::uint8_t flips) { return (flips & kDrawFlipDiagonal) != 0; });
@@ -324,7 +321,7 @@ int export_png(const PngRequest& request, ByteSource& input)
         return kStatusFailed;
 
     PictureInput read;
-    PictureReader reader(read, request.attr || request.flip_bits[0] >= 0);
+    PictureReader reader(read, request.attr || request.flip_bits.keeps());
     const DumpOutcome outcome = read_dump(input, reader);
     if (outcome.status == DumpStatus::unreadable)
         return unix_error(kStatusFailed, request.file + " " + outcome.problem);
@@ -343,7 +340,7 @@ int export_png(const PngRequest& request, ByteSource& input)
     const std::string flips_unread = flip_bits_refusal(outcome.header, !read.attr.empty(), request.flip_bits);
     if (!flips_unread.empty())
         return unix_error(kStatusRefused, request.file + " cannot be shown: " + flips_unread);
-    if (request.flip_bits[0] >= 0)
+    if (request.flip_bits.keeps())
         map.flips = flips_of(read.attr, request.flip_bits);
 
     std::unique_ptr<CellTiles> cut;

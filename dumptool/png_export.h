@@ -8,6 +8,7 @@
 // cannot be shown; 2 a file that cannot be read or written).
 #pragma once
 
+#include "tiled/flip_bits.h"
 #include "tiled/tiled_map.h"
 
 #include "frame/byte_source.h"
@@ -22,9 +23,9 @@ struct PngRequest {
     std::string cells;      // or the map's CEL file, whose cells' u, v cut `image`
     std::string image;      // the image the cells cut (a CEL file's, or the map's with `cells`)
     bool attr = false;      // the ATTR values laid over the map
-    // --flip-bits: the ATTR bits of each position's flips, by FlipFlag; -1
-    // when the flips are not drawn.
-    int flip_bits[kFlipFlagCount] = {-1, -1, -1};
+    // --flip-bits: the ATTR bits of each position's flips; off when the
+    // flips are not drawn.
+    FlipBits flip_bits;
 };
 
 int export_png(const PngRequest& request, ByteSource& input);

@@ -163,7 +163,7 @@ int export_tiled(const TiledRequest& request, ByteSource& input)
     if (!refusal.empty())
         return unix_error(kStatusFailed, refusal);
     TiledExport made;
-    std::copy(std::begin(request.flip_bits), std::end(request.flip_bits), std::begin(made.flip_bits));
+    made.flip_bits = request.flip_bits;
     // Without any tileset named, the ATTR values are numbered as the cells.
     const bool generate_attr = generate && request.attr_tileset.empty();
     if (generate)

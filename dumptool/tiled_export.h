@@ -4,6 +4,7 @@
 // read or written).
 #pragma once
 
+#include "tiled/flip_bits.h"
 #include "tiled/tiled_map.h"
 
 #include "frame/byte_source.h"
@@ -20,9 +21,9 @@ struct TiledRequest {
     // file or link has its name (the extension's Open); empty: OUT's stem,
     // replaced.
     std::string keep_tilesets;
-    // --flip-bits: the ATTR bits written back as each gid's flags, by
-    // FlipFlag; -1 when the ATTR entries are written as they are.
-    int flip_bits[kFlipFlagCount] = {-1, -1, -1};
+    // --flip-bits: the ATTR bits written back as each gid's flags; off when
+    // the ATTR entries are written as they are.
+    FlipBits flip_bits;
 };
 
 int export_tiled(const TiledRequest& request, ByteSource& input);

@@ -17,9 +17,8 @@ public:
         const unsigned flags = tw_flags(header.bytes);
         map.properties["att"] = (flags & TW_FLAG_ATT) ? "true" : "false";
         map.properties["atl"] = (flags & TW_FLAG_ATL) ? "16" : "8";
-        if (into_.flip_bits[0] >= 0)
-            map.properties["flip_bits"] = std::to_string(into_.flip_bits[0]) + "," +
-                                          std::to_string(into_.flip_bits[1]) + "," + std::to_string(into_.flip_bits[2]);
+        if (into_.flip_bits.keeps())
+            map.properties["flip_bits"] = into_.flip_bits.text();
         into_.cells.first_gid = 1;
         if (into_.listed.empty())
             map.tilesets.push_back(into_.cells);
@@ -61,11 +60,11 @@ public:
     {
         // The map comes before its ATTR block: the tile is known. A blank
         // has no gid to carry flags, so its entry keeps every bit.
-        if (into_.flip_bits[0] >= 0 && index < cells_.gids.size() && cells_.gids[index] != 0) {
+        if (into_.flip_bits.keeps() && index < cells_.gids.size() && cells_.gids[index] != 0) {
             for (int flag = 0; flag < kFlipFlagCount; ++flag)
-                if (value & (1u << into_.flip_bits[flag])) {
+                if (value & (1u << into_.flip_bits.bit(flag))) {
                     cells_.gids[index] |= kGidFlagOf[flag];
-                    value &= ~(1u << into_.flip_bits[flag]);
+                    value &= ~(1u << into_.flip_bits.bit(flag));
                 }
         }
         attr_values_.push_back(value);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "dumptool/dump_reader.h"
+#include "tiled/flip_bits.h"
 #include "tiled/tiled_map.h"
 
 #include <memory>
@@ -27,7 +28,7 @@ struct TiledExport {
     bool has_attr_block = false;  // the map has ATTR entries at all
     // The ATTR bits that go back into the gids as their flags (by FlipFlag),
     // or -1: what is left of an ATTR entry goes to the ATTR layer.
-    int flip_bits[kFlipFlagCount] = {-1, -1, -1};
+    FlipBits flip_bits;
 };
 
 std::unique_ptr<DumpPrinter> make_tiled_printer(TiledExport& into);

@@ -5,7 +5,6 @@
 #include "frame/output_file.h"
 #include "frame/unix_program.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
@@ -48,15 +47,14 @@ int refuse_unshowable_map(const std::string& file, const DumpOutcome& outcome, c
     return 0;
 }
 
-std::string flip_bits_refusal(const DumpHeader& header, bool has_attr, const int (&flip_bits)[kFlipFlagCount])
+std::string flip_bits_refusal(const DumpHeader& header, bool has_attr, const FlipBits& flip_bits)
 {
-    if (flip_bits[0] < 0)
+    if (!flip_bits.keeps())
         return "";
     if (!has_attr)
         return "--flip-bits reads the flips from its ATTR entries, and it has none";
     const bool wide = (tw_flags(header.bytes) & TW_FLAG_ATL) != 0;
-    if (!wide && *std::max_element(flip_bits, flip_bits + kFlipFlagCount) >= 8)
-        return "--flip-bits " + std::to_string(flip_bits[0]) + "," + std::to_string(flip_bits[1]) + "," +
-               std::to_string(flip_bits[2]) + " reads bits past its 8-bit ATTR entries";
+    if (!wide && flip_bits.needs_16_bits())
+        return "--flip-bits " + flip_bits.text() + " reads bits past its 8-bit ATTR entries";
     return "";
 }

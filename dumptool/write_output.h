@@ -6,6 +6,7 @@
 #include "dumptool/dump_reader.h"
 #include "frame/byte_source.h"
 #include "frame/unix_program.h"
+#include "tiled/flip_bits.h"
 #include "tiled/tiled_map.h"
 
 #include <cstddef>
@@ -37,10 +38,10 @@ int write_output_texts(const std::vector<OutputText>& outputs);
 // 0 when `outcome` is a BGD map that can be shown; otherwise, after a message naming `file`, 2 for
 // an unreadable file or a CEL file (`cel_refusal` says what the export
 // takes) and `unshown` for a map with findings.
-// Why --flip-bits (bits in `flip_bits`, -1 when not given) cannot read the
+// Why --flip-bits (off when not given) cannot read the
 // flips of a map, for --png and --tiled: it has no ATTR entries, or they are
 // 8 bits and a flip's bit is past them. Empty when it can.
-std::string flip_bits_refusal(const DumpHeader& header, bool has_attr, const int (&flip_bits)[kFlipFlagCount]);
+std::string flip_bits_refusal(const DumpHeader& header, bool has_attr, const FlipBits& flip_bits);
 
 int refuse_unshowable_map(const std::string& file, const DumpOutcome& outcome, const std::string& cel_refusal,
                           int unshown);

@@ -227,16 +227,14 @@ std::vector<std::uint32_t> attr_from_property(const std::vector<PlacedTile>& til
 void add_flip_bits(const std::vector<PlacedTile>& tiles, const ImportOptions& options, long width,
                    std::vector<std::uint32_t>& attr)
 {
-    std::uint32_t mask = 0;
-    for (int bit : options.flip_bits)
-        mask |= 1u << bit;
+    const std::uint32_t mask = options.flip_bits.attr_mask();
     for (std::size_t at = 0; at < tiles.size(); ++at) {
         if (attr[at] & mask)
             refuse("the ATTR entry " + std::to_string(attr[at]) + " at " + position(at, width) +
                    " has a bit that --flip-bits gives to a flip");
         for (int flag = 0; flag < kFlipFlagCount; ++flag)
             if (tiles[at].flags & kGidFlagOf[flag])
-                attr[at] |= 1u << options.flip_bits[flag];
+                attr[at] |= 1u << options.flip_bits.bit(flag);
     }
 }
 
@@ -350,17 +348,14 @@ ImportedMap layout_of(const TiledMap& map, const ImportOptions& options)
     imported.cell_width = options.cell_width ? options.cell_width : static_cast<unsigned>(map.tile_width);
     imported.cell_height = options.cell_height ? options.cell_height : static_cast<unsigned>(map.tile_height);
     flags_from_properties(map, imported);
-    if (!options.attr_layer.empty() || !options.attr_property.empty() || options.keeps_flips())
+    if (!options.attr_layer.empty() || !options.attr_property.empty() || options.flip_bits.keeps())
         imported.att = true;
-    const bool flips_need_16_bits =
-        options.keeps_flips() && *std::max_element(options.flip_bits, options.flip_bits + kFlipFlagCount) >= 8;
     // As --atl 8 with such bits is a usage error, so is the map's own atl 8.
     const auto atl = map.properties.find("atl");
-    if (flips_need_16_bits && options.atl == 0 && atl != map.properties.end() && atl->second == "8")
-        refuse("the map property atl is 8, and the flip bits " + std::to_string(options.flip_bits[0]) + "," +
-               std::to_string(options.flip_bits[1]) + "," + std::to_string(options.flip_bits[2]) +
+    if (options.flip_bits.needs_16_bits() && options.atl == 0 && atl != map.properties.end() && atl->second == "8")
+        refuse("the map property atl is 8, and the flip bits " + options.flip_bits.text() +
                " need 16-bit ATTR entries (--atl 16 sets them)");
-    if (flips_need_16_bits)
+    if (options.flip_bits.needs_16_bits())
         imported.wide_attr = true;
     else if (options.atl != 0)
         imported.wide_attr = options.atl == 16;
@@ -428,9 +423,9 @@ ImportOptions with_map_flip_bits(const TiledMap& map, const ImportOptions& given
 {
     ImportOptions options = given;
     const auto named = map.properties.find("flip_bits");
-    if (options.keeps_flips() || named == map.properties.end())
+    if (options.flip_bits.keeps() || named == map.properties.end())
         return options;
-    if (!parse_flip_bits(named->second, options.flip_bits))
+    if (!FlipBits::parse(named->second, options.flip_bits))
         refuse("the map property flip_bits is " + in_quotes(named->second) +
                "; it is H,V,D, three different bits from 0 to 15");
     return options;
@@ -448,7 +443,7 @@ ImportedMap import_bgd(const TiledMap& map, const ImportOptions& given)
     ImportedMap imported = layout_of(map, options);
     imported.layer = cells.name;
 
-    const std::vector<PlacedTile> tiles = placed_tiles(map, cells, options.keeps_flips());
+    const std::vector<PlacedTile> tiles = placed_tiles(map, cells, options.flip_bits.keeps());
     imported.raw = options.lists_cells ? listed_cell_indexes(tiles, cells, imported)
                                        : cell_indexes_of(tiles, cells.width, imported.blanks);
     std::vector<std::uint32_t> attr(cells.gids.size(), 0);
@@ -460,7 +455,7 @@ ImportedMap import_bgd(const TiledMap& map, const ImportOptions& given)
         check_property_exists(map, options.attr_property);
         attr = attr_from_property(tiles, options.attr_property);
     }
-    if (options.keeps_flips())
+    if (options.flip_bits.keeps())
         add_flip_bits(tiles, options, cells.width, attr);
     if (imported.att)
         check_attr_width(attr, imported.wide_attr, cells.width);

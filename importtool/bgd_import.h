@@ -4,6 +4,7 @@
 #pragma once
 
 #include "tiled/cell_list.h"
+#include "tiled/flip_bits.h"
 #include "tiled/tiled_map.h"
 
 #include <cstdint>
@@ -19,15 +20,14 @@ struct ImportOptions {
     std::string attr_layer;     // a layer whose local ids are the ATTR entries
     std::string attr_property;  // or a bool, int or whole float property of the cells' tiles
     int atl = 0;                // 8 or 16; 0 when not given
-    // --flip-bits: the ATTR bit (0 to 15) of each flag, by FlipFlag; -1
-    // when the flags are not kept (and a flipped tile is refused).
-    int flip_bits[kFlipFlagCount] = {-1, -1, -1};
+    // --flip-bits: the ATTR bits of the flags; off, and a flipped tile is
+    // refused, when not given.
+    FlipBits flip_bits;
     // The BGD's cell size; 0: the map's tile size (32 for Tiled's CSV export).
     unsigned cell_width = 0;
     unsigned cell_height = 0;
     // --cell-list: the tiles the layer uses numbered from 0, in gid order.
     bool lists_cells = false;
-    bool keeps_flips() const { return flip_bits[0] >= 0; }
 };
 
 struct ImportedMap {

@@ -134,10 +134,9 @@ bool number_in(const std::string& text, unsigned low, unsigned high, unsigned& v
 bool parse_numbers(Request& request)
 {
     ImportOptions& import = request.import;
-    if (request.flip_bits_given && !parse_flip_bits(request.flip_bits, import.flip_bits))
+    if (request.flip_bits_given && !FlipBits::parse(request.flip_bits, import.flip_bits))
         return usage_error(flip_bits_misused(request.flip_bits));
-    if (import.keeps_flips() && import.atl == 8 &&
-        *std::max_element(import.flip_bits, import.flip_bits + kFlipFlagCount) >= 8)
+    if (import.flip_bits.needs_16_bits() && import.atl == 8)
         return usage_error("--flip-bits " + request.flip_bits + " needs 16-bit ATTR entries, not --atl 8");
     const std::pair<const std::string&, unsigned&> sizes[] = {{request.cell_width, import.cell_width},
                                                               {request.cell_height, import.cell_height}};

@@ -1,43 +1,8 @@
-// The tileset of a gid; the bits that keep its flags.
+// The tileset of a gid.
 #include "tiled/tiled_map.h"
 
 #include <cmath>
 #include <cstdlib>
-
-namespace {
-bool bit_number(const std::string& text, int& bit)
-{
-    if (text.empty() || text.size() > 2 || text.find_first_not_of("0123456789") != std::string::npos)
-        return false;
-    bit = std::stoi(text);
-    return bit <= 15;
-}
-}  // namespace
-
-std::string flip_bits_misused(const std::string& text)
-{
-    return "--flip-bits takes three different bits from 0 to 15, as H,V,D: not " + (text.empty() ? "\"\"" : text);
-}
-
-bool parse_flip_bits(const std::string& text, int (&bits)[kFlipFlagCount])
-{
-    std::size_t from = 0;
-    for (int flag = 0; flag < kFlipFlagCount; ++flag) {
-        const bool last = flag == kFlipFlagCount - 1;
-        const std::size_t comma = text.find(',', from);
-        if ((comma == std::string::npos) != last)
-            return false;
-        int bit = 0;
-        if (!bit_number(text.substr(from, last ? std::string::npos : comma - from), bit))
-            return false;
-        for (int earlier = 0; earlier < flag; ++earlier)
-            if (bits[earlier] == bit)
-                return false;
-        bits[flag] = bit;
-        from = comma + 1;
-    }
-    return true;
-}
 
 const TiledTileset* tileset_from(const TiledMap& map, std::uint32_t gid)
 {

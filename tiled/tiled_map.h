@@ -21,12 +21,6 @@ enum FlipFlag { kFlipHorizontal, kFlipVertical, kFlipDiagonal, kFlipFlagCount };
 constexpr std::uint32_t kGidFlagOf[kFlipFlagCount] = {0x80000000u, 0x40000000u, 0x20000000u};
 constexpr std::uint32_t kGidHexagonalFlag = 0x10000000u;
 
-// "H,V,D": three different bits from 0 to 15, one for each flag; false for
-// any other text.
-bool parse_flip_bits(const std::string& text, int (&bits)[kFlipFlagCount]);
-// What a usage error says of a --flip-bits text that parse_flip_bits refuses.
-std::string flip_bits_misused(const std::string& text);
-
 // What the readers take, bounded by what a BGD map can hold and never by a
 // size that a file claims: a layer wider or higher than kLargestLayerSide
 // is read without its data (the import then refuses it by its size); a map

@@ -49,9 +49,7 @@ ImportOptions options_for(std::size_t size)
 {
     ImportOptions options;
     const int first = static_cast<int>(size % 14);
-    options.flip_bits[kFlipHorizontal] = first;
-    options.flip_bits[kFlipVertical] = first + 1;
-    options.flip_bits[kFlipDiagonal] = first + 2;
+    options.flip_bits = FlipBits(first, first + 1, first + 2);
     options.attr_property = size % 2 ? "solid" : "";
     options.cell_width = static_cast<unsigned>(1 + size % 255);
     options.cell_height = 16;
@@ -70,7 +68,7 @@ void check_with_options(const TiledMap& read, std::size_t size)
                 "the BGD file with options fails the reader's check");
         require(imported.att && imported.cell_width == options.cell_width && imported.cell_height == 16,
                 "the header does not have the options' layout");
-        require(imported.wide_attr || options.flip_bits[kFlipDiagonal] < 8, "a flip bit past 7 in 8-bit entries");
+        require(imported.wide_attr || options.flip_bits.bit(kFlipDiagonal) < 8, "a flip bit past 7 in 8-bit entries");
         for (std::uint8_t cell : imported.raw)
             require(!options.lists_cells || cell == 255 || cell < imported.cells.size(),
                     "a cell index past the cell list");

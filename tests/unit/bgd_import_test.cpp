@@ -73,13 +73,11 @@ TEST(ImportBgd, KeepsTheFlipFlagsInTheirBits)
 {
     ImportOptions options;
     options.attr_property = "solid";
-    options.flip_bits[kFlipHorizontal] = 4;
-    options.flip_bits[kFlipVertical] = 5;
-    options.flip_bits[kFlipDiagonal] = 6;
+    options.flip_bits = FlipBits(4, 5, 6);
     const ImportedMap narrow = import_bgd(map_of({layer("cells", {0x80000005u, 0x60000002u, 0xE0000001u})}), options);
     EXPECT_EQ(Bytes(narrow.bgd.begin() + 8, narrow.bgd.end()), (Bytes{4, 0, 1, 0, 0, 0, 0x12, 0x60, 0x70}));
     EXPECT_EQ(narrow.bgd[3], 0x40);
-    options.flip_bits[kFlipDiagonal] = 15;
+    options.flip_bits = FlipBits(4, 5, 15);
     const ImportedMap wide = import_bgd(map_of({layer("cells", {0x20000001u, 0, 1})}), options);
     EXPECT_EQ(Bytes(wide.bgd.begin() + 14, wide.bgd.end()), (Bytes{0, 0x80, 0, 0, 0, 0}));
     EXPECT_EQ(wide.bgd[3], 0xC0);
@@ -155,9 +153,7 @@ ImportOptions attr_property(const char* name)
 ImportOptions flips_in_bits_0_to_2(const char* name)
 {
     ImportOptions options = attr_property(name);
-    options.flip_bits[kFlipHorizontal] = 0;
-    options.flip_bits[kFlipVertical] = 1;
-    options.flip_bits[kFlipDiagonal] = 2;
+    options.flip_bits = FlipBits(0, 1, 2);
     return options;
 }
 
