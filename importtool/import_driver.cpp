@@ -10,6 +10,7 @@
 #include "importtool/bgd_import.h"
 #include "tiled/cell_list.h"
 #include "tiled/map_reader.h"
+#include "tiledfiles/tiled_files.h"
 #include "tilewright/tilewright.h"
 
 #include <algorithm>
@@ -180,12 +181,6 @@ bool parse(int argc, const char* const* argv, Request& request)
 // MAP with its extension replaced by .bgd.
 std::string default_output(const std::string& map) { return without_extension(map) + ".bgd"; }
 
-// "FILE:LINE: WHAT", or "FILE: WHAT" where no line is known.
-int report(const std::string& file, long line, const std::string& what, int status)
-{
-    return unix_error(status, file + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " + what);
-}
-
 // Every file a run reads, in order, so that no output replaces one.
 using FilesRead = std::vector<std::string>;
 
@@ -277,9 +272,7 @@ int import_map(const Request& request, FilesRead& read, FilesRead& named, Import
     const std::string map_name = request.map == "-" ? std::string("standard input") : request.map;
     read.push_back(request.map);
     if (map_read != WholeRead::read)
-        return report(map_name, 0,
-                      map_read == WholeRead::too_large ? larger_than_any("map") : with_reason("cannot be read", why),
-                      kStatusFailed);
+        return unix_error(kStatusFailed, tiled_file_unread(map_name, map_read, why, "map"));
     const std::string base = request.map == "-" ? std::string() : request.map;
     const TilesetLoader load = [&base, &read](const std::string& source, std::string& tileset, std::string& why) {
         const std::string path = name_beside(base, source);
@@ -297,13 +290,13 @@ int import_map(const Request& request, FilesRead& read, FilesRead& named, Import
             read.push_back(request.cells);
             CelCells cells;
             if (!cel_cells(request.cells, cells))
-                return report(request.cells, 0, "is no CEL file that can be read", kStatusFailed);
+                return unix_error(kStatusFailed, request.cells + ": is no CEL file that can be read");
             check_cell_indexes(imported, cells, request.cells);
         }
     } catch (const TiledError& error) {
-        return report(error.file, error.line, error.what(), kStatusFailed);
+        return tell_tiled_error(error, kStatusFailed);
     } catch (const MapRefused& refusal) {
-        return report(map_name, 0, refusal.what(), kStatusRefused);
+        return unix_error(kStatusRefused, map_name + ": " + refusal.what());
     }
     return -1;
 }
@@ -336,7 +329,7 @@ bool cell_list_text(const Request& request, const ImportedMap& imported, std::st
     try {
         text = write_cell_list(cells, request.cell_list);
     } catch (const TiledError& error) {
-        report(error.file, 0, error.what(), kStatusFailed);
+        tell_tiled_error(error, kStatusFailed);
         return false;
     }
     return true;

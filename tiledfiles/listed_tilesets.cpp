@@ -34,7 +34,7 @@ bool read_listed_tiles(const std::string& name, ListedTiles& into)
     try {
         cells = read_cell_list(bytes, name);
     } catch (const TiledError& error) {
-        unix_error(kStatusFailed, error.file + ": " + error.what());
+        tell_tiled_error(error, kStatusFailed);
         return false;
     }
     for (std::size_t i = 0; i < cells.size(); ++i) {

@@ -32,13 +32,23 @@ TiledTileset tileset_of_map(const std::string& name, std::string_view bytes, con
 }
 }  // namespace
 
+std::string tiled_file_unread(const std::string& name, WholeRead read, const std::string& why, const char* what)
+{
+    return name + ": " + (read == WholeRead::too_large ? larger_than_any(what) : with_reason("cannot be read", why));
+}
+
+int tell_tiled_error(const TiledError& error, int status)
+{
+    return unix_error(status, error.file + (error.line > 0 ? ":" + std::to_string(error.line) : std::string()) + ": " +
+                                  error.what());
+}
+
 bool read_tiled_file(const std::string& name, const char* what, std::string& bytes)
 {
     std::string why;
     const WholeRead read = read_whole_file(name, bytes, kLargestTiledFile, true, &why);
     if (read != WholeRead::read) {
-        unix_error(kStatusFailed, read == WholeRead::too_large ? name + " " + larger_than_any(what)
-                                                               : with_reason(name + " cannot be read", why));
+        unix_error(kStatusFailed, tiled_file_unread(name, read, why, what));
         return false;
     }
     return true;
@@ -59,7 +69,7 @@ bool read_tileset_file(const std::string& name, TiledTileset& tileset, std::stri
                 *image_base = name;
         }
     } catch (const TiledError& error) {
-        unix_error(kStatusFailed, error.file + ": " + error.what());
+        tell_tiled_error(error, kStatusFailed);
         return false;
     }
     return true;

@@ -53,9 +53,9 @@ TEST_P(TiledumpPngFault, SaysWhyAndLeavesNoPicture)
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(, TiledumpPngFault,
     testing::Values(
-        PngFault{"missing_tileset", {{"m.bgd", kMap}}, kDraw, 2, "tiledump: t.tsx cannot be read: No such file or directory\n"},
+        PngFault{"missing_tileset", {{"m.bgd", kMap}}, kDraw, 2, "tiledump: t.tsx: cannot be read: No such file or directory\n"},
         PngFault{"tileset_not_xml", {{"m.bgd", kMap}, {"t.tsx", "<tileset"}}, kDraw, 2,
-                 "tiledump: t.tsx: not well-formed XML"},
+                 "tiledump: t.tsx:1: not well-formed XML"},
         PngFault{"missing_image", {{"m.bgd", kMap}, {"t.tsx", tsx(kImage)}}, kDraw, 2,
                  "tiledump: img.png (the image of t.tsx) cannot be read: No such file or directory\n"},
         PngFault{"image_not_png", {{"m.bgd", kMap}, {"t.tsx", tsx(kImage)}, {"img.png", "GIF89a"}}, kDraw, 2,

@@ -71,15 +71,15 @@ TEST(ReadByName, AFifoOrADeviceIsRefusedAtOnce)
     const Case cases[] = {
         {TILEDUMP_PATH,
          {"--tiled", "-o", "o.tmx", "--cell-list", "fifo", "m.bgd"},
-         "tiledump: fifo cannot be read: not a regular file\n"},
+         "tiledump: fifo: cannot be read: not a regular file\n"},
         {TILEDUMP_PATH,
          {"--png", "-o", "o.png", "--cell-list", "/dev/zero", "m.bgd"},
-         "tiledump: /dev/zero cannot be read: not a regular file\n"},
+         "tiledump: /dev/zero: cannot be read: not a regular file\n"},
         {TILEDUMP_PATH,
          {"--png", "-o", "o.png", "--cells", "fifo", "--image", "fifo", "m.bgd"},
          "tiledump: cannot read fifo: not a regular file\n"},
-        {CELLIMPORT_PATH, {"--cell-list", "fifo"}, "cellimport: fifo cannot be read: not a regular file\n"},
-        {CELLIMPORT_PATH, {"/dev/zero"}, "cellimport: /dev/zero cannot be read: not a regular file\n"},
+        {CELLIMPORT_PATH, {"--cell-list", "fifo"}, "cellimport: fifo: cannot be read: not a regular file\n"},
+        {CELLIMPORT_PATH, {"/dev/zero"}, "cellimport: /dev/zero: cannot be read: not a regular file\n"},
     };
     for (const Case& c : cases) {
         RunOptions options;
