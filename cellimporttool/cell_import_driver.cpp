@@ -201,20 +201,9 @@ int run_request(const Request& request)
     return write_description(request, text, cells.size(), inputs, tilesets.front());
 }
 
-int run_cellimport_unguarded(int argc, const char* const* argv)
-{
-    Request request;
-    if (!parse(argc, argv, request))
-        return kStatusFailed;
-    if (answer_help_or_version(request.help, request.version, print_help, TILEWRIGHT_VERSION))
-        return kStatusDone;
-    return run_request(request);
-}
+constexpr UnixProgram<Request> kCellimport = {"cellimport", TILEWRIGHT_VERSION, parse, print_help, run_request};
 }  // namespace
 
-int run_cellimport(int argc, const char* const* argv)
-{
-    return run_guarded("cellimport", run_cellimport_unguarded, argc, argv);
-}
+int run_cellimport(int argc, const char* const* argv) { return run_unix_program(kCellimport, argc, argv); }
 
 std::vector<std::string> cellimport_option_words() { return unix_option_words(kOptions); }

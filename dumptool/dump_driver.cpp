@@ -402,20 +402,9 @@ int run_request(const Request& request)
     return request.source ? write_source(request, source.bytes) : list(request, source.bytes);
 }
 
-int run_tiledump_unguarded(int argc, const char* const* argv)
-{
-    Request request;
-    if (!parse(argc, argv, request))
-        return kStatusFailed;
-    if (answer_help_or_version(request.help, request.version, print_help, TILEWRIGHT_VERSION))
-        return kStatusDone;
-    return run_request(request);
-}
+constexpr UnixProgram<Request> kTiledump = {"tiledump", TILEWRIGHT_VERSION, parse, print_help, run_request};
 }  // namespace
 
-int run_tiledump(int argc, const char* const* argv)
-{
-    return run_guarded("tiledump", run_tiledump_unguarded, argc, argv);
-}
+int run_tiledump(int argc, const char* const* argv) { return run_unix_program(kTiledump, argc, argv); }
 
 std::vector<std::string> tiledump_option_words() { return unix_option_words(kOptions); }

@@ -26,12 +26,12 @@ bool unix_usage_error(const std::string& what)
     return false;
 }
 
-int run_guarded(const char* program, UnixRunner run, int argc, const char* const* argv)
+int run_guarded(const char* program, const std::function<int()>& run)
 {
     running_program = program;
     int status = kStatusFailed;
     try {
-        status = run(argc, argv);
+        status = run();
     } catch (const std::bad_alloc&) {
         return unix_error(kStatusFailed, "out of memory");
     } catch (const std::exception& error) {  // none is expected: told all the same

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -101,10 +102,33 @@ bool scan_unix_words(const UnixOption<Action> (&table)[N], int argc, const char*
     return true;
 }
 
-using UnixRunner = int (*)(int argc, const char* const* argv);
-
 // Runs `run` as PROGRAM (the name of every message) and returns its status.
 // Any exception ends the run with "PROGRAM: out of memory" or "PROGRAM:
 // what" on standard error and status 2, never an abort; so does a failed
 // write to standard output.
-int run_guarded(const char* program, UnixRunner run, int argc, const char* const* argv);
+int run_guarded(const char* program, const std::function<int()>& run);
+
+// A Unix program as a record, as ToolDefinition is for the two tools: its
+// name and version, how its words become a Request (which has `help` and
+// `version` flags; false after a usage error), its help, and its run.
+template <typename Request> struct UnixProgram {
+    const char* name;
+    const char* version;
+    bool (*parse)(int argc, const char* const* argv, Request& request);
+    void (*print_help)();
+    int (*run)(const Request& request);
+};
+
+// The one order of every Unix program's run, guarded: parse, answer --help
+// or --version, else run.
+template <typename Request> int run_unix_program(const UnixProgram<Request>& program, int argc, const char* const* argv)
+{
+    return run_guarded(program.name, [&]() -> int {
+        Request request;
+        if (!program.parse(argc, argv, request))
+            return kStatusFailed;
+        if (answer_help_or_version(request.help, request.version, program.print_help, program.version))
+            return kStatusDone;
+        return program.run(request);
+    });
+}

@@ -388,20 +388,9 @@ int run_request(const Request& request)
     return kStatusDone;
 }
 
-int run_mapimport_unguarded(int argc, const char* const* argv)
-{
-    Request request;
-    if (!parse(argc, argv, request))
-        return kStatusFailed;
-    if (answer_help_or_version(request.help, request.version, print_help, TILEWRIGHT_VERSION))
-        return kStatusDone;
-    return run_request(request);
-}
+constexpr UnixProgram<Request> kMapimport = {"mapimport", TILEWRIGHT_VERSION, parse, print_help, run_request};
 }  // namespace
 
-int run_mapimport(int argc, const char* const* argv)
-{
-    return run_guarded("mapimport", run_mapimport_unguarded, argc, argv);
-}
+int run_mapimport(int argc, const char* const* argv) { return run_unix_program(kMapimport, argc, argv); }
 
 std::vector<std::string> mapimport_option_words() { return unix_option_words(kOptions); }
