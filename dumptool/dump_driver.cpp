@@ -77,6 +77,46 @@ constexpr GoesWith kGoesWith[] = {
     {bit(Action::keep_tilesets), bit(Action::tiled), "--keep-tilesets goes with --tiled"},
 };
 
+// Options that do not go together: the rule of each, first one first.
+struct NotTogether {
+    unsigned one;
+    unsigned other;
+    const char* message;
+};
+constexpr NotTogether kNotTogether[] = {
+    {bit(Action::tiled), bit(Action::source), "--tiled and --source do not go together"},
+    {bit(Action::tiled), bit(Action::json), "--tiled and --json do not go together"},
+    {bit(Action::source), bit(Action::json), "--source and --json do not go together"},
+};
+// ...and those that do not, checked once each option goes with its own.
+constexpr NotTogether kNotTogetherAfterwards[] = {
+    {bit(Action::description), bit(Action::cells), "--cells checks a BGD map, not a description"},
+    {bit(Action::description), bit(Action::attr_zero), "--attr-zero checks a CEL or BGD file, not a description"},
+    {bit(Action::cell_list), bit(Action::tileset),
+     "--cell-list and --tileset do not go together: the list names the tilesets"},
+    {bit(Action::keep_tilesets), bit(Action::tileset),
+     "--keep-tilesets and --tileset do not go together: the numbered tilesets are made where no tileset is named"},
+    {bit(Action::keep_tilesets), bit(Action::cell_list),
+     "--keep-tilesets and --cell-list do not go together: the numbered tilesets are made where no tileset is named"},
+    {bit(Action::tileset), bit(Action::cells),
+     "--tileset and --cells do not go together: a picture is drawn from one of them"},
+    {bit(Action::tileset), bit(Action::image),
+     "--tileset and --image do not go together: a picture is drawn from one of them"},
+    {bit(Action::cell_list), bit(Action::cells),
+     "--cell-list and --cells do not go together: a picture is drawn from one of them"},
+    {bit(Action::cell_list), bit(Action::image),
+     "--cell-list and --image do not go together: a picture is drawn from one of them"},
+};
+
+// The first rule of `rules` that the options given break, or null.
+template <std::size_t N> const char* broken_rule(const NotTogether (&rules)[N], unsigned given)
+{
+    for (const NotTogether& rule : rules)
+        if ((given & rule.one) && (given & rule.other))
+            return rule.message;
+    return nullptr;
+}
+
 constexpr UnixOption<Action> kOptions[] = {
     {"-h", "--help", Action::help, nullptr, "print this help and end"},
     {nullptr, "--version", Action::version, nullptr, "print the version and end"},
@@ -132,11 +172,11 @@ struct Request {
     bool check = false;
     bool description = false;
     std::string count;
+    unsigned cells_counted = 0;  // --count, parsed; 0: the lines
     std::string cells;
     bool attr_zero = false;
     bool quiet = false;
     std::string name;
-    bool name_given = false;
     std::string tileset;
     std::string attr_tileset;
     std::string flip_bits_text;
@@ -146,7 +186,6 @@ struct Request {
     std::string image;
     bool attr = false;
     std::string output = "-";
-    bool output_given = false;
     std::string file;
     int files = 0;
     unsigned given = 0;  // bit(action) for each option given
@@ -194,10 +233,7 @@ void take_option(Action action, const char* value, Request& request)
     case Action::cells: request.cells = value; break;
     case Action::attr_zero: request.attr_zero = true; break;
     case Action::quiet: request.quiet = true; break;
-    case Action::name:
-        request.name = value;
-        request.name_given = true;
-        break;
+    case Action::name: request.name = value; break;
     case Action::tileset: request.tileset = value; break;
     case Action::attr_tileset: request.attr_tileset = value; break;
     case Action::flip_bits: request.flip_bits_text = value; break;
@@ -205,10 +241,7 @@ void take_option(Action action, const char* value, Request& request)
     case Action::keep_tilesets: request.keep_tilesets = value; break;
     case Action::image: request.image = value; break;
     case Action::attr: request.attr = true; break;
-    case Action::output:
-        request.output = value;
-        request.output_given = true;
-        break;
+    case Action::output: request.output = value; break;
     }
 }
 
@@ -237,54 +270,33 @@ bool parse(int argc, const char* const* argv, Request& request)
     if (request.files != 1) {
         return unix_usage_error(request.files == 0 ? "no FILE given" : "one FILE at a time");
     }
-    if ((request.source && request.json) || (request.tiled && (request.source || request.json))) {
-        return unix_usage_error(std::string(request.tiled
-                                                ? (request.source ? "--tiled and --source" : "--tiled and --json")
-                                                : "--source and --json") +
-                                " do not go together");
-    }
+    if (const char* broken = broken_rule(kNotTogether, request.given))
+        return unix_usage_error(broken);
     if (request.check + request.c_array + request.tiled + request.png + request.source + request.json > 1) {
         return unix_usage_error("--source, --json, --tiled, --png, --c-array and --check go one at a time");
     }
     for (const GoesWith& rule : kGoesWith)
         if ((request.given & rule.options) && !(request.given & rule.needs_one_of))
             return unix_usage_error(rule.message);
-    if (request.description && !request.cells.empty()) {
-        return unix_usage_error("--cells checks a BGD map, not a description");
-    }
-    if (request.description && request.attr_zero) {
-        return unix_usage_error("--attr-zero checks a CEL or BGD file, not a description");
-    }
-    if (!request.cell_list.empty() && !request.tileset.empty()) {
-        return unix_usage_error("--cell-list and --tileset do not go together: the list names the tilesets");
-    }
-    if (!request.keep_tilesets.empty() && (!request.tileset.empty() || !request.cell_list.empty())) {
-        return unix_usage_error(std::string("--keep-tilesets and ") +
-                                (request.tileset.empty() ? "--cell-list" : "--tileset") +
-                                " do not go together: the numbered tilesets are made where no tileset is named");
-    }
-    if (request.png && !request.cells.empty() && request.image.empty()) {
+    if (const char* broken = broken_rule(kNotTogetherAfterwards, request.given))
+        return unix_usage_error(broken);
+    if (request.png && (request.given & bit(Action::cells)) && !(request.given & bit(Action::image))) {
         return unix_usage_error("--png --cells needs --image PNG, the image the cells cut");
-    }
-    if (request.png && (!request.cells.empty() || !request.image.empty()) &&
-        (!request.tileset.empty() || !request.cell_list.empty())) {
-        return unix_usage_error(std::string(request.tileset.empty() ? "--cell-list" : "--tileset") + " and " +
-                                (request.cells.empty() ? "--image" : "--cells") +
-                                " do not go together: a picture is drawn from one of them");
     }
     if ((request.given & bit(Action::flip_bits)) && !FlipBits::parse(request.flip_bits_text, request.flip_bits)) {
         return unix_usage_error(flip_bits_misused(request.flip_bits_text));
     }
-    if (!request.count.empty() && !count_of(request.count)) {
+    if (request.given & bit(Action::count))
+        request.cells_counted = count_of(request.count);
+    if ((request.given & bit(Action::count)) && request.cells_counted == 0)
         return unix_usage_error("--count takes a number of cells from 1 to 65535, not " + request.count);
-    }
-    if ((request.c_array || request.png || request.tiled) && !request.output_given) {
+    if ((request.c_array || request.png || request.tiled) && !(request.given & bit(Action::output))) {
         return unix_usage_error(std::string(request.c_array ? "--c-array"
                                             : request.png   ? "--png"
                                                             : "--tiled") +
                                 " needs -o OUT");
     }
-    if (request.c_array && request.name_given && !is_usable_c_name(request.name)) {
+    if (request.c_array && (request.given & bit(Action::name)) && !is_usable_c_name(request.name)) {
         return unix_usage_error("--name " + in_quotes(request.name) +
                                 " is not a name for C and C++: letters, digits and _, not a digit first, no keyword, "
                                 "no __ and no _ before a capital");
@@ -388,7 +400,7 @@ int run_request(const Request& request)
     if (request.c_array)
         return export_c_array(CArrayRequest{request.file, request.output, request.name}, source.bytes);
     if (request.check)
-        return run_check(CheckRequest{request.file, request.description, count_of(request.count), request.cells,
+        return run_check(CheckRequest{request.file, request.description, request.cells_counted, request.cells,
                                       request.attr_zero, request.quiet},
                          source.bytes);
     if (request.png)
