@@ -305,34 +305,67 @@ int report_cells_past_image(const PngRequest& request, const MapCells& map, cons
                                           ", v " + std::to_string(place.v) + positions_counted(past) +
                                           ", drawn clear past it");
 }
-}  // namespace
+// Where a picture's tiles come from: a tileset's image or a cell list's
+// (read before the map), the cells' places in an image (once the map is
+// read), or numbered; with how many tiles it holds.
+struct TileChoice {
+    std::unique_ptr<TileSource> tiles;
+    unsigned count = 0;        // the tiles it holds; 0 when numbered
+    CellTiles* cut = nullptr;  // the cells', for the places past the image
+    bool numbered = false;
+};
 
-int export_png(const PngRequest& request, ByteSource& input)
+// The tiles of --tileset or --cell-list; false after a message.
+bool choose_tileset_tiles(const PngRequest& request, TileChoice& choice)
 {
-    const std::string refusal =
-        output_over_input({{request.output, "the picture"}}, {request.tileset, request.cell_list, request.cells});
-    if (!refusal.empty())
-        return unix_error(kStatusFailed, refusal);
-    std::unique_ptr<SheetTiles> sheet;
-    std::unique_ptr<ListedSheets> listed;
-    if (!request.tileset.empty() && !(sheet = load_sheet(request.tileset, request.output)))
-        return kStatusFailed;
-    if (!request.cell_list.empty() && !(listed = load_listed_sheets(request)))
-        return kStatusFailed;
+    if (!request.tileset.empty()) {
+        std::unique_ptr<SheetTiles> sheet = load_sheet(request.tileset, request.output);
+        if (!sheet)
+            return false;
+        choice.count = sheet->tile_count();
+        choice.tiles = std::move(sheet);
+    } else if (!request.cell_list.empty()) {
+        std::unique_ptr<ListedSheets> listed = load_listed_sheets(request);
+        if (!listed)
+            return false;
+        choice.count = listed->tile_count();
+        choice.tiles = std::move(listed);
+    }
+    return true;
+}
 
-    PictureInput read;
-    PictureReader reader(read, request.attr || request.flip_bits.keeps());
-    const DumpOutcome outcome = read_dump(input, reader);
-    if (outcome.status == DumpStatus::unreadable)
-        return unix_error(kStatusFailed, request.file + " " + outcome.problem);
-    if (!outcome.findings.empty())
-        return unix_error(kStatusRefused, request.file + " cannot be shown: " + outcome.findings.front());
-    if (outcome.header.format == DumpFormat::cel)
-        return export_cel_png(request, outcome.header, read.places);
+// The cells' places with --cells, or else numbered tiles where no tileset
+// gave any, and the map's cell size where it has none; 0, or the status
+// after a message.
+int choose_map_tiles(const PngRequest& request, MapCells& map, TileChoice& choice)
+{
+    if (!request.cells.empty()) {
+        int status = 0;
+        std::unique_ptr<CellTiles> cut = load_cell_tiles(request, map, status);
+        if (!cut)
+            return status;
+        choice.count = cut->cell_count();
+        choice.cut = cut.get();
+        choice.tiles = std::move(cut);
+    }
+    if (map.cell_width == 0)
+        map.cell_width = choice.tiles ? choice.tiles->tile_width() : kZeroCellDrawnAs;
+    if (map.cell_height == 0)
+        map.cell_height = choice.tiles ? choice.tiles->tile_height() : kZeroCellDrawnAs;
+    if (!choice.tiles) {
+        choice.tiles = std::make_unique<NumberedTiles>(map.cell_width, map.cell_height);
+        choice.numbered = true;
+    }
+    return 0;
+}
+
+// The map as the picture shows it: refused where it cannot be shown, its
+// flips read from the ATTR bits; 0, or the status after a message.
+int refuse_unshowable_picture(const PngRequest& request, const DumpOutcome& outcome, PictureInput& read)
+{
     if (!request.image.empty() && request.cells.empty())
         return unix_error(kStatusFailed, request.file + " is a BGD map: --image draws it with --cells CEL");
-    MapCells& map = read.map;
-    if (map.cells.empty())
+    if (read.map.cells.empty())
         return unix_error(kStatusRefused, request.file + " cannot be shown: a map of no positions makes no picture");
     if (request.attr && read.attr.empty())
         return unix_error(kStatusRefused,
@@ -341,39 +374,49 @@ int export_png(const PngRequest& request, ByteSource& input)
     if (!flips_unread.empty())
         return unix_error(kStatusRefused, request.file + " cannot be shown: " + flips_unread);
     if (request.flip_bits.keeps())
-        map.flips = flips_of(read.attr, request.flip_bits);
+        read.map.flips = flips_of(read.attr, request.flip_bits);
+    return 0;
+}
 
-    std::unique_ptr<CellTiles> cut;
-    if (!request.cells.empty()) {
-        int status = 0;
-        if (!(cut = load_cell_tiles(request, map, status)))
-            return status;
-    }
-    TileSource* drawn = sheet    ? static_cast<TileSource*>(sheet.get())
-                        : listed ? static_cast<TileSource*>(listed.get())
-                                 : cut.get();
-    if (map.cell_width == 0)
-        map.cell_width = drawn ? drawn->tile_width() : kZeroCellDrawnAs;
-    if (map.cell_height == 0)
-        map.cell_height = drawn ? drawn->tile_height() : kZeroCellDrawnAs;
-    std::unique_ptr<TileSource> numbered;
-    if (!drawn) {
-        numbered = std::make_unique<NumberedTiles>(map.cell_width, map.cell_height);
-        drawn = numbered.get();
-    }
-
-    if (const int status = refuse_undrawable_flips(request, map, *drawn))
+// The picture written row by row, after what it marks is told; its status.
+int write_map_picture(const PngRequest& request, const PictureInput& read, const MapCells& map,
+                      const TileChoice& choice)
+{
+    if (const int status = refuse_undrawable_flips(request, map, *choice.tiles))
         return status;
-    const unsigned count = sheet ? sheet->tile_count() : listed ? listed->tile_count() : cut ? cut->cell_count() : 0;
-    int marked = drawn != numbered.get() ? report_marked_cells(request, map, count) : 0;
-    if (cut && report_cells_past_image(request, map, *cut))
+    int marked = choice.numbered ? 0 : report_marked_cells(request, map, choice.count);
+    if (choice.cut && report_cells_past_image(request, map, *choice.cut))
         marked = kStatusRefused;
     const AttrValues attr = request.attr ? attr_values_of(read, request.flip_bits) : AttrValues{};
     const RowDrawing draw = [&](const PixelRowSink& sink) {
-        return draw_map(map, *drawn, request.attr ? with_attr_overlay(map, attr, sink) : sink);
+        return draw_map(map, *choice.tiles, request.attr ? with_attr_overlay(map, attr, sink) : sink);
     };
     if (const int status = write_png_file(request.output, map.width * map.cell_width, map.height * map.cell_height,
-                                          numbered ? PngContent::flat_colours : PngContent::tiles, draw))
+                                          choice.numbered ? PngContent::flat_colours : PngContent::tiles, draw))
         return status;
     return marked;
+}
+}  // namespace
+
+int export_png(const PngRequest& request, ByteSource& input)
+{
+    const std::string refusal =
+        output_over_input({{request.output, "the picture"}}, {request.tileset, request.cell_list, request.cells});
+    if (!refusal.empty())
+        return unix_error(kStatusFailed, refusal);
+    TileChoice choice;
+    if (!choose_tileset_tiles(request, choice))
+        return kStatusFailed;
+    PictureInput read;
+    PictureReader reader(read, request.attr || request.flip_bits.keeps());
+    const DumpOutcome outcome = read_dump(input, reader);
+    if (const int status = refuse_unshowable_file(request.file, outcome, kStatusRefused))
+        return status;
+    if (outcome.header.format == DumpFormat::cel)
+        return export_cel_png(request, outcome.header, read.places);
+    if (const int status = refuse_unshowable_picture(request, outcome, read))
+        return status;
+    if (const int status = choose_map_tiles(request, read.map, choice))
+        return status;
+    return write_map_picture(request, read, read.map, choice);
 }

@@ -78,6 +78,10 @@ struct GeneratedTileset {
 
 constexpr unsigned kGeneratedColumns = 16;
 
+// Without any tileset named, the map gets numbered ones of its own (and
+// its ATTR values are numbered as the cells).
+bool generates_tilesets(const TiledRequest& request) { return request.tileset.empty() && request.cell_list.empty(); }
+
 GeneratedTileset generated_names(const TiledRequest& request)
 {
     const std::string stem = request.keep_tilesets.empty() ? without_extension(request.output) : request.keep_tilesets;
@@ -144,40 +148,28 @@ void add_generated(const TiledRequest& request, const std::string& name, const s
     if (request.keep_tilesets.empty() || !keeps_existing(name, text))
         outputs.push_back({name, text});
 }
-}  // namespace
-
-int export_tiled(const TiledRequest& request, ByteSource& input)
+// Where the map's tiles come from: the numbered tilesets made for it (and
+// for its ATTR values, where no tileset of theirs is named), a tileset, or
+// a cell list's; false after a message.
+bool choose_tilesets(const TiledRequest& request, const GeneratedTileset& generated, TiledExport& made)
 {
-    const bool json = ends_with(request.output, ".tmj") || ends_with(request.output, ".json");
-    if (!json && !ends_with(request.output, ".tmx"))
-        return unix_error(kStatusFailed, "--tiled writes OUT.tmx, OUT.tmj or OUT.json, not " + request.output);
-    const bool generate = request.tileset.empty() && request.cell_list.empty();
-    const GeneratedTileset generated = generated_names(request);
-    std::vector<LabelledOutput> made_files = {{request.output, "the map"}};
-    if (generate)
-        made_files.insert(made_files.end(), {{generated.tsx, "the numbered tileset"},
-                                             {generated.png, "the numbered tileset's image"},
-                                             {generated.attr_tsx, "the numbered ATTR tileset"}});
-    const std::string refusal =
-        output_over_input(made_files, {request.file, request.tileset, request.attr_tileset, request.cell_list});
-    if (!refusal.empty())
-        return unix_error(kStatusFailed, refusal);
-    TiledExport made;
     made.flip_bits = request.flip_bits;
-    // Without any tileset named, the ATTR values are numbered as the cells.
-    const bool generate_attr = generate && request.attr_tileset.empty();
-    if (generate)
+    if (generates_tilesets(request))
         made.cells = generated_tileset(request, generated, "cells", generated.tsx);
     else if (!request.cell_list.empty() ? !listed_tilesets(request, made)
                                         : !load_tileset(request.tileset, request.output, made.cells))
-        return kStatusFailed;
-    if (generate_attr) {
+        return false;
+    if (generates_tilesets(request) && request.attr_tileset.empty()) {
         made.attr = generated_tileset(request, generated, "attr", generated.attr_tsx);
         made.attr_numbered = true;
     }
-    if (!request.attr_tileset.empty() && !load_tileset(request.attr_tileset, request.output, made.attr))
-        return kStatusFailed;
+    return request.attr_tileset.empty() || load_tileset(request.attr_tileset, request.output, made.attr);
+}
 
+// The map as the export shows it, read from the BGD file: 0, or the status
+// after the reason it cannot be shown.
+int read_shown_map(const TiledRequest& request, ByteSource& input, TiledExport& made)
+{
     // ATTR entries that are not zero are what the ATTR layer shows, but for
     // the bits that --flip-bits writes back into the gids.
     const DumpOutcome outcome = read_dump(input, *make_tiled_printer(made));
@@ -192,19 +184,25 @@ int export_tiled(const TiledRequest& request, ByteSource& input)
     if (made.needs_attr_tileset && made.attr.source.empty())
         return unix_error(kStatusFailed,
                           request.file + " has ATTR entries that are not zero: --attr-tileset TSX shows them");
+    return 0;
+}
 
-    // The map and the tileset it names are replaced together, or none of
-    // them; the map last, so that it never names a tileset not yet there.
+// The map and the tilesets made for it are replaced together, or none of
+// them; the map last, so that it never names a tileset not yet there. Then
+// the mapimport command that brings it back.
+int write_map_and_tilesets(const TiledRequest& request, const GeneratedTileset& generated, const TiledExport& made)
+{
     std::vector<OutputText> outputs;
     GeneratedFiles files;
-    if (generate) {
-        const bool numbers_attr = generate_attr && made.needs_attr_tileset;
+    if (generates_tilesets(request)) {
+        const bool numbers_attr = made.attr_numbered && made.needs_attr_tileset;
         files = generated_files(made.cells, numbers_attr ? &made.attr : nullptr, made.map);
         add_generated(request, generated.png, files.png, outputs);
         add_generated(request, generated.tsx, files.tsx, outputs);
         if (numbers_attr)
             add_generated(request, generated.attr_tsx, files.attr_tsx, outputs);
     }
+    const bool json = ends_with(request.output, ".tmj") || ends_with(request.output, ".json");
     const std::string text = json ? write_tmj_map(made.map) : write_tmx_map(made.map);
     outputs.push_back({request.output, text});
     if (const int status = write_output_texts(outputs))
@@ -212,4 +210,27 @@ int export_tiled(const TiledRequest& request, ByteSource& input)
     std::printf("%s\n",
                 import_command(request.output, request.file, platform_command_shell(), request.cell_list).c_str());
     return 0;
+}
+}  // namespace
+
+int export_tiled(const TiledRequest& request, ByteSource& input)
+{
+    if (!ends_with(request.output, ".tmx") && !ends_with(request.output, ".tmj") && !ends_with(request.output, ".json"))
+        return unix_error(kStatusFailed, "--tiled writes OUT.tmx, OUT.tmj or OUT.json, not " + request.output);
+    const GeneratedTileset generated = generated_names(request);
+    std::vector<LabelledOutput> made_files = {{request.output, "the map"}};
+    if (generates_tilesets(request))
+        made_files.insert(made_files.end(), {{generated.tsx, "the numbered tileset"},
+                                             {generated.png, "the numbered tileset's image"},
+                                             {generated.attr_tsx, "the numbered ATTR tileset"}});
+    const std::string refusal =
+        output_over_input(made_files, {request.file, request.tileset, request.attr_tileset, request.cell_list});
+    if (!refusal.empty())
+        return unix_error(kStatusFailed, refusal);
+    TiledExport made;
+    if (!choose_tilesets(request, generated, made))
+        return kStatusFailed;
+    if (const int status = read_shown_map(request, input, made))
+        return status;
+    return write_map_and_tilesets(request, generated, made);
 }

@@ -35,16 +35,21 @@ int write_output_texts(const std::vector<OutputText>& outputs)
     return 0;
 }
 
-int refuse_unshowable_map(const std::string& file, const DumpOutcome& outcome, const std::string& cel_refusal,
-                          int unshown)
+int refuse_unshowable_file(const std::string& file, const DumpOutcome& outcome, int unshown)
 {
     if (outcome.status == DumpStatus::unreadable)
         return unix_error(kStatusFailed, file + " " + outcome.problem);
-    if (outcome.header.format != DumpFormat::bgd)
-        return unix_error(kStatusFailed, file + " is a CEL file: " + cel_refusal);
     if (!outcome.findings.empty())
         return unix_error(unshown, file + " cannot be shown: " + outcome.findings.front());
     return 0;
+}
+
+int refuse_unshowable_map(const std::string& file, const DumpOutcome& outcome, const std::string& cel_refusal,
+                          int unshown)
+{
+    if (outcome.status != DumpStatus::unreadable && outcome.header.format != DumpFormat::bgd)
+        return unix_error(kStatusFailed, file + " is a CEL file: " + cel_refusal);
+    return refuse_unshowable_file(file, outcome, unshown);
 }
 
 std::string flip_bits_refusal(const DumpHeader& header, bool has_attr, const FlipBits& flip_bits)

@@ -35,9 +35,13 @@ struct OutputText {
 };
 int write_output_texts(const std::vector<OutputText>& outputs);
 
-// 0 when `outcome` is a BGD map that can be shown; otherwise, after a message naming `file`, 2 for
-// an unreadable file or a CEL file (`cel_refusal` says what the export
-// takes) and `unshown` for a map with findings.
+// 0 when `outcome` is a whole file without findings; otherwise, after a
+// message naming `file`, 2 for an unreadable file and `unshown` for one
+// with findings.
+int refuse_unshowable_file(const std::string& file, const DumpOutcome& outcome, int unshown);
+
+// The same for a BGD map alone: a CEL file is refused too, with status 2
+// (`cel_refusal` says what the export takes).
 // Why --flip-bits (off when not given) cannot read the
 // flips of a map, for --png and --tiled: it has no ATTR entries, or they are
 // 8 bits and a flip's bit is past them. Empty when it can.
