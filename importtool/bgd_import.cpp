@@ -387,8 +387,7 @@ TiledMap cropped_to_tiles(const TiledMap& map, const ImportOptions& options)
     const std::string attr_layer = attr_layer_of(map, options);
     if (!attr_layer.empty())
         read.push_back(&find_layer(map, attr_layer, "ATTR entries"));
-    long left = 0, top = 0, right = 0, bottom = 0;
-    bool any = false;
+    TileBox box;
     for (const TiledLayer* layer : read) {
         if (layer->width == 0 || layer->height == 0)
             continue;
@@ -396,24 +395,20 @@ TiledMap cropped_to_tiles(const TiledMap& map, const ImportOptions& options)
             refuse("the tiles of the layer " + in_quotes(layer->name) + " of the infinite map span " +
                    std::to_string(layer->width) + " x " + std::to_string(layer->height) +
                    " tiles; a BGD map is at most 255 x 255");
-        left = any ? std::min(left, layer->x) : layer->x;
-        top = any ? std::min(top, layer->y) : layer->y;
-        right = any ? std::max(right, layer->x + layer->width) : layer->x + layer->width;
-        bottom = any ? std::max(bottom, layer->y + layer->height) : layer->y + layer->height;
-        any = true;
+        box.add(layer->x, layer->y, layer->width, layer->height);
     }
-    if (!any)
+    if (!box.any)
         refuse("the infinite map's layer " + in_quotes(read.front()->name) + " holds no tile to crop it to");
-    if (right - left > kMaxMapSide || bottom - top > kMaxMapSide)
-        refuse("the tiles of the layers read span " + std::to_string(right - left) + " x " +
-               std::to_string(bottom - top) + " tiles of the infinite map; a BGD map is at most 255 x 255");
+    if (box.width() > kMaxMapSide || box.height() > kMaxMapSide)
+        refuse("the tiles of the layers read span " + std::to_string(box.width()) + " x " +
+               std::to_string(box.height()) + " tiles of the infinite map; a BGD map is at most 255 x 255");
     TiledMap finite = map;
     finite.infinite = false;
-    finite.width = right - left;
-    finite.height = bottom - top;
+    finite.width = box.width();
+    finite.height = box.height();
     finite.layers.clear();
     for (const TiledLayer* layer : read)
-        finite.layers.push_back(placed_in(*layer, left, top, finite.width, finite.height));
+        finite.layers.push_back(placed_in(*layer, box.left, box.top, finite.width, finite.height));
     return finite;
 }
 

@@ -244,25 +244,21 @@ namespace {
 // chunks have cleared some.
 void crop_to_tiles(TiledLayer& layer)
 {
-    long left = layer.width, top = layer.height, right = 0, bottom = 0;
+    TileBox box;
     for (long y = 0; y < layer.height; ++y)
         for (long x = 0; x < layer.width; ++x)
-            if (layer.gids[static_cast<std::size_t>(y * layer.width + x)] != 0) {
-                left = std::min(left, x);
-                top = std::min(top, y);
-                right = std::max(right, x + 1);
-                bottom = std::max(bottom, y + 1);
-            }
-    if (left == 0 && top == 0 && right == layer.width && bottom == layer.height)
+            if (layer.gids[static_cast<std::size_t>(y * layer.width + x)] != 0)
+                box.add(x, y);
+    if (box.left == 0 && box.top == 0 && box.width() == layer.width && box.height() == layer.height)
         return;
     std::vector<std::uint32_t> kept;
-    for (long y = top; y < bottom; ++y)
-        for (long x = left; x < right; ++x)
+    for (long y = box.top; y < box.bottom; ++y)
+        for (long x = box.left; x < box.right; ++x)
             kept.push_back(layer.gids[static_cast<std::size_t>(y * layer.width + x)]);
-    layer.x += right > left ? left : 0;
-    layer.y += bottom > top ? top : 0;
-    layer.width = right > left ? right - left : 0;
-    layer.height = bottom > top ? bottom - top : 0;
+    layer.x += box.left;
+    layer.y += box.top;
+    layer.width = box.width();
+    layer.height = box.height();
     layer.gids = std::move(kept);
 }
 }  // namespace
@@ -270,8 +266,7 @@ void crop_to_tiles(TiledLayer& layer)
 void read_chunks(const std::vector<ChunkBox>& boxes, const ChunkDecoder& decode, TiledLayer& layer,
                  const DataPlace& place)
 {
-    long left = 0, top = 0, right = 0, bottom = 0;  // the box of the tiles, half open
-    bool any = false;
+    TileBox tiles;
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         const ChunkBox& box = boxes[i];
         if (box.width < 0 || box.height < 0 || box.width > kLargestLayerSide || box.height > kLargestLayerSide)
@@ -284,22 +279,16 @@ void read_chunks(const std::vector<ChunkBox>& boxes, const ChunkDecoder& decode,
         const std::vector<std::uint32_t> gids = decode(i);
         for (long y = 0; y < box.height; ++y)
             for (long x = 0; x < box.width; ++x) {
-                if (gids[static_cast<std::size_t>(y * box.width + x)] == 0)
-                    continue;
-                const long at_x = box.x + x, at_y = box.y + y;
-                left = any ? std::min(left, at_x) : at_x;
-                top = any ? std::min(top, at_y) : at_y;
-                right = any ? std::max(right, at_x + 1) : at_x + 1;
-                bottom = any ? std::max(bottom, at_y + 1) : at_y + 1;
-                any = true;
+                if (gids[static_cast<std::size_t>(y * box.width + x)] != 0)
+                    tiles.add(box.x + x, box.y + y);
             }
     }
-    layer.x = left;
-    layer.y = top;
-    layer.width = right - left;
-    layer.height = bottom - top;
+    layer.x = tiles.left;
+    layer.y = tiles.top;
+    layer.width = tiles.width();
+    layer.height = tiles.height();
     layer.gids.clear();
-    if (!any || layer.width > kLargestLayerSide || layer.height > kLargestLayerSide)
+    if (!tiles.any || layer.width > kLargestLayerSide || layer.height > kLargestLayerSide)
         return;
     layer.gids.assign(static_cast<std::size_t>(layer.width * layer.height), 0);
     // As Tiled lays them: in order, a later chunk's empty tile clearing what
@@ -309,7 +298,7 @@ void read_chunks(const std::vector<ChunkBox>& boxes, const ChunkDecoder& decode,
         const std::vector<std::uint32_t> gids = decode(i);
         for (long y = 0; y < box.height; ++y)
             for (long x = 0; x < box.width; ++x) {
-                const long at_x = box.x + x - left, at_y = box.y + y - top;
+                const long at_x = box.x + x - tiles.left, at_y = box.y + y - tiles.top;
                 if (at_x >= 0 && at_x < layer.width && at_y >= 0 && at_y < layer.height)
                     layer.gids[static_cast<std::size_t>(at_y * layer.width + at_x)] =
                         gids[static_cast<std::size_t>(y * box.width + x)];

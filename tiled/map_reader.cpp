@@ -1,6 +1,8 @@
-// Which reader a map's bytes go to.
+// Which reader a map's bytes go to; the one loader of a tileset it names.
 #include "tiled/map_reader.h"
 
+#include "frame/quoted_text.h"
+#include "frame/unix_program.h"
 #include "tiled/csv_reader.h"
 #include "tiled/layer_data.h"
 #include "tiled/tmj_reader.h"
@@ -61,4 +63,16 @@ TiledTileset read_tiled_tileset(std::string_view bytes, const std::string& file_
     case '{': return read_tsj_tileset(bytes, file_name);
     default: throw TiledError(file_name, 0, "is neither a TSX (XML) nor a TSJ (JSON) tileset");
     }
+}
+
+TiledTileset load_external_tileset(const std::string& source, const TilesetLoader& load, const std::string& map_file,
+                                   long line)
+{
+    std::string bytes;
+    std::string why;
+    if (!load(source, bytes, why))
+        throw TiledError(map_file, line, with_reason("the tileset " + in_quotes(source) + " cannot be read", why));
+    TiledTileset tileset = read_tiled_tileset(bytes, source);
+    tileset.source = source;
+    return tileset;
 }

@@ -22,6 +22,12 @@ TiledMap read_tiled_map(std::string_view bytes, const std::string& file_name, co
 // A tileset's own file (TSX or TSJ): its tile count and tile properties.
 TiledTileset read_tiled_tileset(std::string_view bytes, const std::string& file_name);
 
+// The tileset file a map names by `source`, as `load` finds it, read, with
+// its source kept; the TMX and TMJ readers' one loader. Throws
+// TiledError(map_file, line, "the tileset "S" cannot be read: WHY").
+TiledTileset load_external_tileset(const std::string& source, const TilesetLoader& load, const std::string& map_file,
+                                   long line);
+
 // True when `bytes` (gzip-compressed or not) are a TMX or TMJ map, not a
 // tileset or anything else; nothing is thrown.
 bool holds_tiled_map(std::string_view bytes);

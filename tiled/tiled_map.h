@@ -4,6 +4,7 @@
 // flattened. Gids are kept as written, flip bits included.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -90,6 +91,26 @@ struct TiledMap {
 };
 
 // A file that cannot be read or parsed: what, where (`line` 0 when unknown).
+// The box that holds every tile added to it, half open: an infinite
+// layer's tiles among its chunks, or the layers an import reads.
+struct TileBox {
+    long left = 0;
+    long top = 0;
+    long right = 0;
+    long bottom = 0;
+    bool any = false;  // nothing added yet: the box is empty
+    void add(long x, long y, long width = 1, long height = 1)
+    {
+        left = any ? std::min(left, x) : x;
+        top = any ? std::min(top, y) : y;
+        right = any ? std::max(right, x + width) : x + width;
+        bottom = any ? std::max(bottom, y + height) : y + height;
+        any = true;
+    }
+    long width() const { return right - left; }
+    long height() const { return bottom - top; }
+};
+
 struct TiledError : std::runtime_error {
     TiledError(std::string file_name, long line_number, const std::string& what)
         : std::runtime_error(what), file(std::move(file_name)), line(line_number)

@@ -172,12 +172,7 @@ void read_tileset_reference(const json& object, const std::string& file, const T
     TiledTileset tileset;
     const std::string source = text_member(object, "source", file);
     if (!source.empty()) {
-        std::string bytes;
-        std::string why;
-        if (!load(source, bytes, why))
-            fail(file, "the tileset " + in_quotes(source) + " cannot be read" + (why.empty() ? "" : ": " + why));
-        tileset = read_tiled_tileset(bytes, source);
-        tileset.source = source;
+        tileset = load_external_tileset(source, load, file, 0);
     } else {
         tileset = tileset_from(object, file);
     }

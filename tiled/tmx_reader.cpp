@@ -140,12 +140,7 @@ void read_tileset_reference(const pugi::xml_node& node, const XmlFile& file, con
     TiledTileset tileset;
     const char* source = node.attribute("source").value();
     if (*source) {
-        std::string bytes;
-        std::string why;
-        if (!load(source, bytes, why))
-            file.fail(node, "the tileset " + in_quotes(source) + " cannot be read" + (why.empty() ? "" : ": " + why));
-        tileset = read_tiled_tileset(bytes, source);
-        tileset.source = source;
+        tileset = load_external_tileset(source, load, file.name, file.line_of(node));
     } else {
         tileset = tileset_from(node, file);
     }
