@@ -39,6 +39,9 @@ protected:
         return run_reference(TILED_PATH, {"--export-map", format, map.string(), out.string()}, dir_);
     }
     ProgramRun mapimport(const std::vector<std::string>& args) const { return run_program(MAPIMPORT_PATH, args, dir_); }
+    // cells.tsx of 8 x 8 tiles over Tiled's desert image, which the
+    // generated maps draw from.
+    void write_desert_cells() const;
 
     // tiledump --tiled of o.bgd with cells.json (and the flips): Tiled's
     // CSV export of what it wrote is `ids`, Tiled's of the original layer.
@@ -297,6 +300,12 @@ std::string tsx(const std::string& name)
            "width=\"265\" height=\"199\"/>\n</tileset>\n";
 }
 
+void TiledReference::write_desert_cells() const
+{
+    fs::copy_file(fs::path(TILED_EXAMPLES_DIR) / "tmw_desert_spacing.png", dir_ / "tiles.png");
+    std::ofstream(dir_ / "cells.tsx") << tsx("cells");
+}
+
 std::string csv_data(const std::vector<std::uint32_t>& gids, long width)
 {
     std::string text = "\n";
@@ -397,8 +406,7 @@ std::vector<long> local_ids(const std::vector<std::uint32_t>& gids, std::uint32_
 
 TEST_F(TiledReference, GeneratedMapsInEveryEncodingReadByTiledThenImported)
 {
-    fs::copy_file(fs::path(TILED_EXAMPLES_DIR) / "tmw_desert_spacing.png", dir_ / "tiles.png");
-    std::ofstream(dir_ / "cells.tsx") << tsx("cells");
+    write_desert_cells();
     std::ofstream(dir_ / "attr.tsx") << tsx("attr");
     std::mt19937 random(20261223);
     const std::vector<std::pair<long, long>> sizes = {{1, 1}, {7, 3}, {40, 25}, {255, 255}};
@@ -439,8 +447,7 @@ TEST_F(TiledReference, GeneratedMapsInEveryEncodingReadByTiledThenImported)
 // map imports to the same entries and flags.
 TEST_F(TiledReference, GeneratedFlipsOfEveryKindReadAsTiledReadsThem)
 {
-    fs::copy_file(fs::path(TILED_EXAMPLES_DIR) / "tmw_desert_spacing.png", dir_ / "tiles.png");
-    std::ofstream(dir_ / "cells.tsx") << tsx("cells");
+    write_desert_cells();
     std::ofstream(dir_ / "attr.tsx") << tsx("attr");
     std::mt19937 random(20261226);
     Generated map = generate(random, 16, 9);
@@ -486,8 +493,7 @@ TEST_F(TiledReference, GeneratedFlipsOfEveryKindReadAsTiledReadsThem)
 // layer to the box of its tiles, and mapimport gives the same entries.
 TEST_F(TiledReference, GeneratedInfiniteMapsCropAsTiledExportsThem)
 {
-    fs::copy_file(fs::path(TILED_EXAMPLES_DIR) / "tmw_desert_spacing.png", dir_ / "tiles.png");
-    std::ofstream(dir_ / "cells.tsx") << tsx("cells");
+    write_desert_cells();
     std::mt19937 random(20261227);
     for (int round = 0; round < 4; ++round) {
         struct Chunk {
@@ -565,8 +571,7 @@ TEST_F(TiledReference, GeneratedInfiniteMapsCropAsTiledExportsThem)
 // clears an earlier chunk's tile (Tiled's CSV of these is 0,-1,2).
 TEST_F(TiledReference, OverlappingChunksLayAsTiledLaysThem)
 {
-    fs::copy_file(fs::path(TILED_EXAMPLES_DIR) / "tmw_desert_spacing.png", dir_ / "tiles.png");
-    std::ofstream(dir_ / "cells.tsx") << tsx("cells");
+    write_desert_cells();
     std::ofstream(dir_ / "o.tmx") << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map version=\"1.8\" "
                                      "orientation=\"orthogonal\" renderorder=\"right-down\" width=\"16\" "
                                      "height=\"16\" tilewidth=\"8\" tileheight=\"8\" infinite=\"1\">\n <tileset "
@@ -599,8 +604,7 @@ TEST_F(TiledReference, AnOldJsonMapWithoutATypeReadsAsTiledReadsIt)
 
 TEST_F(TiledReference, TiledumpTiledIsReadByTiledAndImportsBackByteForByte)
 {
-    fs::copy_file(fs::path(TILED_EXAMPLES_DIR) / "tmw_desert_spacing.png", dir_ / "tiles.png");
-    std::ofstream(dir_ / "cells.tsx") << tsx("cells");
+    write_desert_cells();
     std::ofstream(dir_ / "attr.tsx") << tsx("attr");
     std::mt19937 random(7);
     for (int round = 0; round < 6; ++round) {
