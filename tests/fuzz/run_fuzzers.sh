@@ -39,31 +39,39 @@ mkdir -p "$runs"
 passed=0
 failed=0
 printf '%-16s %12s %10s %8s %8s %9s  %s\n' target seconds executions cov ft peak_rss result
-for target in "${targets[@]}"; do
-  corpus="$runs/$target.corpus"
-  log="$runs/$target.log"
-  mkdir -p "$corpus"
+# Runs TARGET under its limits into LOG, named NAME in the table, with the
+# rest of the words given to libFuzzer; counts it passed or failed.
+fuzz_run() {
+  local target=$1 name=$2 log=$3
+  shift 3
+  local rss malloc stack result
   read -r rss malloc stack <<<"$(limits_of "$target")"
-  if (ulimit -s "$stack" && exec build/fuzz/tests/fuzz/fuzz_$target -max_total_time="$seconds" -timeout=10 \
-      -rss_limit_mb="$rss" -malloc_limit_mb="$malloc" -print_final_stats=1 -artifact_prefix="$runs/$target-" \
-      "$corpus" "tests/fuzz/corpus/$target") >"$log" 2>&1; then
+  if (ulimit -s "$stack" && exec build/fuzz/tests/fuzz/fuzz_$target -max_total_time="$seconds" \
+      -rss_limit_mb="$rss" -malloc_limit_mb="$malloc" -print_final_stats=1 "$@") >"$log" 2>&1; then
     result=clean
     passed=$((passed + 1))
   else
     result=FOUND
     failed=$((failed + 1))
   fi
+  local executions last cov ft peak
   executions=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | awk '{print $2}' || true)
   last=$(grep -E '^#[0-9]+' "$log" | tail -n 1 || true)
   [ -n "$executions" ] || executions=$(printf '%s' "$last" | sed -E 's/^#([0-9]+).*/\1/')
   cov=$(printf '%s' "$last" | grep -o 'cov: [0-9]*' | awk '{print $2}' || true)
   ft=$(printf '%s' "$last" | grep -o 'ft: [0-9]*' | awk '{print $2}' || true)
   peak=$(grep -o 'stat::peak_rss_mb: *[0-9]*' "$log" | awk '{print $2 "MiB"}' || true)
-  printf '%-16s %12s %10s %8s %8s %9s  %s\n' "$target" "$seconds" "${executions:--}" "${cov:--}" "${ft:--}" \
+  printf '%-16s %12s %10s %8s %8s %9s  %s\n' "$name" "$seconds" "${executions:--}" "${cov:--}" "${ft:--}" \
     "${peak:--}" "$result"
   if [ "$result" != clean ]; then
     tail -n 40 "$log"
   fi
+}
+
+for target in "${targets[@]}"; do
+  mkdir -p "$runs/$target.corpus"
+  fuzz_run "$target" "$target" "$runs/$target.log" -timeout=10 -artifact_prefix="$runs/$target-" \
+    "$runs/$target.corpus" "tests/fuzz/corpus/$target"
 done
 
 # Large seeds, made here: an infinite map of 65,025 one-tile chunks (TMX and
@@ -93,22 +101,8 @@ with open(os.path.join(runs, 'cell_list.large-seeds', 'long.json'), 'w') as out:
 SEEDS
 for target in "${large_targets[@]}"; do
   [[ " ${targets[*]} " == *" $target "* ]] || continue
-  log="$runs/$target.large.log"
-  read -r rss malloc stack <<<"$(limits_of "$target")"
-  if (ulimit -s "$stack" && exec build/fuzz/tests/fuzz/fuzz_$target -max_total_time="$seconds" -timeout=20 \
-      -max_len=8000000 -rss_limit_mb="$rss" -malloc_limit_mb="$malloc" -print_final_stats=1 \
-      -artifact_prefix="$runs/$target-large-" "$runs/$target.large-seeds") >"$log" 2>&1; then
-    result=clean
-    passed=$((passed + 1))
-  else
-    result=FOUND
-    failed=$((failed + 1))
-  fi
-  executions=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | awk '{print $2}' || true)
-  printf '%-16s %12s %10s %8s %8s %9s  %s\n' "$target (large)" "$seconds" "${executions:--}" - - - "$result"
-  if [ "$result" != clean ]; then
-    tail -n 40 "$log"
-  fi
+  fuzz_run "$target" "$target (large)" "$runs/$target.large.log" -timeout=20 -max_len=8000000 \
+    -artifact_prefix="$runs/$target-large-" "$runs/$target.large-seeds"
 done
 echo "fuzz: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
