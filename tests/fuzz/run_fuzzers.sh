@@ -25,6 +25,7 @@ large_targets=(tmx tmj cell_list)
 limits_of() {
   case $1 in
     tmx | tmj | csv | cell_list) echo "512 128 1024" ;;  # a file is read to 32 MiB
+    large) echo "1536 256 1024" ;;  # megabytes of input, and the sanitizers' shadow of them
     tileset_picture) echo "1024 300 1024" ;;  # an image is decoded to 256 MiB
     *) echo "2048 0 8192" ;;
   esac
@@ -39,13 +40,14 @@ mkdir -p "$runs"
 passed=0
 failed=0
 printf '%-16s %12s %10s %8s %8s %9s  %s\n' target seconds executions cov ft peak_rss result
-# Runs TARGET under its limits into LOG, named NAME in the table, with the
-# rest of the words given to libFuzzer; counts it passed or failed.
+# Runs TARGET under the limits of LIMITS (a target, or large) into LOG,
+# named NAME in the table, with the rest of the words given to libFuzzer;
+# counts it passed or failed.
 fuzz_run() {
-  local target=$1 name=$2 log=$3
-  shift 3
+  local target=$1 limits=$2 name=$3 log=$4
+  shift 4
   local rss malloc stack result
-  read -r rss malloc stack <<<"$(limits_of "$target")"
+  read -r rss malloc stack <<<"$(limits_of "$limits")"
   if (ulimit -s "$stack" && exec build/fuzz/tests/fuzz/fuzz_$target -max_total_time="$seconds" \
       -rss_limit_mb="$rss" -malloc_limit_mb="$malloc" -print_final_stats=1 "$@") >"$log" 2>&1; then
     result=clean
@@ -70,7 +72,7 @@ fuzz_run() {
 
 for target in "${targets[@]}"; do
   mkdir -p "$runs/$target.corpus"
-  fuzz_run "$target" "$target" "$runs/$target.log" -timeout=10 -artifact_prefix="$runs/$target-" \
+  fuzz_run "$target" "$target" "$target" "$runs/$target.log" -timeout=10 -artifact_prefix="$runs/$target-" \
     "$runs/$target.corpus" "tests/fuzz/corpus/$target"
 done
 
@@ -101,7 +103,7 @@ with open(os.path.join(runs, 'cell_list.large-seeds', 'long.json'), 'w') as out:
 SEEDS
 for target in "${large_targets[@]}"; do
   [[ " ${targets[*]} " == *" $target "* ]] || continue
-  fuzz_run "$target" "$target (large)" "$runs/$target.large.log" -timeout=20 -max_len=8000000 \
+  fuzz_run "$target" large "$target (large)" "$runs/$target.large.log" -timeout=20 -max_len=8000000 \
     -artifact_prefix="$runs/$target-large-" "$runs/$target.large-seeds"
 done
 echo "fuzz: $passed passed, $failed failed"
