@@ -379,9 +379,9 @@ int refuse_unshowable_picture(const PngRequest& request, const DumpOutcome& outc
 }
 
 // The picture written row by row, after what it marks is told; its status.
-int write_map_picture(const PngRequest& request, const PictureInput& read, const MapCells& map,
-                      const TileChoice& choice)
+int write_map_picture(const PngRequest& request, const PictureInput& read, const TileChoice& choice)
 {
+    const MapCells& map = read.map;
     if (const int status = refuse_undrawable_flips(request, map, *choice.tiles))
         return status;
     int marked = choice.numbered ? 0 : report_marked_cells(request, map, choice.count);
@@ -418,5 +418,5 @@ int export_png(const PngRequest& request, ByteSource& input)
         return status;
     if (const int status = choose_map_tiles(request, read.map, choice))
         return status;
-    return write_map_picture(request, read, read.map, choice);
+    return write_map_picture(request, read, choice);
 }

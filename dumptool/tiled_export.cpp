@@ -23,6 +23,9 @@ bool ends_with(const std::string& text, const std::string& end)
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
+// OUT.tmj or OUT.json: the map as TMJ, else TMX.
+bool writes_tmj(const std::string& output) { return ends_with(output, ".tmj") || ends_with(output, ".json"); }
+
 // The tileset's tile count, and its name as the map refers to it: relative to
 // the map's directory, with forward slashes, as Tiled writes it.
 bool load_tileset(const std::string& name, const std::string& output, TiledTileset& tileset)
@@ -202,8 +205,7 @@ int write_map_and_tilesets(const TiledRequest& request, const GeneratedTileset& 
         if (numbers_attr)
             add_generated(request, generated.attr_tsx, files.attr_tsx, outputs);
     }
-    const bool json = ends_with(request.output, ".tmj") || ends_with(request.output, ".json");
-    const std::string text = json ? write_tmj_map(made.map) : write_tmx_map(made.map);
+    const std::string text = writes_tmj(request.output) ? write_tmj_map(made.map) : write_tmx_map(made.map);
     outputs.push_back({request.output, text});
     if (const int status = write_output_texts(outputs))
         return status;
@@ -215,7 +217,7 @@ int write_map_and_tilesets(const TiledRequest& request, const GeneratedTileset& 
 
 int export_tiled(const TiledRequest& request, ByteSource& input)
 {
-    if (!ends_with(request.output, ".tmx") && !ends_with(request.output, ".tmj") && !ends_with(request.output, ".json"))
+    if (!ends_with(request.output, ".tmx") && !writes_tmj(request.output))
         return unix_error(kStatusFailed, "--tiled writes OUT.tmx, OUT.tmj or OUT.json, not " + request.output);
     const GeneratedTileset generated = generated_names(request);
     std::vector<LabelledOutput> made_files = {{request.output, "the map"}};

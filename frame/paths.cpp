@@ -88,10 +88,11 @@ std::vector<std::string> real_parts(const std::string& name)
     const std::string real = os::real_name(name);
     if (!real.empty())
         return parts_of(real);
-    const std::string working = os::is_absolute_name(name) ? std::string() : os::real_name(".");
-    if (working.empty() && !os::is_absolute_name(name))
+    const bool absolute = os::is_absolute_name(name);
+    const std::string working = absolute ? std::string() : os::real_name(".");
+    if (!absolute && working.empty())
         return {};
-    const std::vector<std::string> read = parts_of(working.empty() ? name : working + "/" + name);
+    const std::vector<std::string> read = parts_of(absolute ? name : working + "/" + name);
     // The root: "" for /, a drive "C:", or "", "", server and share of a UNC name.
     const std::size_t root =
         std::min<std::size_t>(read.size() > 1 && read[0].empty() && read[1].empty() ? 4 : 1, read.size());

@@ -55,14 +55,6 @@ std::string write_cell_list(const std::vector<ListedCell>& cells, const std::str
     return text + (cells.empty() ? "]}\n" : "\n]}\n");
 }
 
-namespace {
-[[noreturn]] void too_many_cells(std::size_t count, const std::string& file_name)
-{
-    fail(file_name, "a cell list of " + std::to_string(count) + " cells, more than the " +
-                        std::to_string(kLargestCellList) + " a BGD map indexes");
-}
-}  // namespace
-
 std::vector<ListedCell> read_cell_list(std::string_view bytes, const std::string& file_name)
 {
     // Nested no deeper than a list is written, and no longer kept than a
@@ -76,12 +68,11 @@ std::vector<ListedCell> read_cell_list(std::string_view bytes, const std::string
         fail(file_name, std::string("not a cell list: ") + error.what());
     }
     if (listed > kLargestCellList)
-        too_many_cells(listed, file_name);
+        fail(file_name, "a cell list of " + std::to_string(listed) + " cells, more than the " +
+                            std::to_string(kLargestCellList) + " a BGD map indexes");
     if (!root.is_object() || !root.contains("cells") || !root["cells"].is_array())
         fail(file_name, "not a cell list: no \"cells\" array");
-    const json& entries = root["cells"];
-    if (entries.size() > kLargestCellList)
-        too_many_cells(entries.size(), file_name);
+    const json& entries = root["cells"];  // no longer than `listed`
     std::vector<ListedCell> cells;
     for (std::size_t i = 0; i < entries.size(); ++i)
         cells.push_back(cell_of(entries[i], i, file_name));
