@@ -3,9 +3,25 @@
 
 #include "celltool/cel_format.h"
 #include "frame/quoted_text.h"
+#include "picture/texture_pages.h"
+
+#include <algorithm>
 
 namespace {
 constexpr std::uint32_t kLargestCellCount = 65535;  // NumC is 16 bits
+constexpr std::size_t kTpn = 7;                     // in kCellValueNames
+
+std::string size_text(long width, long height) { return std::to_string(width) + " x " + std::to_string(height); }
+
+// The tiles across and down the image, as Tiled cuts them.
+long columns_in(const TiledTileset& tileset, long width)
+{
+    return (width - tileset.margin + tileset.spacing) / (tileset.tile_width + tileset.spacing);
+}
+long rows_in(const TiledTileset& tileset, long height)
+{
+    return (height - tileset.margin + tileset.spacing) / (tileset.tile_height + tileset.spacing);
+}
 
 [[noreturn]] void refuse(const CellTile& cell, const std::string& why)
 {
@@ -22,9 +38,9 @@ void check_one_image(const CellTile& cell)
     if (tileset.images.size() > 1)
         throw CellRefused(cell.holder + ": the tileset " + in_quotes(tileset.name) +
                           " is a collection of images, one a tile: a cell is cut from one image");
-    if (tileset.columns < 1 || tileset.tile_width < 1 || tileset.tile_height < 1)
+    if (tileset.tile_width < 1 || tileset.tile_height < 1)
         throw CellRefused(cell.holder + ": the tileset " + in_quotes(tileset.name) +
-                          " gives no columns or tile size to place its tiles by");
+                          " gives no tile size to place its tiles by");
 }
 
 // The tile's property `name` as a whole number, or `fallback` without one.
@@ -42,40 +58,79 @@ long property_or(const CellTile& cell, const char* name, long fallback)
     return static_cast<long>(value);
 }
 
-// The tile's place in its tileset's image, as Tiled cuts it.
-void place_of(const CellTile& cell, long& u, long& v)
+// Where a tile stands: its page, and its u and v in the page.
+struct TilePlace {
+    long u = 0;
+    long v = 0;
+    long page = 0;
+};
+
+// The tile's place in its tileset's image, as Tiled cuts it, in the page
+// that holds it; refused where the image holds no such tile or the tile
+// straddles a page edge.
+TilePlace place_of(const CellTile& cell)
 {
     const TiledTileset& tileset = *cell.tileset;
-    const long column = static_cast<long>(cell.tile % static_cast<std::uint32_t>(tileset.columns));
-    const long row = static_cast<long>(cell.tile / static_cast<std::uint32_t>(tileset.columns));
-    u = tileset.margin + column * (tileset.tile_width + tileset.spacing);
-    v = tileset.margin + row * (tileset.tile_height + tileset.spacing);
+    const TilesetImage& image = *cell.image;
+    const long columns = std::max(columns_in(tileset, image.width), 0L);
+    const long rows = std::max(rows_in(tileset, image.height), 0L);
+    if (cell.tile >= static_cast<std::uint64_t>(columns) * static_cast<std::uint64_t>(rows))
+        refuse(cell, "past the " + std::to_string(columns * rows) + " tiles that " + image.name + " (" +
+                         size_text(image.width, image.height) +
+                         " pixels) holds; a u and a v property of its own "
+                         "place it elsewhere");
+    const long x = tileset.margin + static_cast<long>(cell.tile % columns) * (tileset.tile_width + tileset.spacing);
+    const long y = tileset.margin + static_cast<long>(cell.tile / columns) * (tileset.tile_height + tileset.spacing);
+    const auto image_width = static_cast<std::uint32_t>(image.width);
+    const PixelPoint page = page_origin(page_at(x, y, image_width), image_width);
+    const long u = x - page.x;
+    const long v = y - page.y;
+    if (u + tileset.tile_width > static_cast<long>(kPageSide) || v + tileset.tile_height > static_cast<long>(kPageSide))
+        refuse(cell,
+               "at x " + std::to_string(x) + ", y " + std::to_string(y) + " of " + image.name +
+                   ", it straddles the page edge at " +
+                   (u + tileset.tile_width > static_cast<long>(kPageSide) ? "x " + std::to_string(page.x + kPageSide)
+                                                                          : "y " + std::to_string(page.y + kPageSide)) +
+                   ": a texture page is " + std::to_string(kPageSide) + " x " + std::to_string(kPageSide) +
+                   " pixels, and a cell lies within one");
+    return {u, v, static_cast<long>(page_at(x, y, image_width))};
+}
+
+// Why a value past its field is refused: for a place, where it comes from.
+std::string why_past(std::size_t value, bool placed)
+{
+    if (value < 2)
+        return ": where the tile stands in the image; a u and a v property of its own place it elsewhere";
+    if (value == kTpn && placed)
+        return ": the page where the tile stands in the image (pages of 256 x 256 pixels, left to right, then top "
+               "to bottom)";
+    return "";
 }
 
 std::string line_of(std::size_t index, const CellTile& cell)
 {
-    // A tile's own u and v properties win over its place.
+    // A tile's own u and v properties win over its place, and its tpn over
+    // the page of its place.
     long u = property_or(cell, "u", -1);
     long v = property_or(cell, "v", -1);
+    long page = property_or(cell, "tpn", -1);
+    const bool placed = page < 0 && (u < 0 || v < 0);
     if (u < 0 || v < 0) {
         check_one_image(cell);
-        long place_u = 0;
-        long place_v = 0;
-        place_of(cell, place_u, place_v);
-        u = u < 0 ? place_u : u;
-        v = v < 0 ? place_v : v;
+        const TilePlace place = place_of(cell);
+        u = u < 0 ? place.u : u;
+        v = v < 0 ? place.v : v;
+        page = page < 0 ? place.page : page;
     }
+    page = std::max(page, 0L);
     std::string line = std::to_string(index);
     char separator = '=';
     for (std::size_t k = 0; k < kCellValueCount; ++k) {
-        const long value = k == 0 ? u : k == 1 ? v : property_or(cell, kCellValueNames[k], 0);
+        const long value = k == 0 ? u : k == 1 ? v : k == kTpn ? page : property_or(cell, kCellValueNames[k], 0);
         const unsigned largest = largest_value(kCellValueFields[k]);
         if (value > static_cast<long>(largest))
             refuse(cell, std::string(kCellValueNames[k]) + " " + std::to_string(value) + " is past 0 to " +
-                             std::to_string(largest) +
-                             (k < 2 ? ": where the tile stands in the image; a u and a v property of its own "
-                                      "place it elsewhere"
-                                    : ""));
+                             std::to_string(largest) + why_past(k, placed));
         line += separator + std::to_string(value);
         separator = ',';
     }
@@ -83,7 +138,7 @@ std::string line_of(std::size_t index, const CellTile& cell)
 }
 }  // namespace
 
-std::vector<CellTile> every_tile_of(const TiledTileset& tileset, const std::string& holder)
+std::vector<CellTile> every_tile_of(const TiledTileset& tileset, const std::string& holder, const TilesetImage* image)
 {
     if (tileset.tile_count > kLargestCellCount)
         throw CellRefused(holder + ": the tileset " + in_quotes(tileset.name) + " has " +
@@ -91,8 +146,25 @@ std::vector<CellTile> every_tile_of(const TiledTileset& tileset, const std::stri
                           std::to_string(kLargestCellCount) + " cells a CEL file holds");
     std::vector<CellTile> cells;
     for (std::uint32_t tile = 0; tile < tileset.tile_count; ++tile)
-        cells.push_back({&tileset, tile, holder});
+        cells.push_back({&tileset, tile, holder, image});
     return cells;
+}
+
+void check_tileset_image(const TiledTileset& tileset, const std::string& holder, const TilesetImage& image)
+{
+    if (tileset.images.size() != 1 || tileset.tile_width < 1 || tileset.tile_height < 1)
+        return;  // refused where a tile is placed, if one is
+    const TiledImage& written = tileset.images.front();
+    const std::string named = holder + ": the tileset " + in_quotes(tileset.name);
+    if ((written.width != 0 && written.width != image.width) || (written.height != 0 && written.height != image.height))
+        throw CellRefused(named + " gives its image " + image.name + " as " + size_text(written.width, written.height) +
+                          " pixels, but the image is " + size_text(image.width, image.height));
+    const long columns = std::max(columns_in(tileset, image.width), 0L);
+    if (tileset.columns != 0 && tileset.columns != columns)
+        throw CellRefused(named + " has " + std::to_string(tileset.columns) + " columns, but its image " + image.name +
+                          " (" + size_text(image.width, image.height) + " pixels) holds " + std::to_string(columns) +
+                          " of " + size_text(tileset.tile_width, tileset.tile_height) + " pixels (margin " +
+                          std::to_string(tileset.margin) + ", spacing " + std::to_string(tileset.spacing) + ")");
 }
 
 std::string description_of(const std::vector<CellTile>& cells)

@@ -7,9 +7,11 @@
 #include "frame/paths.h"
 #include "frame/quoted_text.h"
 #include "frame/unix_program.h"
+#include "picture/png_codec.h"
 #include "tiledfiles/listed_tilesets.h"
 #include "tiledfiles/tiled_files.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -47,8 +49,9 @@ void print_help()
     std::printf("Usage: cellimport [OPTIONS] [--] TILESET\n"
                 "       cellimport [OPTIONS] --cell-list LIST\n"
                 "Turns a Tiled tileset (TSX or TSJ, or the first tileset of a TMX or TMJ map)\n"
-                "into a cell description as tilegen reads it: a line a tile, u and v its place\n"
-                "in the tileset's image, the other values its properties of their names.\n\n"
+                "into a cell description as tilegen reads it: a line a tile, tpn, u and v its\n"
+                "place in the 256 x 256 pages of the tileset's image, the other values its\n"
+                "properties of their names.\n\n"
                 "Options:\n");
     print_unix_options(kOptions, 26);
     std::printf("\nExit status: 0 when the description is written, 1 when a tile does not fit a\n"
@@ -105,33 +108,91 @@ void add_inputs_of(const std::string& named, const std::string& image_base, cons
         inputs.push_back(name_beside(image_base, tileset.images.front().source));
 }
 
+// The size of the one image a tileset cuts its tiles from, read from the
+// image itself (the size written beside a non-PNG image), and found to be
+// the tileset's; 0 x 0 for a tileset of no one image. False after a
+// message: an image that cannot be read is refused, for a build would
+// otherwise wait on it for ever.
+bool read_image_of(const TiledTileset& tileset, const std::string& image_base, const std::string& holder,
+                   TilesetImage& image)
+{
+    if (tileset.images.size() != 1)
+        return true;
+    image.name = name_beside(image_base, tileset.images.front().source);
+    std::string bytes;
+    std::string why;
+    const WholeRead read = read_whole_file(image.name, bytes, kMaxDecodedBytes, true, &why);
+    if (read != WholeRead::read) {
+        unix_error(kStatusFailed,
+                   tiled_file_unread(image.name + " (the image of " + holder + ")", read, why, "tileset image"));
+        return false;
+    }
+    try {
+        const PngSize size = png_size(bytes);
+        image.width = static_cast<long>(size.width);
+        image.height = static_cast<long>(size.height);
+    } catch (const PictureError& error) {
+        const TiledImage& written = tileset.images.front();
+        const bool not_png = std::string(error.what()) == "not a PNG image";
+        if (!not_png || written.width < 1 || written.height < 1) {
+            unix_error(kStatusFailed, image.name + ": " + error.what() +
+                                          (not_png ? ", and the tileset gives no size for it: cellimport reads the "
+                                                     "size of a PNG image, or of another as its tileset gives it"
+                                                   : ""));
+            return false;
+        }
+        image.width = written.width;
+        image.height = written.height;
+    }
+    check_tileset_image(tileset, holder, image);
+    return true;
+}
+
 // The cells to describe: every tile of the tileset, or the list's; the
-// tilesets they point into are kept in `tilesets`, the files they depend on
-// in `inputs`. False after a message.
-bool cells_of(const Request& request, std::vector<TiledTileset>& tilesets, std::vector<CellTile>& cells,
-              std::vector<std::string>& inputs)
+// tilesets they point into are kept in `tilesets`, their images in
+// `images`, the files they depend on in `inputs`. False after a message.
+bool cells_of(const Request& request, std::vector<TiledTileset>& tilesets, std::vector<TilesetImage>& images,
+              std::vector<CellTile>& cells, std::vector<std::string>& inputs)
 {
     if (request.cell_list.empty()) {
         tilesets.resize(1);
+        images.resize(1);
         std::string image_base;
         if (!read_tileset_file(request.tileset, tilesets.front(), &image_base))
             return false;
         add_inputs_of(request.tileset, image_base, tilesets.front(), inputs);
-        cells = every_tile_of(tilesets.front(), request.tileset);
+        if (!read_image_of(tilesets.front(), image_base, request.tileset, images.front()))
+            return false;
+        cells = every_tile_of(tilesets.front(), request.tileset, &images.front());
         return true;
     }
     ListedTiles listed;
     if (!read_listed_tiles(request.cell_list, listed))
         return false;
     inputs.push_back(request.cell_list);
-    for (const ListedTileset& tileset : listed.tilesets) {
+    images.resize(listed.tilesets.size());
+    for (std::size_t at = 0; at < listed.tilesets.size(); ++at) {
+        const ListedTileset& tileset = listed.tilesets[at];
         tilesets.push_back(tileset.tileset);
-        add_inputs_of(name_beside(request.cell_list, tileset.file), tileset.image_base, tileset.tileset, inputs);
+        const std::string holder = name_beside(request.cell_list, tileset.file);
+        add_inputs_of(holder, tileset.image_base, tileset.tileset, inputs);
+        if (!read_image_of(tileset.tileset, tileset.image_base, holder, images[at]))
+            return false;
     }
     for (const ListedTile& cell : listed.cells)
-        cells.push_back(
-            {&tilesets[cell.tileset], cell.tile, name_beside(request.cell_list, listed.tilesets[cell.tileset].file)});
+        cells.push_back({&tilesets[cell.tileset], cell.tile,
+                         name_beside(request.cell_list, listed.tilesets[cell.tileset].file), &images[cell.tileset]});
     return true;
+}
+
+// The images the cells are cut from, each once, in the order first used.
+std::vector<std::string> images_used(const std::vector<CellTile>& cells)
+{
+    std::vector<std::string> names;
+    for (const CellTile& cell : cells)
+        if (!cell.image->name.empty() && std::find(names.begin(), names.end(), cell.image->name) == names.end())
+            names.push_back(cell.image->name);
+    return names;
 }
 
 // The files read: no output may be one of them, nor the depfile the output.
@@ -178,15 +239,22 @@ int write_description(const Request& request, const std::string& text, std::size
 int run_request(const Request& request)
 {
     std::vector<TiledTileset> tilesets;
+    std::vector<TilesetImage> images;
     std::vector<CellTile> cells;
     std::vector<std::string> inputs;
     std::string text;
     try {
-        if (!cells_of(request, tilesets, cells, inputs))
+        if (!cells_of(request, tilesets, images, cells, inputs))
             return kStatusFailed;
         if (cells.empty())
             return unix_error(kStatusRefused, (request.cell_list.empty() ? request.tileset : request.cell_list) +
                                                   ": no tile to make a cell of");
+        const std::vector<std::string> used = images_used(cells);
+        if (used.size() > 1)
+            return unix_error(kStatusRefused, request.cell_list + ": the cells are cut from " +
+                                                  std::to_string(used.size()) + " images, " + used[0] + " and " +
+                                                  (used.size() == 2 ? used[1] : used[1] + " and more") +
+                                                  ", and a CEL file's u and v are places in one texture");
         text = description_of(cells);
     } catch (const CellRefused& refusal) {
         return unix_error(kStatusRefused, refusal.what());

@@ -11,7 +11,7 @@ constexpr std::size_t kFaultsTold = 20;  // then how many more
 std::string cell_named(std::size_t index, const CellPlace& place, std::size_t cells)
 {
     return "the cell " + formatted(cells > 256 ? "%04X" : "%02X", static_cast<unsigned>(index)) + " at u " +
-           std::to_string(place.u) + ", v " + std::to_string(place.v);
+           std::to_string(place.u) + ", v " + std::to_string(place.v) + page_named(place);
 }
 
 // Each cell that overlaps another or reaches past the image, marked and
@@ -53,7 +53,7 @@ int tell_cell_faults(const PngRequest& request, const std::vector<CellPlace>& pl
 }
 }  // namespace
 
-int export_cel_png(const PngRequest& request, const DumpHeader& header, const std::vector<CellPlace>& places)
+int export_cel_png(const PngRequest& request, const DumpHeader& header, const std::vector<CellPlace>& records)
 {
     if (request.image.empty() || !request.tileset.empty() || !request.cell_list.empty() || !request.cells.empty() ||
         request.attr || request.flip_bits.keeps())
@@ -67,6 +67,7 @@ int export_cel_png(const PngRequest& request, const DumpHeader& header, const st
     RgbaImage image;
     if (!read_image_file(request.image, request.image, request.output, image))
         return kStatusFailed;
+    const std::vector<CellPlace> places = places_in(image, records);
     std::vector<bool> marked;
     const int faults = tell_cell_faults(request, places, width, height, image, marked);
     const CelPicture size = cel_picture_size(image, places, width, height);

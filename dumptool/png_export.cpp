@@ -45,7 +45,7 @@ public:
         into_.map.cell_height = tw_bgd_cell_height(header.bytes);
         into_.map.cells.reserve(tw_bgd_positions(header.bytes));
     }
-    void record(unsigned, const tw_cell& cell) override { into_.places.push_back({cell.u, cell.v}); }
+    void record(unsigned, const tw_cell& cell) override { into_.places.push_back({cell.u, cell.v, cell.tpn}); }
     void entry(unsigned, unsigned, unsigned entry) override
     {
         into_.map.cells.push_back(tw_bgd_is_blank(entry) ? kNoCell : static_cast<std::uint16_t>(entry));
@@ -277,7 +277,7 @@ std::unique_ptr<CellTiles> load_cell_tiles(const PngRequest& request, const MapC
     for (unsigned index = 0; index < tw_cel_count(header); ++index) {
         tw_cell cell{};
         tw_cel_record(header, cel.size(), index, &cell);
-        places.push_back({cell.u, cell.v});
+        places.push_back({cell.u, cell.v, cell.tpn});
     }
     RgbaImage image;
     if (!read_image_file(request.image, request.image, request.output, image))
@@ -302,8 +302,8 @@ int report_cells_past_image(const PngRequest& request, const MapCells& map, cons
     return unix_error(kStatusRefused, request.file + ": " + first_position(map, past, "the cell") + " reaches past " +
                                           request.image + " (" + std::to_string(image.width) + " x " +
                                           std::to_string(image.height) + " pixels) from u " + std::to_string(place.u) +
-                                          ", v " + std::to_string(place.v) + positions_counted(past) +
-                                          ", drawn clear past it");
+                                          ", v " + std::to_string(place.v) + page_named(place) +
+                                          positions_counted(past) + ", drawn clear past it");
 }
 // Where a picture's tiles come from: a tileset's image or a cell list's
 // (read before the map), the cells' places in an image (once the map is

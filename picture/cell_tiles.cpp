@@ -22,6 +22,8 @@ unsigned cells_within(const std::vector<unsigned>& sums, long u0, long v0, long 
 
 bool overlap(const CellPlace& a, const CellPlace& b, unsigned width, unsigned height)
 {
+    if (a.page != b.page)
+        return false;
     const unsigned across = a.u > b.u ? a.u - b.u : b.u - a.u;
     const unsigned down = a.v > b.v ? a.v - b.v : b.v - a.v;
     return across < width && down < height;
@@ -30,21 +32,56 @@ bool overlap(const CellPlace& a, const CellPlace& b, unsigned width, unsigned he
 unsigned label_digits(std::size_t cells) { return cells > 256 ? 4 : 2; }
 
 // Row `y` of a cell's outline, and its label where the cell holds one.
-void draw_cell_row(const CellPlace& place, unsigned width, unsigned height, unsigned number, unsigned digits,
+void draw_cell_row(const PixelPoint& place, unsigned width, unsigned height, unsigned number, unsigned digits,
                    const std::array<std::uint8_t, 4>& colour, unsigned y, unsigned row_width, std::uint8_t* row)
 {
-    const unsigned within = y - place.v;
+    const unsigned within = y - place.y;
     const bool edge = within == 0 || within == height - 1;
     for (unsigned x = 0; x < width; ++x)
         if (edge || x == 0 || x == width - 1)
-            std::memcpy(row + std::size_t{place.u + x} * 4, colour.data(), 4);
+            std::memcpy(row + (std::size_t{place.x} + x) * 4, colour.data(), 4);
     if (width >= label_width(digits) && height >= kLabelHeight && within < kLabelHeight)
-        draw_label_row(number, digits, colour, within, place.u, row_width, row);
+        draw_label_row(number, digits, colour, within, place.x, row_width, row);
+}
+// Each cell's place counted over the places of its page, then summed: the
+// cells within a rectangle of a page are then four lookups.
+std::vector<unsigned> running_sums(const std::vector<CellPlace>& places, unsigned page)
+{
+    std::vector<unsigned> sums(kPlaces * kPlaces, 0);
+    for (const CellPlace& place : places)
+        if (place.page == page)
+            ++sums[std::size_t{place.v} * kPlaces + place.u];
+    for (unsigned v = 0; v < kPlaces; ++v)
+        for (unsigned u = 0; u < kPlaces; ++u) {
+            const std::size_t at = std::size_t{v} * kPlaces + u;
+            sums[at] += (u > 0 ? sums[at - 1] : 0) + (v > 0 ? sums[at - kPlaces] : 0) -
+                        (u > 0 && v > 0 ? sums[at - kPlaces - 1] : 0);
+        }
+    return sums;
 }
 }  // namespace
 
+PixelPoint place_in_image(const CellPlace& place, std::uint32_t image_width)
+{
+    const PixelPoint page = page_origin(place.page, image_width);
+    return {page.x + place.u, page.y + place.v};
+}
+
+std::vector<CellPlace> places_in(const RgbaImage& image, std::vector<CellPlace> places)
+{
+    if (image.width <= kPageSide && image.height <= kPageSide)
+        for (CellPlace& place : places)
+            place.page = 0;
+    return places;
+}
+
+std::string page_named(const CellPlace& place)
+{
+    return place.page == 0 ? std::string() : ", page " + std::to_string(place.page);
+}
+
 CellTiles::CellTiles(RgbaImage image, unsigned width, unsigned height, std::vector<CellPlace> places)
-    : image_(std::move(image)), width_(width), height_(height), places_(std::move(places)),
+    : image_(std::move(image)), width_(width), height_(height), places_(places_in(image_, std::move(places))),
       row_(std::size_t{width} * 4), marks_(width, height, 0)
 {
 }
@@ -53,15 +90,15 @@ const std::uint8_t* CellTiles::tile_row(unsigned index, unsigned row)
 {
     if (index >= places_.size())
         return marks_.tile_row(index, row);
-    const CellPlace& place = places_[index];
-    const std::size_t y = std::size_t{place.v} + row;
-    if (y >= image_.height || place.u >= image_.width)
+    const PixelPoint place = place_in_image(places_[index], image_.width);
+    const std::size_t y = std::size_t{place.y} + row;
+    if (y >= image_.height || place.x >= image_.width)
         return nullptr;
-    const std::uint8_t* from = &image_.pixels[(y * image_.width + place.u) * 4];
-    if (place.u + width_ <= image_.width)
+    const std::uint8_t* from = &image_.pixels[(y * image_.width + place.x) * 4];
+    if (std::size_t{place.x} + width_ <= image_.width)
         return from;
     // The part within the image; the rest clear.
-    const std::size_t inside = image_.width - place.u;
+    const std::size_t inside = image_.width - place.x;
     std::fill(row_.begin(), row_.end(), std::uint8_t{0});
     std::memcpy(row_.data(), from, inside * 4);
     return row_.data();
@@ -69,30 +106,32 @@ const std::uint8_t* CellTiles::tile_row(unsigned index, unsigned row)
 
 bool reaches_past(const CellPlace& place, unsigned width, unsigned height, unsigned image_width, unsigned image_height)
 {
-    return place.u + width > image_width || place.v + height > image_height;
+    const PixelPoint at = place_in_image(place, image_width);
+    return std::uint64_t{at.x} + width > image_width || std::uint64_t{at.y} + height > image_height;
 }
 
 std::vector<bool> overlapping_cells(const std::vector<CellPlace>& places, unsigned width, unsigned height)
 {
-    std::vector<unsigned> sums(kPlaces * kPlaces, 0);
-    for (const CellPlace& place : places)
-        ++sums[std::size_t{place.v} * kPlaces + place.u];
-    for (unsigned v = 0; v < kPlaces; ++v)
-        for (unsigned u = 0; u < kPlaces; ++u) {
-            const std::size_t at = std::size_t{v} * kPlaces + u;
-            sums[at] += (u > 0 ? sums[at - 1] : 0) + (v > 0 ? sums[at - kPlaces] : 0) -
-                        (u > 0 && v > 0 ? sums[at - kPlaces - 1] : 0);
-        }
     std::vector<bool> overlapping(places.size(), false);
+    std::vector<bool> page_used(kLargestPageCount, false);
+    for (const CellPlace& place : places)
+        page_used[place.page % kLargestPageCount] = true;
     const long last = kPlaces - 1;
-    for (std::size_t cell = 0; cell < places.size(); ++cell) {
-        const long u = places[cell].u;
-        const long v = places[cell].v;
-        const long across = width;
-        const long down = height;
-        // Itself, and any other whose place lies closer than a cell's size.
-        overlapping[cell] = cells_within(sums, std::max(u - across + 1, 0L), std::max(v - down + 1, 0L),
-                                         std::min(u + across - 1, last), std::min(v + down - 1, last)) > 1;
+    for (unsigned page = 0; page < kLargestPageCount; ++page) {
+        if (!page_used[page])
+            continue;
+        const std::vector<unsigned> sums = running_sums(places, page);
+        for (std::size_t cell = 0; cell < places.size(); ++cell) {
+            if (places[cell].page != page)
+                continue;
+            const long u = places[cell].u;
+            const long v = places[cell].v;
+            const long across = width;
+            const long down = height;
+            // Itself, and any other whose place lies closer than a cell's size.
+            overlapping[cell] = cells_within(sums, std::max(u - across + 1, 0L), std::max(v - down + 1, 0L),
+                                             std::min(u + across - 1, last), std::min(v + down - 1, last)) > 1;
+        }
     }
     return overlapping;
 }
@@ -110,8 +149,9 @@ CelPicture cel_picture_size(const RgbaImage& image, const std::vector<CellPlace>
 {
     CelPicture size{image.width, image.height};
     for (const CellPlace& place : places) {
-        size.width = std::max(size.width, place.u + width);
-        size.height = std::max(size.height, place.v + height);
+        const PixelPoint at = place_in_image(place, image.width);
+        size.width = std::max(size.width, at.x + width);
+        size.height = std::max(size.height, at.y + height);
     }
     return size;
 }
@@ -121,16 +161,20 @@ bool draw_cel_picture(const RgbaImage& image, const std::vector<CellPlace>& plac
 {
     const CelPicture size = cel_picture_size(image, places, width, height);
     const unsigned digits = label_digits(places.size());
+    std::vector<PixelPoint> at;
+    std::uint32_t lowest = 0;  // below it no cell reaches: the rest is copied alone
+    for (const CellPlace& place : places) {
+        at.push_back(place_in_image(place, image.width));
+        lowest = std::max(lowest, at.back().y + height);
+    }
     std::vector<std::uint8_t> row(std::size_t{size.width} * 4);
     for (unsigned y = 0; y < size.height; ++y) {
         std::fill(row.begin(), row.end(), std::uint8_t{0});
         if (y < image.height)
             std::memcpy(row.data(), &image.pixels[std::size_t{y} * image.width * 4], std::size_t{image.width} * 4);
-        // No cell reaches below its largest v and height: the rest of a tall
-        // image is copied alone.
-        for (std::size_t cell = 0; y < kPlaces + height && cell < places.size(); ++cell) {
-            const CellPlace& place = places[cell];
-            if (y < place.v || y >= place.v + height)
+        for (std::size_t cell = 0; y < lowest && cell < places.size(); ++cell) {
+            const PixelPoint& place = at[cell];
+            if (y < place.y || y >= place.y + height)
                 continue;
             const unsigned number = static_cast<unsigned>(cell);
             draw_cell_row(place, width, height, number, digits,

@@ -1,5 +1,5 @@
 // Cells as the game draws them: each a rectangle of one size in an image,
-// its top left at the cell's u, v. A map is drawn with them as with any
+// its top left at the cell's u, v in its texture page (texture_pages.h). A map is drawn with them as with any
 // tiles, and the image itself can be drawn with every cell's rectangle
 // outlined and numbered, to see the cells against what they cut.
 #pragma once
@@ -7,16 +7,33 @@
 #include "picture/map_picture.h"
 #include "picture/palette.h"
 #include "picture/png_codec.h"
+#include "picture/texture_pages.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct CellPlace {
     unsigned u = 0;
     unsigned v = 0;
+    unsigned page = 0;
 };
 
-// Cells of `width` × `height` pixels (at least 1 each) cut from `image`;
+// Where a cell's top left stands in an image `image_width` wide: its u and
+// v in its page.
+PixelPoint place_in_image(const CellPlace& place, std::uint32_t image_width);
+
+// The places as cut from `image`. An image of one page is no page of a
+// game's own numbering (a CEL file's tpn may be where the game loads it):
+// there the pages are not read, and every cell is cut from the image
+// itself, as before pages.
+std::vector<CellPlace> places_in(const RgbaImage& image, std::vector<CellPlace> places);
+
+// ", page N" after a cell's u and v in a message; nothing for page 0.
+std::string page_named(const CellPlace& place);
+
+// Cells of `width` × `height` pixels (at least 1 each) cut from `image`
+// (their pages read as places_in reads them);
 // what a cell reaches past the image is clear, and a cell index past the
 // places is a marked tile.
 class CellTiles : public TileSource {
@@ -43,9 +60,9 @@ private:
 bool reaches_past(const CellPlace& place, unsigned width, unsigned height, unsigned image_width, unsigned image_height);
 
 // Which cells share pixels with another: one flag a cell. Cells of one size
-// overlap when both their u and their v lie closer than that size, which a
-// count over the places (at most 256 × 256 of them) tells for every cell at
-// once.
+// overlap when they are on one page and both their u and their v lie closer
+// than that size, which a count over each page's places (at most 256 × 256
+// of them) tells for every cell of the page at once.
 std::vector<bool> overlapping_cells(const std::vector<CellPlace>& places, unsigned width, unsigned height);
 
 // The first cell other than `cell` that overlaps it, or places.size().

@@ -24,9 +24,9 @@ bool has_png_signature(std::string_view bytes)
 {
     throw PictureError(std::string("a PNG image that cannot be read: ") + spng_strerror(error));
 }
-}  // namespace
 
-RgbaImage decode_png(std::string_view bytes)
+// A decoder over `bytes`, its header read into `ihdr`.
+ContextHandle open_png(std::string_view bytes, spng_ihdr& ihdr)
 {
     if (!has_png_signature(bytes))
         throw PictureError("not a PNG image");
@@ -38,9 +38,24 @@ RgbaImage decode_png(std::string_view bytes)
     spng_set_chunk_limits(ctx, std::size_t{1} << 24, std::size_t{1} << 26);
     if (const int error = spng_set_png_buffer(ctx, bytes.data(), bytes.size()))
         fail_decoding(error);
-    spng_ihdr ihdr{};
     if (const int error = spng_get_ihdr(ctx, &ihdr))
         fail_decoding(error);
+    return context;
+}
+}  // namespace
+
+PngSize png_size(std::string_view bytes)
+{
+    spng_ihdr ihdr{};
+    open_png(bytes, ihdr);
+    return {ihdr.width, ihdr.height};
+}
+
+RgbaImage decode_png(std::string_view bytes)
+{
+    spng_ihdr ihdr{};
+    const ContextHandle context = open_png(bytes, ihdr);
+    spng_ctx* ctx = context.get();
     if (std::uint64_t{ihdr.width} * ihdr.height * 4 > kMaxDecodedBytes)
         throw PictureError("a PNG image of " + std::to_string(ihdr.width) + " by " + std::to_string(ihdr.height) +
                            " pixels, more than this program reads");

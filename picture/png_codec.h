@@ -33,6 +33,14 @@ constexpr std::size_t kMaxDecodedBytes = std::size_t{256} << 20;
 // one of more than kMaxDecodedBytes.
 RgbaImage decode_png(std::string_view bytes);
 
+// The width and height a PNG image's header gives, its pixels not decoded.
+// Throws PictureError: not a PNG image, or a damaged header.
+struct PngSize {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+PngSize png_size(std::string_view bytes);
+
 // Where encoded bytes go; false when they could not be taken.
 using ByteSink = std::function<bool(const std::uint8_t* bytes, std::size_t count)>;
 

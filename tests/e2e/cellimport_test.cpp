@@ -6,6 +6,7 @@
 // trip over tilesets a seeded generator makes: cellimport, tilegen, then
 // tiledump --source gives back the lines cellimport wrote, each the place
 // and properties the test put in the tileset.
+#include "e2e/blank_png.h"
 #include "support/run_program.h"
 #include "support/scratch.h"
 #include "support/scratch_test.h"
@@ -43,6 +44,7 @@ TEST_F(Cellimport, ItsDescriptionIsWhatTilegenPacks)
                                      "columns=\"2\">\n <image source=\"t.png\" width=\"32\" height=\"32\"/>\n"
                                      " <tile id=\"3\"><properties><property name=\"tpn\" type=\"int\" value=\"5\"/>"
                                      "</properties></tile>\n</tileset>\n";
+    std::ofstream(dir_ / "t.png", std::ios::binary) << blank_png(32, 32);
     const ProgramRun made = run_program(CELLIMPORT_PATH, {"-q", "-o", "cells.txt", "t.tsx"}, dir_);
     ASSERT_EQ(made.status, 0) << made.err;
     // On standard output, the same bytes: a file's, line feeds alone.
@@ -80,16 +82,20 @@ TEST_F(Cellimport, SeededTilesetsComeBackThroughTilegenAndTiledumpAsTheLinesItWr
     for (int round = 0; round < 30; ++round) {
         const unsigned width = 1 + random() % 24;
         const unsigned height = 1 + random() % 24;
-        const unsigned margin = random() % 4;
         const unsigned spacing = random() % 4;
+        // Tiled counts one margin where it counts the columns and rows: a
+        // margin of a tile or more would make another column.
+        const unsigned margin = random() % std::min(4u, std::min(width, height) + spacing);
         const unsigned columns = 1 + random() % std::min(6u, (255 - margin) / (width + spacing) + 1);
         const unsigned rows = 1 + random() % std::min(4u, (255 - margin) / (height + spacing) + 1);
         const unsigned count = columns * rows;
+        const unsigned image_width = 2 * margin + columns * (width + spacing) - spacing;
+        const unsigned image_height = 2 * margin + rows * (height + spacing) - spacing;
+        std::ofstream(dir_ / "t.png", std::ios::binary) << blank_png(image_width, image_height);
         std::ostringstream tsx;
         tsx << "<tileset name=\"t\" tilewidth=\"" << width << "\" tileheight=\"" << height << "\" margin=\"" << margin
             << "\" spacing=\"" << spacing << "\" tilecount=\"" << count << "\" columns=\"" << columns
-            << "\">\n <image source=\"t.png\" width=\"" << 2 * margin + columns * (width + spacing) - spacing
-            << "\" height=\"" << 2 * margin + rows * (height + spacing) - spacing << "\"/>\n";
+            << "\">\n <image source=\"t.png\" width=\"" << image_width << "\" height=\"" << image_height << "\"/>\n";
         std::string expected;
         for (unsigned tile = 0; tile < count; ++tile) {
             unsigned values[12] = {margin + tile % columns * (width + spacing),

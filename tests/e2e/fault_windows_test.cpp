@@ -2,6 +2,7 @@
 // Wine) has: a device whose every write fails, names of one file that differ
 // in their drive, and a symbolic link made from the Unix side; and the Unix
 // programs' outputs that another program holds open.
+#include "e2e/blank_png.h"
 #include "e2e/mapimport_table.h"
 #include "e2e/tool_output.h"
 #include "support/run_program.h"
@@ -136,6 +137,7 @@ TEST(WindowsOutputHeldOpen, IsKeptAndToldSo)
     std::ofstream(dir / "t.tsx", std::ios::binary)
         << "<tileset name=\"t\" tilewidth=\"8\" tileheight=\"8\" tilecount=\"1\" columns=\"1\">"
            "<image source=\"t.png\" width=\"8\" height=\"8\"/></tileset>";
+    std::ofstream(dir / "t.png", std::ios::binary) << blank_png(8, 8);
     // Held for reading alone, the file cannot be opened to write (refused at
     // its creation); shared for writing but not deleting, it cannot be
     // replaced (refused when it is put in place).

@@ -1,6 +1,7 @@
 // tiledump under what only POSIX systems set for a process: an address
 // space cut short; and the files that tiledump and cellimport read by name
 // (a cell list, a CEL file, an image) that are FIFOs or endless devices.
+#include "e2e/blank_png.h"
 #include "support/run_program.h"
 #include "support/scratch.h"
 #include "support/test_text.h"
@@ -102,6 +103,7 @@ TEST(ClosedStandardOutput, ARunWhoseOutputGoesThereFails)
     std::ofstream(dir / "t.tsx", std::ios::binary)
         << "<tileset name=\"t\" tilewidth=\"8\" tileheight=\"8\" tilecount=\"1\" columns=\"1\">"
            "<image source=\"t.png\" width=\"8\" height=\"8\"/></tileset>";
+    std::ofstream(dir / "t.png", std::ios::binary) << blank_png(8, 8);
     std::ofstream(dir / "m.tmx", std::ios::binary)
         << "<map orientation=\"orthogonal\" width=\"1\" height=\"1\" tilewidth=\"8\" tileheight=\"8\">"
            "<tileset firstgid=\"1\" source=\"t.tsx\"/><layer name=\"cells\" width=\"1\" height=\"1\">"

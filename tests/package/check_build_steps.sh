@@ -82,6 +82,8 @@ step embed_under_one_guard fails guard.h 'would both be embedded under' -DMODE=e
 printf '<tileset name="t" tilewidth="16" tileheight="8" tilecount="4" columns="2">\n <image source="t.png" '`
        `'width="32" height="16"/>\n <tile id="3"><properties><property name="tpn" type="int" value="5"/>'`
        `'</properties></tile>\n</tileset>\n' > t.tsx
+# The image is there, of the size the tileset gives it (not a PNG: its size is the tileset's).
+printf 'pixels not read' > t.png
 step tileset_cells ok t.cel "" -DMODE=tileset_cells "-DCELLIMPORT=$(tool cellimport)" "-DTILEGEN=$(tool tilegen)" \
   -DTILESET=t.tsx -DOUTPUT=t.cel -DTARGET=t.cel -DATT=off
 # 4 cells of 16 x 8 pixels, the tileset's; the depfile names the tileset and its image.

@@ -30,6 +30,47 @@ TEST(CellTiles, CutsEachCellAtItsPlaceAndLeavesWhatIsPastTheImageClear)
     EXPECT_EQ(tiles.cell_count(), 4u);
 }
 
+// An image whose pixels tell their page: red its page column, green its
+// page row, blue the pixel's x within the page.
+RgbaImage pages_image(unsigned width, unsigned height)
+{
+    RgbaImage image;
+    image.width = width;
+    image.height = height;
+    for (unsigned y = 0; y < height; ++y)
+        for (unsigned x = 0; x < width; ++x)
+            image.pixels.insert(image.pixels.end(),
+                                {std::uint8_t(x / 256), std::uint8_t(y / 256), std::uint8_t(x % 256), 255});
+    return image;
+}
+
+TEST(CellTiles, CutsACellFromItsPageLeftToRightThenTopToBottom)
+{
+    // 600 x 300: three pages across, two down; page 4 is the second of the
+    // second row, page 5 lies mostly past the image's right edge.
+    CellTiles tiles(pages_image(600, 300), 8, 8, {{3, 0, 0}, {3, 0, 1}, {3, 0, 4}, {80, 2, 5}, {0, 0, 6}});
+    EXPECT_EQ(at(tiles.tile_row(0, 0), 0), (Pixel{0, 0, 3, 255}));
+    EXPECT_EQ(at(tiles.tile_row(1, 0), 0), (Pixel{1, 0, 3, 255}));
+    EXPECT_EQ(at(tiles.tile_row(2, 0), 0), (Pixel{1, 1, 3, 255}));
+    EXPECT_EQ(at(tiles.tile_row(3, 0), 7), (Pixel{2, 1, 87, 255}));
+    EXPECT_EQ(at(tiles.tile_row(3, 5), 0), (Pixel{2, 1, 80, 255}));
+    EXPECT_EQ(tiles.tile_row(4, 0), nullptr);  // page 6 is past the pages
+    EXPECT_TRUE(reaches_past({0, 0, 6}, 8, 8, 600, 300));
+    EXPECT_FALSE(reaches_past({0, 0, 5}, 8, 8, 600, 300));
+    EXPECT_TRUE(reaches_past({88, 0, 5}, 8, 8, 600, 300));
+}
+
+TEST(CellTiles, ReadsNoPageOfAnImageOfOnePage)
+{
+    // A game's own page number: the cell is cut from the image itself, and
+    // cells at one place on two such pages overlap.
+    CellTiles tiles(pages_image(64, 64), 8, 8, {{3, 0, 5}});
+    EXPECT_EQ(at(tiles.tile_row(0, 0), 0), (Pixel{0, 0, 3, 255}));
+    const std::vector<CellPlace> places = places_in(pages_image(64, 64), {{3, 0, 5}, {3, 0, 6}});
+    EXPECT_EQ(overlapping_cells(places, 8, 8), (std::vector<bool>{true, true}));
+    EXPECT_EQ(overlapping_cells({{3, 0, 5}, {3, 0, 6}}, 8, 8), (std::vector<bool>{false, false}));
+}
+
 TEST(OverlappingCells, AreThoseCloserThanACellBothWays)
 {
     struct Row {
