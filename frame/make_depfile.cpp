@@ -75,7 +75,15 @@ std::string depfile_refusal(const std::string& target, const std::vector<std::st
 
 std::string make_depfile(const std::string& target, const std::vector<std::string>& inputs)
 {
-    std::string text = make_word(target) + ":";
+    return make_depfile(std::vector<std::string>{target}, inputs);
+}
+
+std::string make_depfile(const std::vector<std::string>& targets, const std::vector<std::string>& inputs)
+{
+    std::string text;
+    for (const std::string& target : targets)
+        text += (text.empty() ? "" : " ") + make_word(target);
+    text += ":";
     for (const std::string& input : inputs)
         text += " \\\n " + make_word(input);
     return text + "\n";

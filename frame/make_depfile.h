@@ -17,3 +17,5 @@
 std::string depfile_refusal(const std::string& target, const std::vector<std::string>& inputs);
 
 std::string make_depfile(const std::string& target, const std::vector<std::string>& inputs);
+// The same for several targets made together, each depending on them all.
+std::string make_depfile(const std::vector<std::string>& targets, const std::vector<std::string>& inputs);

@@ -1,6 +1,7 @@
 // OutputFile: where an output is written, and how it is put in place.
 #include "frame/output_file.h"
 
+#include "frame/input_file.h"
 #include "frame/os.h"
 #include "frame/paths.h"
 
@@ -296,13 +297,25 @@ std::size_t commit_together(OutputFile* const* outputs, std::size_t count)
     return failed;
 }
 
+bool file_holds(const std::string& name, std::string_view bytes)
+{
+    if (!is_plain_file(name))
+        return false;
+    std::string held;
+    return read_whole_file(name, held, bytes.size(), true) == WholeRead::read && held == bytes;
+}
+
 bool write_outputs_together(const std::vector<OutputBytes>& outputs, OutputFailure& failure)
 {
     std::vector<std::unique_ptr<OutputFile>> files;
     std::vector<OutputFile*> pointers;
+    std::vector<std::size_t> made;  // the index of each file made
     for (std::size_t i = 0; i < outputs.size(); ++i) {
+        if (!outputs[i].standard_output && file_holds(outputs[i].name, outputs[i].bytes))
+            continue;
         files.push_back(std::make_unique<OutputFile>());
         pointers.push_back(files.back().get());
+        made.push_back(i);
         if (outputs[i].standard_output) {
             files.back()->use_standard_output();
         } else if (!files.back()->create(outputs[i].name)) {
@@ -313,7 +326,7 @@ bool write_outputs_together(const std::vector<OutputBytes>& outputs, OutputFailu
     }
     const std::size_t failed = commit_together(pointers.data(), pointers.size());
     if (failed < pointers.size()) {
-        failure = {failed, false, pointers[failed]->failure_reason()};
+        failure = {made[failed], false, pointers[failed]->failure_reason()};
         return false;
     }
     return true;

@@ -110,5 +110,11 @@ struct OutputFailure {
 };
 // Makes and writes each output, then puts them in place with
 // commit_together; nothing is made past a failure, and what was made is
-// discarded. True when all are in place; otherwise `failure` tells.
+// discarded. True when all are in place; otherwise `failure` tells. A
+// regular file that holds an output's bytes already is left as it is,
+// neither rewritten nor touched, so that what depends on it is not
+// rebuilt (Ninja's restat).
 bool write_outputs_together(const std::vector<OutputBytes>& outputs, OutputFailure& failure);
+
+// Whether `name` is a regular file of exactly `bytes`.
+bool file_holds(const std::string& name, std::string_view bytes);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <tuple>
 
 namespace {
 constexpr long kMaxMapSide = 255;
@@ -39,20 +40,39 @@ std::string layer_names(const TiledMap& map)
 {
     std::vector<std::string> names;
     for (const TiledLayer& layer : map.layers)
-        names.push_back(layer.name);
+        names.push_back(layer_path(map, layer));
     return quoted_list(names);
 }
 
-const TiledLayer& find_layer(const TiledMap& map, const std::string& name, const char* role)
+// "#N", N from 1: the Nth tile layer; 0 for any other word.
+std::size_t layer_position(const std::string& chosen)
+{
+    if (chosen.size() < 2 || chosen.size() > 6 || chosen[0] != '#' ||
+        chosen.find_first_not_of("0123456789", 1) != std::string::npos)
+        return 0;
+    return std::stoul(chosen.substr(1));
+}
+
+const TiledLayer& find_layer(const TiledMap& map, const std::string& chosen, const char* role)
 {
     if (map.layers.empty())
         refuse("the map has no tile layer");
-    if (name.empty())
+    if (chosen.empty())
         return map.layers.front();
+    if (const std::size_t at = layer_position(chosen)) {
+        if (at > map.layers.size())
+            refuse("no tile layer " + chosen + " for the " + role + ": the map has " +
+                   std::to_string(map.layers.size()) + (map.layers.size() == 1 ? " tile layer" : " tile layers"));
+        return map.layers[at - 1];
+    }
     for (const TiledLayer& layer : map.layers)
-        if (layer.name == name)
+        if (layer.name == chosen)
             return layer;
-    refuse("no tile layer named " + in_quotes(name) + " for the " + role + "; the tile layers are " + layer_names(map));
+    for (const TiledLayer& layer : map.layers)
+        if (layer_has_path(map, layer, chosen))
+            return layer;
+    refuse("no tile layer named " + in_quotes(chosen) + " for the " + role + "; the tile layers are " +
+           layer_names(map));
 }
 
 void check_map_fits(const TiledMap& map)
@@ -247,31 +267,97 @@ void check_attr_width(const std::vector<std::uint32_t>& values, bool wide, long 
                    (wide ? "16" : "8") + " bits");
 }
 
-// The tiles a layer uses, in gid order, as cell indexes from 0.
-std::vector<std::uint8_t> listed_cell_indexes(const std::vector<PlacedTile>& tiles, const TiledLayer& layer,
+// How the cell list names a tile: its tileset's file as listed, and for a
+// tileset the map holds its name, and its first gid where another the map
+// holds has that name too.
+ListedCell listed_cell_of(const TiledMap& map, const PlacedTile& tile, const ImportOptions& options)
+{
+    const TiledTileset& tileset = *tile.tileset;
+    const std::size_t index = static_cast<std::size_t>(&tileset - map.tilesets.data());
+    ListedCell cell;
+    cell.tileset = options.listed_files.empty() ? tileset.source : options.listed_files[index];
+    cell.tile = tile.local;
+    if (!tileset.source.empty())
+        return cell;
+    cell.name = tileset.name;
+    for (const TiledTileset& other : map.tilesets)
+        if (&other != &tileset && other.source.empty() && other.name == tileset.name)
+            cell.first_gid = tileset.first_gid;
+    return cell;
+}
+
+// The positions of a layer that use tiles the frozen list does not hold:
+// refused, the first named with its tile.
+[[noreturn]] void refuse_new_tiles(const TiledMap& map, const std::vector<PlacedTile>& tiles, const TiledLayer& layer,
+                                   const std::vector<bool>& is_new)
+{
+    std::size_t first = tiles.size();
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < tiles.size(); ++at)
+        if (is_new[at]) {
+            first = std::min(first, at);
+            ++count;
+        }
+    const PlacedTile& tile = tiles[first];
+    const std::string tileset =
+        tile.tileset->source.empty() ? "the tileset " + in_quotes(tile.tileset->name) : tile.tileset->source;
+    refuse("the tile " + std::to_string(tile.local) + " of " + tileset + " at " + position(first, layer.width) +
+           " of layer " + in_quotes(layer_path(map, layer)) + " has no cell in the cell list, and --frozen adds none" +
+           (count == 1 ? std::string() : " (" + std::to_string(count) + " positions use tiles new to the list)"));
+}
+
+// The tiles a layer uses as cell indexes: those the list knows at their
+// index, the others after them in gid order.
+std::vector<std::uint8_t> listed_cell_indexes(const TiledMap& map, const std::vector<PlacedTile>& tiles,
+                                              const TiledLayer& layer, const ImportOptions& options,
                                               ImportedMap& imported)
 {
     std::map<std::uint32_t, const PlacedTile*> used;  // by gid
     for (const PlacedTile& tile : tiles)
         if (tile.tileset)
             used.emplace(tile.tileset->first_gid + tile.local, &tile);
-    if (used.size() > kLargestCellList)
-        refuse("the layer " + in_quotes(layer.name) + " uses " + std::to_string(used.size()) +
-               " different tiles, more than the " + std::to_string(kLargestCellList) + " cells a BGD map indexes");
-    std::map<std::uint32_t, std::uint8_t> index_of;
-    for (const auto& [gid, tile] : used) {
-        index_of[gid] = static_cast<std::uint8_t>(imported.cells.size());
-        imported.cells.push_back(
-            {tile->tileset->source, tile->tileset->source.empty() ? tile->tileset->name : "", tile->local});
+    imported.cells = options.known_cells;
+    const auto key_of = [](const ListedCell& cell) {
+        return std::make_tuple(cell.tileset, cell.name, cell.first_gid, cell.tile);
+    };
+    std::map<decltype(key_of(ListedCell())), std::size_t> listed;  // the first index of each listed tile
+    for (std::size_t index = 0; index < imported.cells.size(); ++index)
+        listed.emplace(key_of(imported.cells[index]), index);
+    std::map<std::uint32_t, std::size_t> index_of;  // by gid; past the list for a tile it lacks
+    for (auto used_tile = used.begin(); used_tile != used.end() && imported.cells.size() <= kLargestCellList;
+         ++used_tile) {
+        const ListedCell cell = listed_cell_of(map, *used_tile->second, options);
+        const auto known = listed.find(key_of(cell));
+        index_of[used_tile->first] = known != listed.end() ? known->second : kLargestCellList + 1;
+        if (known == listed.end() && !options.frozen) {
+            index_of[used_tile->first] = imported.cells.size();
+            listed.emplace(key_of(cell), imported.cells.size());
+            imported.cells.push_back(cell);
+            ++imported.cells_added;
+        }
     }
+    if (imported.cells.size() > kLargestCellList)
+        refuse(
+            options.known_cells.empty()
+                ? "the layer " + in_quotes(layer_path(map, layer)) + " uses " + std::to_string(used.size()) +
+                      " different tiles, more than the " + std::to_string(kLargestCellList) + " cells a BGD map indexes"
+                : "the layer " + in_quotes(layer_path(map, layer)) + " uses " + std::to_string(imported.cells_added) +
+                      " tiles new to the cell list's " + std::to_string(options.known_cells.size()) +
+                      ", more than the " + std::to_string(kLargestCellList) + " cells a BGD map indexes in all");
     std::vector<std::uint8_t> raw(tiles.size(), static_cast<std::uint8_t>(kBlankInput));
+    std::vector<bool> is_new(tiles.size(), false);
     imported.blanks = 0;
     for (std::size_t at = 0; at < tiles.size(); ++at) {
-        if (tiles[at].tileset)
-            raw[at] = index_of.at(tiles[at].tileset->first_gid + tiles[at].local);
-        else
+        if (!tiles[at].tileset) {
             ++imported.blanks;
+            continue;
+        }
+        const std::size_t index = index_of.at(tiles[at].tileset->first_gid + tiles[at].local);
+        is_new[at] = index > kLargestCellList;
+        raw[at] = static_cast<std::uint8_t>(index);
     }
+    if (std::find(is_new.begin(), is_new.end(), true) != is_new.end())
+        refuse_new_tiles(map, tiles, layer, is_new);
     return raw;
 }
 
@@ -367,6 +453,7 @@ TiledLayer placed_in(const TiledLayer& layer, long left, long top, long width, l
 {
     TiledLayer placed;
     placed.name = layer.name;
+    placed.group = layer.group;
     placed.line = layer.line;
     placed.width = width;
     placed.height = height;
@@ -429,17 +516,24 @@ ImportOptions with_map_flip_bits(const TiledMap& map, const ImportOptions& given
 
 ImportedMap import_bgd(const TiledMap& map, const ImportOptions& given)
 {
-    if (map.infinite && map.orientation == "orthogonal")
-        return import_bgd(cropped_to_tiles(map, given), given);
+    if (map.infinite && map.orientation == "orthogonal") {
+        // The cropped map holds the layers read, in that order, and so do
+        // its tilesets: the list names them alike.
+        ImportOptions cropped = given;
+        cropped.layer = "#1";
+        if (!attr_layer_of(map, given).empty())
+            cropped.attr_layer = "#2";
+        return import_bgd(cropped_to_tiles(map, given), cropped);
+    }
     check_map_fits(map);
     const ImportOptions options = with_map_flip_bits(map, given);
     const TiledLayer& cells = find_layer(map, options.layer, "cells");
     check_layer_fits(map, cells);
     ImportedMap imported = layout_of(map, options);
-    imported.layer = cells.name;
+    imported.layer = layer_path(map, cells);
 
     const std::vector<PlacedTile> tiles = placed_tiles(map, cells, options.flip_bits.keeps());
-    imported.raw = options.lists_cells ? listed_cell_indexes(tiles, cells, imported)
+    imported.raw = options.lists_cells ? listed_cell_indexes(map, tiles, cells, options, imported)
                                        : cell_indexes_of(tiles, cells.width, imported.blanks);
     std::vector<std::uint32_t> attr(cells.gids.size(), 0);
     const std::string attr_layer = attr_layer_of(map, options);

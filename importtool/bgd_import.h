@@ -16,7 +16,10 @@
 // in for the options that are not given, so that a map tiledump exported
 // comes back byte for byte.
 struct ImportOptions {
-    std::string layer;          // the cells' tile layer; empty: the first one
+    // The cells' tile layer: "#N" the Nth tile layer, else the first of
+    // that name, else the one of that group path ("group/name"); empty:
+    // the first one. The ATTR layer is named alike.
+    std::string layer;
     std::string attr_layer;     // a layer whose local ids are the ATTR entries
     std::string attr_property;  // or a bool, int or whole float property of the cells' tiles
     int atl = 0;                // 8 or 16; 0 when not given
@@ -26,8 +29,17 @@ struct ImportOptions {
     // The BGD's cell size; 0: the map's tile size (32 for Tiled's CSV export).
     unsigned cell_width = 0;
     unsigned cell_height = 0;
-    // --cell-list: the tiles the layer uses numbered from 0, in gid order.
+    // --cell-list: the tiles the layer uses numbered as cell indexes. The
+    // cells of `known_cells` (a list read, or the layers imported before)
+    // keep their index; a tile new to them takes the next one, in gid
+    // order, or with `frozen` is refused.
     bool lists_cells = false;
+    std::vector<ListedCell> known_cells;
+    bool frozen = false;
+    // How the list names the file of each of the map's tilesets (in
+    // TiledMap::tilesets order): empty, as the map names them (the source
+    // as written, or "" for a tileset the map holds).
+    std::vector<std::string> listed_files;
 };
 
 struct ImportedMap {
@@ -40,11 +52,13 @@ struct ImportedMap {
     std::size_t blanks = 0;
     bool att = false;
     bool wide_attr = false;
-    std::string layer;  // the name of the cells' layer
-    // With lists_cells, the tile of each cell index: its tileset's source
-    // as the map writes it (relative to the map), or empty and the
-    // tileset's name for one the map holds.
+    std::string layer;  // the cells' layer: its group path (its name, outside a group)
+    // With lists_cells, the tile of each cell index: the known cells, then
+    // those the layer adds, each its tileset's file as listed_files names
+    // it, and the tileset's name (and first gid, where its name is not its
+    // own alone) for one the map holds.
     std::vector<ListedCell> cells;
+    std::size_t cells_added = 0;
 };
 
 // A map that is well formed but does not fit a BGD file (status 1).

@@ -14,8 +14,11 @@
 #include "tilewright/tilewright.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,6 +39,9 @@ enum class Action {
     raw,
     depfile,
     cell_list,
+    frozen,
+    all_layers,
+    output_dir,
     quiet
 };
 
@@ -44,7 +50,12 @@ constexpr UnixOption<Action> kOptions[] = {
     {nullptr, "--version", Action::version, nullptr, "print the version and end"},
     {"-o", "--output", Action::output, "FILE",
      "the BGD file (default: MAP with the extension .bgd; - is standard output)"},
-    {"-l", "--layer", Action::layer, "NAME", "the tile layer of the cells (default: the first one)"},
+    {"-l", "--layer", Action::layer, "NAME",
+     "a tile layer of the cells: a name, a group path (group/name) or a place (#2, the second); again for another, "
+     "a BGD file each (default: the first one)"},
+    {nullptr, "--all-layers", Action::all_layers, nullptr, "every tile layer of each map, a BGD file each"},
+    {nullptr, "--output-dir", Action::output_dir, "DIR",
+     "the BGD files of several layers or maps: DIR/MAP.bgd, or DIR/MAP.LAYER.bgd where a map gives several"},
     {nullptr, "--attr-layer", Action::attr_layer, "NAME", "a tile layer whose local tile ids are the ATTR entries"},
     {nullptr, "--attr-property", Action::attr_property, "NAME",
      "a tile property (bool, int or whole float) that is the ATTR entry"},
@@ -56,7 +67,10 @@ constexpr UnixOption<Action> kOptions[] = {
     {nullptr, "--cells", Action::cells, "FILE", "a CEL file: every cell index must be below its NumC"},
     {nullptr, "--raw", Action::raw, "FILE", "also write the raw map array that mapgen reads"},
     {nullptr, "--cell-list", Action::cell_list, "FILE",
-     "number the tiles the layer uses from 0, and write which tile each cell is to FILE"},
+     "number the tiles the layers use together, and write which tile each cell is to FILE; a tile FILE lists "
+     "already keeps its cell"},
+    {nullptr, "--frozen", Action::frozen, nullptr,
+     "--cell-list: refuse a tile the list does not hold, rather than add it"},
     {nullptr, "--depfile", Action::depfile, "FILE",
      "also write a Make-style depfile: the BGD file depends on the map and every file it read"},
     {"-q", "--quiet", Action::quiet, nullptr, "say nothing when the file is written"},
@@ -66,8 +80,10 @@ struct Request {
     bool help = false;
     bool version = false;
     bool quiet = false;
-    std::string map;
-    int maps = 0;
+    std::vector<std::string> maps;
+    std::vector<std::string> layers;
+    bool all_layers = false;
+    std::string output_dir;
     std::string output;
     std::string cells;
     std::string raw;
@@ -82,9 +98,10 @@ struct Request {
 
 void print_help()
 {
-    std::printf("Usage: mapimport [OPTIONS] [--] MAP\n"
+    std::printf("Usage: mapimport [OPTIONS] [--] MAP...\n"
                 "Turns a Tiled map (TMX, TMJ or Tiled's CSV export, told by its content) into\n"
-                "a BGD file. MAP - is standard input; then -o is needed.\n\nOptions:\n");
+                "a BGD file, or several maps and layers into one each. MAP - is standard\n"
+                "input; then -o is needed.\n\nOptions:\n");
     print_unix_options(kOptions, 24);
     std::printf("\nExit status: 0 when the BGD file is written, 1 when the map does not fit one\n"
                 "(the reason is named), 2 for bad usage or a map that cannot be read or parsed.\n");
@@ -99,7 +116,10 @@ void take_option(Action action, const char* value, Request& request)
     case Action::version: request.version = true; break;
     case Action::quiet: request.quiet = true; break;
     case Action::output: request.output = value; break;
-    case Action::layer: request.import.layer = value; break;
+    case Action::layer: request.layers.push_back(value); break;
+    case Action::all_layers: request.all_layers = true; break;
+    case Action::output_dir: request.output_dir = value; break;
+    case Action::frozen: request.import.frozen = true; break;
     case Action::attr_layer: request.import.attr_layer = value; break;
     case Action::attr_property: request.import.attr_property = value; break;
     case Action::atl:
@@ -148,28 +168,53 @@ bool parse_numbers(Request& request)
     return true;
 }
 
+// Whether the run makes one BGD file at most, as the words alone tell.
+bool one_output(const Request& request)
+{
+    return request.maps.size() == 1 && request.layers.size() <= 1 && !request.all_layers;
+}
+
+// The options of several layers and maps, and of the outputs, together;
+// false after telling what is wrong.
+bool parse_outputs(const Request& request)
+{
+    if (request.all_layers && !request.layers.empty())
+        return usage_error("--all-layers and --layer do not go together");
+    if (request.import.frozen && request.cell_list.empty())
+        return usage_error("--frozen keeps a --cell-list FILE as it is: it goes with one");
+    if (!request.output_dir.empty() && !request.output.empty())
+        return usage_error("-o names one BGD file and --output-dir the folder of several: one of them");
+    if (!one_output(request) && request.output_dir.empty() && !request.output.empty())
+        return usage_error("-o names one BGD file, and several maps or layers make one each: --output-dir DIR "
+                           "names them");
+    if (!request.raw.empty() && !one_output(request))
+        return usage_error("--raw writes the map array of one layer: one MAP and one --layer at most");
+    if (request.maps.size() > 1 && std::count(request.maps.begin(), request.maps.end(), "-") != 0)
+        return usage_error("a map from standard input is the only MAP");
+    return true;
+}
+
 // The words in order, then what they say together; false after telling what is wrong.
 bool parse(int argc, const char* const* argv, Request& request)
 {
     const bool scanned = scan_unix_words(
         kOptions, argc, argv, [&](Action action, const char* value) { take_option(action, value, request); },
-        [&](const char* word) {
-            request.map = word;
-            ++request.maps;
-        });
+        [&](const char* word) { request.maps.push_back(word); });
     if (!scanned)
         return false;
     if (request.help || request.version)
         return true;
-    if (request.maps != 1)
-        return usage_error(request.maps == 0 ? "no MAP given" : "one MAP at a time");
+    if (request.maps.empty())
+        return usage_error("no MAP given");
+    if (!parse_outputs(request))
+        return false;
     if (request.import.atl < 0)
         return usage_error("--atl is 8 or 16");
     if (!request.import.attr_layer.empty() && !request.import.attr_property.empty())
         return usage_error("--attr-layer and --attr-property do not go together");
     if (!parse_numbers(request))
         return false;
-    if (request.map == "-" && request.output.empty())
+    if (request.maps.front() == "-" && request.output.empty())
         return usage_error("a map from standard input needs -o FILE");
     if (request.depfile == "-" || (!request.depfile.empty() && request.output == "-"))
         return usage_error("--depfile writes a file of what the BGD file depends on: neither may be standard output");
@@ -209,35 +254,65 @@ bool cel_cells(const std::string& name, CelCells& cells)
     return true;
 }
 
+// One BGD file the run makes: the layer imported, and where it goes.
+struct MadeMap {
+    std::string map;  // as named on the command line
+    std::string output;
+    ImportedMap imported;
+};
+
 // Any output that a run read or that a file it read names, or two outputs
-// one file: refused first.
-bool names_collide(const Request& request, const std::string& output, const FilesRead& read)
+// one file: refused first. The cell list is read and written both: it is
+// the run's state, kept apart from the inputs.
+bool names_collide(const Request& request, const std::vector<MadeMap>& made, const FilesRead& read)
 {
-    const std::string refusal = output_over_input({{output, "the BGD file"},
-                                                   {request.raw, "the raw array"},
-                                                   {request.depfile, "the depfile"},
-                                                   {request.cell_list, "the cell list"}},
-                                                  read);
+    std::vector<LabelledOutput> outputs;
+    for (const MadeMap& one : made)
+        outputs.push_back({one.output, "the BGD file"});
+    outputs.push_back({request.raw, "the raw array"});
+    outputs.push_back({request.depfile, "the depfile"});
+    outputs.push_back({request.cell_list, "the cell list"});
+    const std::string refusal = output_over_input(outputs, read);
     if (!refusal.empty()) {
         unix_error(kStatusFailed, refusal);
         return true;
     }
-    if (!request.raw.empty() && (request.raw == "-" ? output == "-" : same_output_place(request.raw, output))) {
-        unix_error(kStatusFailed, "--raw and -o name the same file " + output);
-        return true;
+    // Two layers to one file: their names are made alike, so the same name.
+    std::map<std::string, const MadeMap*> by_name;
+    for (const MadeMap& one : made) {
+        const auto [at, fresh] = by_name.emplace(one.output, &one);
+        if (!fresh) {
+            const MadeMap& first = *at->second;
+            unix_error(kStatusFailed, "the layers " + in_quotes(first.imported.layer) +
+                                          (first.map == one.map ? "" : " of " + first.map) + " and " +
+                                          in_quotes(one.imported.layer) + " of " + one.map +
+                                          " would both be written to " + one.output);
+            return true;
+        }
     }
-    const std::pair<const char*, const std::string&> outputs[] = {
-        {"-o", output}, {"--raw", request.raw}, {"--depfile", request.depfile}, {"--cell-list", request.cell_list}};
-    for (std::size_t i = 2; i < 4; ++i)
+    // Each other output against the BGD files and the ones before it.
+    const std::pair<const char*, const std::string&> others[] = {
+        {"--raw", request.raw}, {"--depfile", request.depfile}, {"--cell-list", request.cell_list}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::string& one = others[i].second;
+        if (one.empty())
+            continue;
+        for (const MadeMap& bgd : made)
+            if (one == "-" ? bgd.output == "-" : bgd.output != "-" && same_output_place(one, bgd.output)) {
+                unix_error(kStatusFailed, std::string(others[i].first) + " and " +
+                                              (made.size() == 1 ? "-o" : "--output-dir") + " name the same file " +
+                                              bgd.output);
+                return true;
+            }
         for (std::size_t j = 0; j < i; ++j) {
-            const std::string& one = outputs[i].second;
-            const std::string& other = outputs[j].second;
-            if (!one.empty() && !other.empty() && other != "-" && one != "-" && same_output_place(one, other)) {
+            const std::string& other = others[j].second;
+            if (!other.empty() && other != "-" && one != "-" && same_output_place(one, other)) {
                 unix_error(kStatusFailed,
-                           std::string(outputs[i].first) + " and " + outputs[j].first + " name the same file " + other);
+                           std::string(others[i].first) + " and " + others[j].first + " name the same file " + other);
                 return true;
             }
         }
+    }
     return false;
 }
 
@@ -252,7 +327,6 @@ std::string summary(const ImportedMap& imported, const std::string& output, cons
     return raw.empty() ? text : text + "; and the map array " + raw;
 }
 
-// The map and what it names, imported; a status other than -1 after a message.
 // The images a map's tilesets name: no output may replace one either.
 void add_images_named(const TiledMap& map, const std::string& base, FilesRead& named)
 {
@@ -264,16 +338,68 @@ void add_images_named(const TiledMap& map, const std::string& base, FilesRead& n
     }
 }
 
-int import_map(const Request& request, FilesRead& read, FilesRead& named, ImportedMap& imported)
+// How the cell list names each of the map's tilesets: relative to the
+// list, its file or the map that holds it ("" for a map from standard
+// input, which has no name).
+std::vector<std::string> listed_files_of(const Request& request, const std::string& map_file, const TiledMap& map)
+{
+    std::vector<std::string> files;
+    for (const TiledTileset& tileset : map.tilesets)
+        files.push_back(map_file == "-" && tileset.source.empty()
+                            ? std::string()
+                            : reference_from(request.cell_list, tileset.source.empty()
+                                                                    ? map_file
+                                                                    : name_beside(map_file, tileset.source)));
+    return files;
+}
+
+// The layers chosen of a map: each named, every one, or the first.
+std::vector<std::string> layers_chosen(const Request& request, const TiledMap& map)
+{
+    if (!request.all_layers)
+        return request.layers.empty() ? std::vector<std::string>{""} : request.layers;
+    std::vector<std::string> every;
+    for (std::size_t at = 1; at <= map.layers.size(); ++at)
+        every.push_back("#" + std::to_string(at));
+    return every.empty() ? std::vector<std::string>{""} : every;
+}
+
+// A layer's path as a part of a file name: each character but a letter, a
+// digit, '-' and '_' made '_', so that no layer's name leads out of the
+// folder.
+std::string file_part(const std::string& path)
+{
+    std::string part = path;
+    for (char& c : part)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_')
+            c = '_';
+    return part.empty() ? std::string("_") : part;
+}
+
+// Where a layer's BGD file goes: -o, or MAP.bgd; with --output-dir,
+// DIR/MAP.bgd, or DIR/MAP.LAYER.bgd where the map gives several.
+std::string output_of(const Request& request, const std::string& map_file, const ImportedMap& imported, bool several)
+{
+    if (request.output_dir.empty())
+        return request.output.empty() ? default_output(map_file) : request.output;
+    const std::string stem = base_name(without_extension(map_file));
+    return name_beside(request.output_dir + "/", stem + (several ? "." + file_part(imported.layer) : "") + ".bgd");
+}
+
+// The map `map_file` and what it names, each chosen layer imported, the
+// cell list grown by what it adds; a status other than -1 after a
+// message.
+int import_map(const Request& request, const std::string& map_file, FilesRead& read, FilesRead& named,
+               std::vector<ListedCell>& cells, std::vector<MadeMap>& made)
 {
     std::string bytes;
     std::string why;
-    const WholeRead map_read = read_named(request.map, bytes, false, why);
-    const std::string map_name = request.map == "-" ? std::string("standard input") : request.map;
-    read.push_back(request.map);
+    const WholeRead map_read = read_named(map_file, bytes, false, why);
+    const std::string map_name = map_file == "-" ? std::string("standard input") : map_file;
+    read.push_back(map_file);
     if (map_read != WholeRead::read)
         return unix_error(kStatusFailed, tiled_file_unread(map_name, map_read, why, "map"));
-    const std::string base = request.map == "-" ? std::string() : request.map;
+    const std::string base = map_file == "-" ? std::string() : map_file;
     const TilesetLoader load = [&base, &read](const std::string& source, std::string& tileset, std::string& why) {
         const std::string path = name_beside(base, source);
         read.push_back(path);
@@ -285,18 +411,42 @@ int import_map(const Request& request, FilesRead& read, FilesRead& named, Import
     try {
         const TiledMap map = read_tiled_map(bytes, map_name, load);
         add_images_named(map, base, named);
-        imported = import_bgd(map, request.import);
-        if (!request.cells.empty()) {
-            read.push_back(request.cells);
-            CelCells cells;
-            if (!cel_cells(request.cells, cells))
-                return unix_error(kStatusFailed, request.cells + ": is no CEL file that can be read");
-            check_cell_indexes(imported, cells, request.cells);
+        ImportOptions options = request.import;
+        if (options.lists_cells)
+            options.listed_files = listed_files_of(request, map_file, map);
+        const std::vector<std::string> layers = layers_chosen(request, map);
+        for (const std::string& layer : layers) {
+            options.layer = layer;
+            options.known_cells = cells;
+            ImportedMap imported = import_bgd(map, options);
+            cells = imported.cells;
+            const std::string output = output_of(request, map_file, imported, layers.size() > 1);
+            made.push_back({map_file, output, std::move(imported)});
         }
     } catch (const TiledError& error) {
         return tell_tiled_error(error, kStatusFailed);
     } catch (const MapRefused& refusal) {
         return unix_error(kStatusRefused, map_name + ": " + refusal.what());
+    }
+    return -1;
+}
+
+// Every cell index of each BGD file below the CEL file's NumC, and the cell
+// sizes the same; a status other than -1 after a message.
+int check_against_cells(const Request& request, const std::vector<MadeMap>& made, FilesRead& read)
+{
+    if (request.cells.empty())
+        return -1;
+    read.push_back(request.cells);
+    CelCells cells;
+    if (!cel_cells(request.cells, cells))
+        return unix_error(kStatusFailed, request.cells + ": is no CEL file that can be read");
+    for (const MadeMap& one : made) {
+        try {
+            check_cell_indexes(one.imported, cells, request.cells);
+        } catch (const MapRefused& refusal) {
+            return unix_error(kStatusRefused, (one.map == "-" ? "standard input" : one.map) + ": " + refusal.what());
+        }
     }
     return -1;
 }
@@ -311,21 +461,35 @@ std::vector<std::string> named_inputs(const FilesRead& read)
     return inputs;
 }
 
-// The cell list, each tileset named relative to the list: its file, or the
-// map that holds it; false after a message when the map came from standard
-// input and holds one.
-bool cell_list_text(const Request& request, const ImportedMap& imported, std::string& text)
+// The cell list a run starts from: the file's, where it is there, else
+// none; false after a message. A file that is no list is told in
+// `not_a_list`, after the outputs are checked against the inputs: it may
+// be an input named by mistake, which the refusal then names.
+bool read_known_cells(const Request& request, std::vector<ListedCell>& cells, std::optional<TiledError>& not_a_list)
 {
-    std::vector<ListedCell> cells = imported.cells;
-    for (ListedCell& cell : cells) {
-        if (cell.tileset.empty() && request.map == "-") {
+    if (request.cell_list.empty() || name_is_free(request.cell_list))
+        return true;
+    std::string bytes;
+    if (!read_tiled_file(request.cell_list, "cell list", bytes))
+        return false;
+    try {
+        cells = read_cell_list(bytes, request.cell_list);
+    } catch (const TiledError& error) {
+        not_a_list = error;
+    }
+    return true;
+}
+
+// The cell list's text; false after a message when a map from standard
+// input holds a listed tileset, which the list could not name.
+bool cell_list_text(const Request& request, const std::vector<ListedCell>& cells, std::string& text)
+{
+    for (const ListedCell& cell : cells)
+        if (cell.tileset.empty()) {
             unix_error(kStatusFailed, "--cell-list names a tileset by the map that holds it, and a map from "
                                       "standard input has no name");
             return false;
         }
-        cell.tileset = reference_from(request.cell_list,
-                                      cell.tileset.empty() ? request.map : name_beside(request.map, cell.tileset));
-    }
     try {
         text = write_cell_list(cells, request.cell_list);
     } catch (const TiledError& error) {
@@ -335,29 +499,43 @@ bool cell_list_text(const Request& request, const ImportedMap& imported, std::st
     return true;
 }
 
+std::string_view as_text(const std::vector<std::uint8_t>& bytes)
+{
+    return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
 // Every output is made and written before any is put in place: a failure
-// of one leaves the others as they were.
-int write_outputs(const Request& request, const std::string& output, const ImportedMap& imported, const FilesRead& read)
+// of one leaves the others as they were. The cell list is written where
+// the run added to it, or it was not there.
+int write_outputs(const Request& request, const std::vector<MadeMap>& made, const std::vector<ListedCell>& cells,
+                  bool list_grew, const FilesRead& read)
 {
     const std::vector<std::string> inputs = named_inputs(read);
-    if (!request.depfile.empty()) {
-        const std::string refusal = depfile_refusal(output, inputs);
-        if (!refusal.empty())
-            return unix_error(kStatusFailed, "--depfile " + request.depfile + ": " + refusal);
-    }
-    const std::string depfile = make_depfile(output, inputs);
+    std::string targets;
+    for (const MadeMap& one : made)
+        targets += (targets.empty() ? "" : " ") + one.output;
+    if (!request.depfile.empty())
+        for (const MadeMap& one : made) {
+            const std::string refusal = depfile_refusal(one.output, inputs);
+            if (!refusal.empty())
+                return unix_error(kStatusFailed, "--depfile " + request.depfile + ": " + refusal);
+        }
+    std::vector<std::string> outputs;
+    for (const MadeMap& one : made)
+        outputs.push_back(one.output);
+    const std::string depfile = make_depfile(outputs, inputs);
     std::string cell_list;
-    if (!request.cell_list.empty() && !cell_list_text(request, imported, cell_list))
+    const bool writes_list = !request.cell_list.empty() && (list_grew || name_is_free(request.cell_list));
+    if (writes_list && !cell_list_text(request, cells, cell_list))
         return kStatusFailed;
-    const auto as_text = [](const std::vector<std::uint8_t>& bytes) {
-        return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    };
-    std::vector<OutputBytes> wanted = {{output, as_text(imported.bgd), output == "-"}};
+    std::vector<OutputBytes> wanted;
+    for (const MadeMap& one : made)
+        wanted.push_back({one.output, as_text(one.imported.bgd), one.output == "-"});
     if (!request.raw.empty())
-        wanted.push_back({request.raw, as_text(imported.raw), request.raw == "-"});
+        wanted.push_back({request.raw, as_text(made.front().imported.raw), request.raw == "-"});
     if (!request.depfile.empty())
         wanted.push_back({request.depfile, depfile});
-    if (!request.cell_list.empty())
+    if (writes_list)
         wanted.push_back({request.cell_list, cell_list});
     OutputFailure failure;
     if (!write_outputs_together(wanted, failure))
@@ -369,22 +547,34 @@ int write_outputs(const Request& request, const std::string& output, const Impor
 
 int run_request(const Request& request)
 {
-    const std::string output = request.output.empty() ? default_output(request.map) : request.output;
     FilesRead read;
     FilesRead named;
-    ImportedMap imported;
-    const int status = import_map(request, read, named, imported);
-    if (status >= 0)
+    std::vector<ListedCell> cells;
+    std::optional<TiledError> not_a_list;
+    if (!read_known_cells(request, cells, not_a_list))
+        return kStatusFailed;
+    const std::size_t known = cells.size();
+    std::vector<MadeMap> made;
+    for (const std::string& map : request.maps)
+        if (const int status = import_map(request, map, read, named, cells, made); status >= 0)
+            return status;
+    if (!request.output.empty() && made.size() > 1)
+        return unix_error(kStatusFailed, "-o names one BGD file, and the " + std::to_string(made.size()) +
+                                             " layers read make one each: --output-dir DIR names them");
+    if (const int status = check_against_cells(request, made, read); status >= 0)
         return status;
     FilesRead read_or_named = read;
     read_or_named.insert(read_or_named.end(), named.begin(), named.end());
-    if (names_collide(request, output, read_or_named))
+    if (names_collide(request, made, read_or_named))
         return kStatusFailed;
-    if (const int written = write_outputs(request, output, imported, read))
+    if (not_a_list)
+        return tell_tiled_error(*not_a_list, kStatusFailed);
+    if (const int written = write_outputs(request, made, cells, cells.size() != known, read))
         return written;
     // Standard output that holds a file takes no summary.
-    if (!request.quiet && output != "-" && request.raw != "-")
-        std::printf("%s\n", summary(imported, output, request.raw).c_str());
+    for (const MadeMap& one : made)
+        if (!request.quiet && one.output != "-" && request.raw != "-")
+            std::printf("%s\n", summary(one.imported, one.output, request.raw).c_str());
     return kStatusDone;
 }
 

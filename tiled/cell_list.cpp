@@ -27,6 +27,13 @@ ListedCell cell_of(const json& entry, std::size_t index, const std::string& file
             fail(file, where + "a \"name\" that is not a string");
         cell.name = entry["name"].get<std::string>();
     }
+    if (entry.contains("firstgid")) {
+        const json& gid = entry["firstgid"];
+        if (cell.name.empty() || !gid.is_number_unsigned() || gid.get<std::uint64_t>() < 1 ||
+            gid.get<std::uint64_t>() >= (kGidFlipBits >> 4))
+            fail(file, where + "a \"firstgid\" that is not a gid from 1 beside a \"name\"");
+        cell.first_gid = static_cast<std::uint32_t>(gid.get<std::uint64_t>());
+    }
     if (cell.tileset.empty())
         fail(file, where + "an empty \"tileset\" name");
     // A NUL would cut the name short where the file is opened.
@@ -43,6 +50,8 @@ std::string write_cell_list(const std::vector<ListedCell>& cells, const std::str
         ordered_json entry = {{"tileset", cells[i].tileset}};
         if (!cells[i].name.empty())
             entry["name"] = cells[i].name;
+        if (cells[i].first_gid != 0)
+            entry["firstgid"] = cells[i].first_gid;
         entry["tile"] = cells[i].tile;
         try {
             text += (i == 0 ? "\n " : ",\n ") + entry.dump();

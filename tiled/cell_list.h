@@ -1,9 +1,11 @@
 // The cell list: which Tiled tile each cell index of a BGD map stands for,
-// when mapimport numbers the tiles a layer uses (--cell-list). A JSON
+// when mapimport numbers the tiles its layers use (--cell-list). A JSON
 // object {"cells": [...]}, a cell a line in index order, each {"tileset":
 // FILE, "tile": ID} or, for a tileset a map holds, {"tileset": MAP,
-// "name": NAME, "tile": ID}; FILE and MAP are relative to the list's own
-// file, with forward slashes.
+// "name": NAME, "tile": ID}, and "firstgid": N after the name where the map
+// holds two tilesets or more of that name (a list without it names the
+// first); FILE and MAP are relative to the list's own file, with forward
+// slashes.
 #pragma once
 
 #include <cstdint>
@@ -15,9 +17,10 @@ struct ListedCell {
     std::string tileset;  // the tileset's file, or the map that holds it
     std::string name;     // the tileset's name in that map; empty for a tileset file
     std::uint32_t tile = 0;
+    std::uint32_t first_gid = 0;  // of a map's tileset whose name another shares; else 0
     bool operator==(const ListedCell& other) const
     {
-        return tileset == other.tileset && name == other.name && tile == other.tile;
+        return tileset == other.tileset && name == other.name && tile == other.tile && first_gid == other.first_gid;
     }
 };
 

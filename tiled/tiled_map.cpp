@@ -53,3 +53,29 @@ std::string larger_than_any(const std::string& what)
 {
     return "is larger than " + std::to_string(kLargestTiledFile) + " bytes, more than any " + what + " that is read";
 }
+
+std::string layer_path(const TiledMap& map, const TiledLayer& layer)
+{
+    std::string path = layer.name;
+    for (int group = layer.group; group >= 0; group = map.groups[static_cast<std::size_t>(group)].parent)
+        path = map.groups[static_cast<std::size_t>(group)].name + "/" + path;
+    return path;
+}
+
+bool layer_has_path(const TiledMap& map, const TiledLayer& layer, const std::string& path)
+{
+    // From the end: the layer's name, then each group's with its "/".
+    std::size_t end = path.size();
+    const auto ends_with_part = [&](const std::string& part) {
+        if (part.size() > end || path.compare(end - part.size(), part.size(), part) != 0)
+            return false;
+        end -= part.size();
+        return true;
+    };
+    if (!ends_with_part(layer.name))
+        return false;
+    for (int group = layer.group; group >= 0; group = map.groups[static_cast<std::size_t>(group)].parent)
+        if (end == 0 || path[--end] != '/' || !ends_with_part(map.groups[static_cast<std::size_t>(group)].name))
+            return false;
+    return end == 0;
+}

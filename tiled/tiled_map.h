@@ -65,6 +65,7 @@ struct TiledTileset {
 
 struct TiledLayer {
     std::string name;
+    int group = -1;  // the group that holds it, in TiledMap::groups; -1 for none
     long width = 0;
     long height = 0;
     std::vector<std::uint32_t> gids;  // row by row; 0 is no tile
@@ -88,7 +89,20 @@ struct TiledMap {
     std::map<std::string, std::string> properties;  // the map's own, values as text
     std::vector<TiledTileset> tilesets;             // by first gid, as written
     std::vector<TiledLayer> layers;                 // tile layers only
+    // The groups that hold tile layers, each with the group that holds it
+    // (-1 for none): a layer's path is told by walking up, not kept whole.
+    struct Group {
+        std::string name;
+        int parent = -1;
+    };
+    std::vector<Group> groups;
 };
+
+// A layer's path: the names of the groups that hold it, outermost first,
+// then its own, joined by "/".
+std::string layer_path(const TiledMap& map, const TiledLayer& layer);
+// Whether that path is `path`, told without making it.
+bool layer_has_path(const TiledMap& map, const TiledLayer& layer, const std::string& path);
 
 // A file that cannot be read or parsed: what, where (`line` 0 when unknown).
 // The box that holds every tile added to it, half open: an infinite

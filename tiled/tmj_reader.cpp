@@ -220,10 +220,11 @@ void read_chunk_objects(const json& chunks, const json& layer_object, const std:
     read_chunks(boxes, decode, layer, {file, 0});
 }
 
-void read_layer(const json& object, const std::string& file, TiledMap& map)
+void read_layer(const json& object, const std::string& file, TiledMap& map, int group)
 {
     TiledLayer layer;
     layer.name = text_member(object, "name", file);
+    layer.group = group;
     layer.width = number_member(object, "width", map.width, file);
     layer.height = number_member(object, "height", map.height, file);
     if (layer.width < 0 || layer.height < 0 || layer.width > 65536 || layer.height > 65536)
@@ -248,7 +249,7 @@ bool holds_map(const json& root)
     return type != root.end() ? *type == "map" : root.contains("orientation");
 }
 
-void read_layers(const json& layers, const std::string& file, TiledMap& map, int depth)
+void read_layers(const json& layers, const std::string& file, TiledMap& map, int depth, int group)
 {
     if (!layers.is_array())
         fail(file, "\"layers\" is not an array");
@@ -256,12 +257,14 @@ void read_layers(const json& layers, const std::string& file, TiledMap& map, int
         if (!layer.is_object())
             fail(file, "a layer that is not an object");
         const std::string type = text_member(layer, "type", file);
-        if (type == "tilelayer")
-            read_layer(layer, file, map);
-        else if (type == "group" && layer.contains("layers") && depth == kDeepestGroups)
+        if (type == "tilelayer") {
+            read_layer(layer, file, map, group);
+        } else if (type == "group" && layer.contains("layers") && depth == kDeepestGroups) {
             fail(file, "groups nested more than " + std::to_string(kDeepestGroups) + " deep");
-        else if (type == "group" && layer.contains("layers"))
-            read_layers(layer["layers"], file, map, depth + 1);
+        } else if (type == "group" && layer.contains("layers")) {
+            map.groups.push_back({text_member(layer, "name", file), group});
+            read_layers(layer["layers"], file, map, depth + 1, static_cast<int>(map.groups.size() - 1));
+        }
     }
 }
 }  // namespace
@@ -288,7 +291,7 @@ TiledMap read_tmj_map(std::string_view bytes, const std::string& file_name, cons
             read_tileset_reference(tileset, file_name, load_tileset, map);
     }
     if (root.contains("layers"))
-        read_layers(root["layers"], file_name, map, 0);
+        read_layers(root["layers"], file_name, map, 0, -1);
     return map;
 }
 

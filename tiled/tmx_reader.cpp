@@ -199,10 +199,11 @@ void read_chunk_elements(const pugi::xml_node& data, const XmlFile& file, TiledL
     read_chunks(boxes, decode, layer, {file.name, file.line_of(data)});
 }
 
-void read_layer(const pugi::xml_node& node, const XmlFile& file, TiledMap& map)
+void read_layer(const pugi::xml_node& node, const XmlFile& file, TiledMap& map, int group)
 {
     TiledLayer layer;
     layer.name = node.attribute("name").value();
+    layer.group = group;
     layer.width = number_attribute(file, node, "width", map.width);
     layer.height = number_attribute(file, node, "height", map.height);
     layer.line = file.line_of(node);
@@ -219,15 +220,16 @@ void read_layer(const pugi::xml_node& node, const XmlFile& file, TiledMap& map)
 }
 
 // Tile layers in document order, those in groups where the group stands.
-void read_layers(const pugi::xml_node& parent, const XmlFile& file, TiledMap& map, int depth)
+void read_layers(const pugi::xml_node& parent, const XmlFile& file, TiledMap& map, int depth, int group)
 {
     for (const pugi::xml_node& child : parent.children()) {
         if (std::strcmp(child.name(), "layer") == 0) {
-            read_layer(child, file, map);
+            read_layer(child, file, map, group);
         } else if (std::strcmp(child.name(), "group") == 0) {
             if (depth == kDeepestGroups)
                 file.fail(child, "groups nested more than " + std::to_string(kDeepestGroups) + " deep");
-            read_layers(child, file, map, depth + 1);
+            map.groups.push_back({child.attribute("name").value(), group});
+            read_layers(child, file, map, depth + 1, static_cast<int>(map.groups.size() - 1));
         }
     }
 }
@@ -251,7 +253,7 @@ TiledMap read_tmx_map(std::string_view bytes, const std::string& file_name, cons
     map.properties = properties_of(root);
     for (const pugi::xml_node& tileset : root.children("tileset"))
         read_tileset_reference(tileset, file, load_tileset, map);
-    read_layers(root, file, map, 0);
+    read_layers(root, file, map, 0, -1);
     return map;
 }
 

@@ -11,13 +11,15 @@ namespace {
 bool tileset_index(const std::string& list, const ListedCell& cell, ListedTiles& into, std::size_t& index)
 {
     for (index = 0; index < into.tilesets.size(); ++index)
-        if (into.tilesets[index].file == cell.tileset && into.tilesets[index].held_as == cell.name)
+        if (into.tilesets[index].file == cell.tileset && into.tilesets[index].held_as == cell.name &&
+            into.tilesets[index].held_at == cell.first_gid)
             return true;
     ListedTileset listed;
     listed.file = cell.tileset;
     listed.held_as = cell.name;
+    listed.held_at = cell.first_gid;
     const std::string path = name_beside(list, cell.tileset);
-    if (!read_tileset_file(path, listed.tileset, &listed.image_base, cell.name))
+    if (!read_tileset_file(path, listed.tileset, &listed.image_base, cell.name, cell.first_gid))
         return false;
     into.tilesets.push_back(std::move(listed));
     index = into.tilesets.size() - 1;

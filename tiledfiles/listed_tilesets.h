@@ -10,9 +10,10 @@
 #include <vector>
 
 struct ListedTileset {
-    std::string file;        // as the list names it, beside the list
-    std::string held_as;     // the tileset's name in that map, or empty for a tileset file
-    std::string image_base;  // the file its image is named relative to
+    std::string file;           // as the list names it, beside the list
+    std::string held_as;        // the tileset's name in that map, or empty for a tileset file
+    std::uint32_t held_at = 0;  // its first gid there, where the list gives one
+    std::string image_base;     // the file its image is named relative to
     TiledTileset tileset;
 };
 

@@ -11,7 +11,7 @@ namespace {
 // The first tileset of the map `name` (or the one it holds by the name
 // `wanted`), and the file its image is named from.
 TiledTileset tileset_of_map(const std::string& name, std::string_view bytes, const std::string& wanted,
-                            std::string& image_base)
+                            std::uint32_t wanted_at, std::string& image_base)
 {
     const TilesetLoader load = [&name](const std::string& source, std::string& tileset, std::string& why) {
         const WholeRead read = read_whole_file(name_beside(name, source), tileset, kLargestTiledFile, true, &why);
@@ -23,12 +23,15 @@ TiledTileset tileset_of_map(const std::string& name, std::string_view bytes, con
     if (map.tilesets.empty())
         throw TiledError(name, 0, "is a map without a tileset: give its tileset, or a map that has one");
     for (const TiledTileset& tileset : map.tilesets) {
-        if (!wanted.empty() && !(tileset.source.empty() && tileset.name == wanted))
+        if (!wanted.empty() &&
+            !(tileset.source.empty() && tileset.name == wanted && (wanted_at == 0 || tileset.first_gid == wanted_at)))
             continue;
         image_base = tileset.source.empty() ? name : name_beside(name, tileset.source);
         return tileset;
     }
-    throw TiledError(name, 0, "holds no tileset named " + in_quotes(wanted));
+    throw TiledError(name, 0,
+                     "holds no tileset named " + in_quotes(wanted) +
+                         (wanted_at == 0 ? std::string() : " at first gid " + std::to_string(wanted_at)));
 }
 }  // namespace
 
@@ -55,14 +58,14 @@ bool read_tiled_file(const std::string& name, const char* what, std::string& byt
 }
 
 bool read_tileset_file(const std::string& name, TiledTileset& tileset, std::string* image_base,
-                       const std::string& held_as)
+                       const std::string& held_as, std::uint32_t held_at)
 {
     std::string bytes;
     if (!read_tiled_file(name, "tileset", bytes))
         return false;
     try {
         if (image_base && (!held_as.empty() || holds_tiled_map(bytes))) {
-            tileset = tileset_of_map(name, bytes, held_as, *image_base);
+            tileset = tileset_of_map(name, bytes, held_as, held_at, *image_base);
         } else {
             tileset = read_tiled_tileset(bytes, name);
             if (image_base)

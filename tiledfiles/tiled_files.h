@@ -8,6 +8,7 @@
 #include "frame/input_file.h"
 #include "tiled/tiled_map.h"
 
+#include <cstdint>
 #include <string>
 
 // Why a Tiled file (a map, a tileset, a list: `what` it is) was not read,
@@ -26,8 +27,9 @@ bool read_tiled_file(const std::string& name, const char* what, std::string& byt
 
 // The Tiled tileset (TSX or TSJ) file `name`, or with `image_base` also the
 // first tileset of a TMX or TMJ map (embedded or external), or the one the
-// map holds by the name `held_as`, and then in `image_base` the file its
-// image is named relative to; false after the message of
-// tiled_file_unread or tell_tiled_error.
+// map holds by the name `held_as` (and, where `held_at` is not 0, that
+// first gid), and then in `image_base` the file its image is named
+// relative to; false after the message of tiled_file_unread or
+// tell_tiled_error.
 bool read_tileset_file(const std::string& name, TiledTileset& tileset, std::string* image_base = nullptr,
-                       const std::string& held_as = "");
+                       const std::string& held_as = "", std::uint32_t held_at = 0);

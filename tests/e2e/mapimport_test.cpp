@@ -15,6 +15,7 @@
 
 #include "e2e/mapimport_table.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -209,6 +210,66 @@ TEST(MapimportBounds, AGzipMapPastTheLargestIsRefused)
     EXPECT_EQ(run.err, as_console_text("mapimport: m.tmx.gz: a gzip file that inflates to more than 33554432 bytes, "
                                        "more than any map or tileset that is read\n"));
     EXPECT_FALSE(fs::exists(dir / "m.bgd"));
+    fs::remove_all(dir);
+}
+
+// A level map of three tiles of t.tsx (a tileset of 300), its gids given.
+std::string level_of(const std::string& gids)
+{
+    return "<map orientation=\"orthogonal\" width=\"3\" height=\"1\" tilewidth=\"8\" tileheight=\"8\">"
+           "<tileset firstgid=\"1\" source=\"t.tsx\"/><layer name=\"g\" width=\"3\" height=\"1\">"
+           "<data encoding=\"csv\">" +
+           gids + "</data></layer></map>";
+}
+
+// Rebuilding a level set: the levels whose bytes do not change are left as
+// they are (their times kept, for Ninja's restat), the list is written only
+// when a tile is added to it, and --frozen refuses that tile instead.
+TEST(MapimportLevelSet, LeavesWhatDoesNotChangeAsItIsAndKeepsEveryCell)
+{
+    const fs::path dir = fresh_test_dir("mapimport_level_set");
+    fs::create_directories(dir / "out");
+    std::ofstream(dir / "t.tsx") << "<tileset name=\"t\" tilewidth=\"8\" tileheight=\"8\" tilecount=\"300\"/>";
+    std::ofstream(dir / "a.tmx") << level_of("1,2,3");
+    std::ofstream(dir / "b.tmx") << level_of("3,4,0");
+    std::ofstream(dir / "c.tmx") << level_of("5,1,1");
+    const std::vector<std::string> args = {"-q",         "--output-dir", "out",   "--cell-list",
+                                           "cells.json", "a.tmx",        "b.tmx", "c.tmx"};
+    ASSERT_EQ(run_program(MAPIMPORT_PATH, args, dir).status, 0);
+    const std::string first_list = read_whole_file(dir / "cells.json");
+    const std::string first_c = read_whole_file(dir / "out/c.bgd");
+    const auto long_ago = fs::file_time_type::clock::now() - std::chrono::hours(24 * 365);
+    for (const char* name : {"cells.json", "out/a.bgd", "out/b.bgd", "out/c.bgd"})
+        fs::last_write_time(dir / name, long_ago);
+
+    // Nothing changed: nothing is written.
+    ASSERT_EQ(run_program(MAPIMPORT_PATH, args, dir).status, 0);
+    for (const char* name : {"cells.json", "out/a.bgd", "out/b.bgd", "out/c.bgd"})
+        EXPECT_EQ(fs::last_write_time(dir / name), long_ago) << name;
+
+    // A tile added to the second level: it and the list change, the others
+    // keep their bytes and times, and every tile keeps its cell.
+    std::ofstream(dir / "b.tmx") << level_of("3,4,200");
+    ASSERT_EQ(run_program(MAPIMPORT_PATH, args, dir).status, 0);
+    EXPECT_EQ(fs::last_write_time(dir / "out/a.bgd"), long_ago);
+    EXPECT_EQ(fs::last_write_time(dir / "out/c.bgd"), long_ago);
+    EXPECT_NE(fs::last_write_time(dir / "out/b.bgd"), long_ago);
+    EXPECT_EQ(read_whole_file(dir / "out/c.bgd"), first_c);
+    EXPECT_EQ(read_whole_file(dir / "cells.json"),
+              first_list.substr(0, first_list.size() - 4) + ",\n {\"tileset\":\"t.tsx\",\"tile\":199}\n]}\n");
+
+    // Frozen, another new tile fails the build, naming the level, the
+    // position and the tile, and nothing is written.
+    std::vector<std::string> frozen = args;
+    frozen.insert(frozen.begin(), "--frozen");
+    std::ofstream(dir / "c.tmx") << level_of("5,1,7");
+    const std::string list = read_whole_file(dir / "cells.json");
+    const ProgramRun refused = run_program(MAPIMPORT_PATH, frozen, dir);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, as_console_text("mapimport: c.tmx: the tile 6 of t.tsx at (2, 0) of layer \"g\" has no "
+                                           "cell in the cell list, and --frozen adds none\n"));
+    EXPECT_EQ(read_whole_file(dir / "cells.json"), list);
+    EXPECT_EQ(read_whole_file(dir / "out/c.bgd"), first_c);
     fs::remove_all(dir);
 }
 

@@ -46,6 +46,7 @@ bool copy_tiled_examples(const fs::path& dir)
 LayerImport import_layer(const fs::path& dir, const fs::path& map, const std::string& layer, const fs::path& out)
 {
     LayerImport import;
+    fs::remove(dir / "cells.json");  // a layer's own numbering, not one kept from the layer before
     for (int attempt = 0; attempt < 3; ++attempt) {
         std::vector<std::string> args = {"-q", "-l", layer, "-o", out.string()};
         if (import.flips)

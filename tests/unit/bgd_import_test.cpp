@@ -35,7 +35,10 @@ TiledMap map_of(std::vector<TiledLayer> layers)
     return map;
 }
 
-TiledLayer layer(const std::string& name, std::vector<std::uint32_t> gids) { return {name, 3, 1, std::move(gids), 0}; }
+TiledLayer layer(const std::string& name, std::vector<std::uint32_t> gids)
+{
+    return {name, -1, 3, 1, std::move(gids), 0};
+}
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -91,20 +94,28 @@ TEST(ImportBgd, TakesFlagsWithoutATileAsABlank)
     EXPECT_EQ(imported.blanks, 2u);
 }
 
+// The map of `layers` over "t" of 10 tiles, then `name` of `count` from gid 11.
+TiledMap two_tilesets(std::vector<TiledLayer> layers, const std::string& name, std::uint32_t count)
+{
+    TiledMap map = map_of(std::move(layers));
+    map.tilesets[0].tile_count = 10;
+    TiledTileset second;
+    second.name = name;
+    second.first_gid = 11;
+    second.tile_count = count;
+    map.tilesets.push_back(second);
+    return map;
+}
+
 // Across several tilesets a cell is its gid - 1, the map's own numbering.
 TEST(ImportBgd, IndexesTheTilesOfSeveralTilesetsByGid)
 {
-    TiledMap map = map_of({layer("cells", {3, 11, 0})});
-    map.tilesets[0].tile_count = 10;
-    TiledTileset second;
-    second.name = "u";
-    second.first_gid = 11;
-    second.tile_count = 300;
-    map.tilesets.push_back(second);
+    const TiledMap map = two_tilesets({layer("cells", {3, 11, 0})}, "u", 300);
     EXPECT_EQ(import_bgd(map, {}).raw, (Bytes{2, 10, 255}));
-    map.layers[0].gids = {3, 300, 0};
+    TiledMap past = map;
+    past.layers[0].gids = {3, 300, 0};
     try {
-        import_bgd(map, {});
+        import_bgd(past, {});
         ADD_FAILURE() << "imported";
     } catch (const MapRefused& refusal) {
         EXPECT_EQ(std::string(refusal.what()),
@@ -231,6 +242,88 @@ INSTANTIATE_TEST_SUITE_P(
                     }(),
                     "the ATTR entry 299 at (2, 0) does not fit 8 bits"}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+
+// The refusal of `options` on `map`, or "" where it imports.
+std::string refusal_of(const TiledMap& map, const ImportOptions& options)
+{
+    try {
+        import_bgd(map, options);
+    } catch (const MapRefused& refusal) {
+        return refusal.what();
+    }
+    return "";
+}
+
+ImportOptions listing(std::vector<ListedCell> known, bool frozen = false)
+{
+    ImportOptions options;
+    options.lists_cells = true;
+    options.known_cells = std::move(known);
+    options.frozen = frozen;
+    return options;
+}
+
+TEST(ListedCells, KeepTheirIndexAndANewTileTakesTheNextInGidOrder)
+{
+    TiledMap map = map_of({layer("cells", {9, 3, 200})});
+    map.tilesets[0].source = "t.tsx";
+    const ImportedMap fresh = import_bgd(map, listing({}));
+    EXPECT_EQ(fresh.raw, (Bytes{1, 0, 2}));
+    EXPECT_EQ(fresh.cells, (std::vector<ListedCell>{{"t.tsx", "", 2}, {"t.tsx", "", 8}, {"t.tsx", "", 199}}));
+    EXPECT_EQ(fresh.cells_added, 3u);
+    // A list that holds tile 8 and another tileset's: 8 keeps its index.
+    const std::vector<ListedCell> known = {{"u.tsx", "", 0}, {"t.tsx", "", 8}};
+    const ImportedMap kept = import_bgd(map, listing(known));
+    EXPECT_EQ(kept.raw, (Bytes{1, 2, 3}));
+    EXPECT_EQ(kept.cells.size(), 4u);
+    EXPECT_EQ(kept.cells_added, 2u);
+    // Listed by the names the list gives the map's tilesets.
+    ImportOptions named = listing({{"art/t.tsx", "", 199}});
+    named.listed_files = {"art/t.tsx"};
+    EXPECT_EQ(import_bgd(map, named).raw, (Bytes{2, 1, 0}));
+    // Frozen: nothing added, the first new position named with its tile.
+    EXPECT_EQ(refusal_of(map, listing(known, true)),
+              "the tile 2 of t.tsx at (1, 0) of layer \"cells\" has no cell in the cell list, and --frozen adds none "
+              "(2 positions use tiles new to the list)");
+    EXPECT_EQ(import_bgd(map, listing({{"t.tsx", "", 2}, {"t.tsx", "", 8}, {"t.tsx", "", 199}}, true)).raw,
+              (Bytes{1, 0, 2}));
+    // 255 cells at most, those the list holds counted.
+    EXPECT_EQ(refusal_of(map, listing(std::vector<ListedCell>(254, {"u.tsx", "", 0}))),
+              "the layer \"cells\" uses 2 tiles new to the cell list's 254, more than the 255 cells a BGD map "
+              "indexes in all");
+}
+
+TEST(ListedCells, TellApartTwoTilesetsTheMapHoldsByOneName)
+{
+    TiledMap map = two_tilesets({layer("cells", {2, 12, 0})}, "t", 10);
+    EXPECT_EQ(import_bgd(map, listing({})).cells, (std::vector<ListedCell>{{"", "t", 1, 1}, {"", "t", 1, 11}}));
+    // A name the map's tilesets do not share is listed as before.
+    map.tilesets[1].name = "u";
+    EXPECT_EQ(import_bgd(map, listing({})).cells, (std::vector<ListedCell>{{"", "t", 1}, {"", "u", 1}}));
+}
+
+TEST(FindLayer, TakesAPlaceAGroupPathOrAName)
+{
+    TiledMap map = map_of({layer("ground", {1, 0, 0}), layer("ground", {2, 0, 0}), layer("ground", {3, 0, 0})});
+    map.groups = {{"town", -1}, {"inn", 0}};
+    map.layers[1].group = 0;
+    map.layers[2].group = 1;
+    const auto raw_of = [&map](const std::string& chosen) {
+        ImportOptions options;
+        options.layer = chosen;
+        return import_bgd(map, options).raw.front();
+    };
+    EXPECT_EQ(raw_of("ground"), 0);
+    EXPECT_EQ(raw_of("#2"), 1);
+    EXPECT_EQ(raw_of("town/ground"), 1);
+    EXPECT_EQ(raw_of("town/inn/ground"), 2);
+    ImportOptions options;
+    options.layer = "#4";
+    EXPECT_EQ(refusal_of(map, options), "no tile layer #4 for the cells: the map has 3 tile layers");
+    options.layer = "inn/ground";
+    EXPECT_EQ(refusal_of(map, options), "no tile layer named \"inn/ground\" for the cells; the tile layers are "
+                                        "\"ground\", \"town/ground\", \"town/inn/ground\"");
+}
 
 TEST(CheckCellIndexes, RefusesTheFirstIndexNotBelowTheCountAndAnotherCellSize)
 {

@@ -167,8 +167,8 @@ TEST(Tmx, KeepsFlipBitsFlattensGroupsAndReadsExternalTilesets)
         "<map width=\"2\" height=\"1\" tilewidth=\"8\" tileheight=\"8\">"
         "<tileset firstgid=\"1\" source=\"sub/t.tsx\"/>"
         "<layer name=\"a\" width=\"2\" height=\"1\"><data encoding=\"csv\">1,2147483650</data></layer>"
-        "<group><layer name=\"b\" width=\"2\" height=\"1\"><data encoding=\"csv\">0,1</data></layer>"
-        "</group></map>";
+        "<group name=\"town\"><group name=\"inn\"><layer name=\"b\" width=\"2\" height=\"1\"><data "
+        "encoding=\"csv\">0,1</data></layer></group></group></map>";
     std::vector<std::string> asked;
     const TiledMap map =
         read_tiled_map(text, "m.tmx", [&asked](const std::string& source, std::string& bytes, std::string&) {
@@ -181,6 +181,11 @@ TEST(Tmx, KeepsFlipBitsFlattensGroupsAndReadsExternalTilesets)
     ASSERT_EQ(map.layers.size(), 2u);
     EXPECT_EQ(map.layers[0].gids, (std::vector<std::uint32_t>{1, 0x80000002u}));
     EXPECT_EQ(map.layers[1].name, "b");
+    EXPECT_EQ(layer_path(map, map.layers[0]), "a");
+    EXPECT_EQ(layer_path(map, map.layers[1]), "town/inn/b");
+    EXPECT_TRUE(layer_has_path(map, map.layers[1], "town/inn/b"));
+    for (const char* other : {"inn/b", "b", "town/b", "xtown/inn/b", "town/inn/b/"})
+        EXPECT_FALSE(layer_has_path(map, map.layers[1], other)) << other;
     ASSERT_EQ(map.tilesets.size(), 1u);
     EXPECT_EQ(map.tilesets[0].tile_count, 4u);
     EXPECT_EQ(map.tilesets[0].tile_properties.at(1).at("solid"), "1");
@@ -199,11 +204,14 @@ TEST(Tmx, ALayerPastWhatABgdHoldsIsReadWithoutItsData)
 TEST(Tmj, ReadsInfiniteAsABooleanAndTheLayerArray)
 {
     const TiledMap map = read_tiled_map("{\"type\": \"map\", \"width\": 2, \"height\": 1, \"infinite\": false, "
-                                        "\"layers\": [{\"type\": \"tilelayer\", \"name\": \"c\", \"data\": [3, 0]}]}",
+                                        "\"layers\": [{\"type\": \"tilelayer\", \"name\": \"c\", \"data\": [3, 0]}, "
+                                        "{\"type\": \"group\", \"name\": \"town\", \"layers\": [{\"type\": "
+                                        "\"tilelayer\", \"name\": \"d\", \"data\": [0, 1]}]}]}",
                                         "m.tmj", {});
     EXPECT_FALSE(map.infinite);
-    ASSERT_EQ(map.layers.size(), 1u);
+    ASSERT_EQ(map.layers.size(), 2u);
     EXPECT_EQ(map.layers[0].gids, (std::vector<std::uint32_t>{3, 0}));
+    EXPECT_EQ(layer_path(map, map.layers[1]), "town/d");
 }
 
 TEST(TilesetOf, IsTheHighestFirstGidAtOrBelow)
