@@ -68,19 +68,32 @@ struct TilePlace {
 // The tile's place in its tileset's image, as Tiled cuts it, in the page
 // that holds it; refused where the image holds no such tile or the tile
 // straddles a page edge.
-TilePlace place_of(const CellTile& cell)
+// The tile's top left in its tileset's image, as Tiled cuts it; refused
+// where the image holds no such tile.
+PixelPoint grid_place(const CellTile& cell)
 {
+    check_one_image(cell);
     const TiledTileset& tileset = *cell.tileset;
     const TilesetImage& image = *cell.image;
     const long columns = std::max(columns_in(tileset, image.width), 0L);
     const long rows = std::max(rows_in(tileset, image.height), 0L);
     if (cell.tile >= static_cast<std::uint64_t>(columns) * static_cast<std::uint64_t>(rows))
         refuse(cell, "past the " + std::to_string(columns * rows) + " tiles that " + image.name + " (" +
-                         size_text(image.width, image.height) +
-                         " pixels) holds; a u and a v property of its own "
-                         "place it elsewhere");
-    const long x = tileset.margin + static_cast<long>(cell.tile % columns) * (tileset.tile_width + tileset.spacing);
-    const long y = tileset.margin + static_cast<long>(cell.tile / columns) * (tileset.tile_height + tileset.spacing);
+                         size_text(image.width, image.height) + " pixels) holds" +
+                         (cell.packed ? "" : "; a u and a v property of its own place it elsewhere"));
+    return {static_cast<std::uint32_t>(tileset.margin +
+                                       static_cast<long>(cell.tile % columns) * (tileset.tile_width + tileset.spacing)),
+            static_cast<std::uint32_t>(tileset.margin + static_cast<long>(cell.tile / columns) *
+                                                            (tileset.tile_height + tileset.spacing))};
+}
+
+TilePlace place_of(const CellTile& cell)
+{
+    const TiledTileset& tileset = *cell.tileset;
+    const TilesetImage& image = *cell.image;
+    const PixelPoint at = grid_place(cell);
+    const long x = at.x;
+    const long y = at.y;
     const auto image_width = static_cast<std::uint32_t>(image.width);
     const PixelPoint page = page_origin(page_at(x, y, image_width), image_width);
     const long u = x - page.x;
@@ -92,7 +105,7 @@ TilePlace place_of(const CellTile& cell)
                    (u + tileset.tile_width > static_cast<long>(kPageSide) ? "x " + std::to_string(page.x + kPageSide)
                                                                           : "y " + std::to_string(page.y + kPageSide)) +
                    ": a texture page is " + std::to_string(kPageSide) + " x " + std::to_string(kPageSide) +
-                   " pixels, and a cell lies within one");
+                   " pixels, and a cell lies within one: --pack IMAGE.png gives it a place in one");
     return {u, v, static_cast<long>(page_at(x, y, image_width))};
 }
 
@@ -114,9 +127,21 @@ std::string line_of(std::size_t index, const CellTile& cell)
     long u = property_or(cell, "u", -1);
     long v = property_or(cell, "v", -1);
     long page = property_or(cell, "tpn", -1);
+    if (cell.packed && (u >= 0 || v >= 0 || page >= 0))
+        refuse(cell, std::string("its own ") +
+                         (u >= 0   ? "u"
+                          : v >= 0 ? "v"
+                                   : "tpn") +
+                         " places it in a texture of the game's, and --pack makes the texture: a packed tile takes "
+                         "its place from the packing");
+    if (cell.packed) {
+        grid_place(cell);
+        u = cell.packed->u;
+        v = cell.packed->v;
+        page = cell.packed->page;
+    }
     const bool placed = page < 0 && (u < 0 || v < 0);
     if (u < 0 || v < 0) {
-        check_one_image(cell);
         const TilePlace place = place_of(cell);
         u = u < 0 ? place.u : u;
         v = v < 0 ? place.v : v;
@@ -146,7 +171,7 @@ std::vector<CellTile> every_tile_of(const TiledTileset& tileset, const std::stri
                           std::to_string(kLargestCellCount) + " cells a CEL file holds");
     std::vector<CellTile> cells;
     for (std::uint32_t tile = 0; tile < tileset.tile_count; ++tile)
-        cells.push_back({&tileset, tile, holder, image});
+        cells.push_back({&tileset, tile, holder, image, std::nullopt});
     return cells;
 }
 

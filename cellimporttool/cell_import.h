@@ -8,9 +8,11 @@
 // none. No file is touched: the image's size comes in read.
 #pragma once
 
+#include "picture/cell_tiles.h"
 #include "tiled/tiled_map.h"
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -23,13 +25,14 @@ struct TilesetImage {
     long height = 0;
 };
 
-// One cell: its tile, the file that holds the tileset (for messages), and
-// the tileset's image.
+// One cell: its tile, the file that holds the tileset (for messages), the
+// tileset's image, and where a packed texture holds its pixels.
 struct CellTile {
     const TiledTileset* tileset = nullptr;
     std::uint32_t tile = 0;
     std::string holder;
     const TilesetImage* image = nullptr;
+    std::optional<CellPlace> packed;  // its page, u and v over the tile's own
 };
 
 // A tileset whose tiles do not fit a cell (status 1), with the file, the

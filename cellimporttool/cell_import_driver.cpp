@@ -8,16 +8,21 @@
 #include "frame/quoted_text.h"
 #include "frame/unix_program.h"
 #include "picture/png_codec.h"
+#include "picture/texture_pack.h"
+#include "picture/texture_pages.h"
 #include "tiledfiles/listed_tilesets.h"
 #include "tiledfiles/tiled_files.h"
+#include "tiledfiles/tileset_sheet.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
-enum class Action { help, version, output, cell_list, depfile, depfile_target, quiet };
+enum class Action { help, version, output, cell_list, pack, depfile, depfile_target, quiet };
 
 constexpr UnixOption<Action> kOptions[] = {
     {"-h", "--help", Action::help, nullptr, "print this help and end"},
@@ -25,6 +30,9 @@ constexpr UnixOption<Action> kOptions[] = {
     {"-o", "--output", Action::output, "FILE", "the cell description (default -, standard output)"},
     {nullptr, "--cell-list", Action::cell_list, "LIST",
      "in place of TILESET: the cells of mapimport's cell list, in its order, each from its own tileset"},
+    {nullptr, "--pack", Action::pack, "IMAGE.png",
+     "write a texture that holds each cell's pixels once, in 256 x 256 pages, and give each cell its place there "
+     "(for cells cut from several images too)"},
     {nullptr, "--depfile", Action::depfile, "FILE",
      "also write a Make-style depfile: the description depends on every file read and each tileset's image"},
     {nullptr, "--depfile-target", Action::depfile_target, "NAME",
@@ -40,6 +48,7 @@ struct Request {
     int tilesets = 0;
     std::string output = "-";
     std::string cell_list;
+    std::string pack;
     std::string depfile;
     std::string depfile_target;
 };
@@ -67,6 +76,7 @@ void take_option(Action action, const char* value, Request& request)
     case Action::quiet: request.quiet = true; break;
     case Action::output: request.output = value; break;
     case Action::cell_list: request.cell_list = value; break;
+    case Action::pack: request.pack = value; break;
     case Action::depfile: request.depfile = value; break;
     case Action::depfile_target: request.depfile_target = value; break;
     }
@@ -90,6 +100,8 @@ bool parse(int argc, const char* const* argv, Request& request)
         return unix_usage_error(request.tilesets == 0 ? "no TILESET given" : "one TILESET at a time");
     if (!request.depfile_target.empty() && request.depfile.empty())
         return unix_usage_error("--depfile-target goes with --depfile");
+    if (request.pack == "-")
+        return unix_usage_error("--pack writes a texture the description's places are in: not standard output");
     if (request.depfile == "-" || (!request.depfile.empty() && request.output == "-"))
         return unix_usage_error("--depfile writes a file of what the description depends on: neither may be "
                                 "standard output");
@@ -181,7 +193,8 @@ bool cells_of(const Request& request, std::vector<TiledTileset>& tilesets, std::
     }
     for (const ListedTile& cell : listed.cells)
         cells.push_back({&tilesets[cell.tileset], cell.tile,
-                         name_beside(request.cell_list, listed.tilesets[cell.tileset].file), &images[cell.tileset]});
+                         name_beside(request.cell_list, listed.tilesets[cell.tileset].file), &images[cell.tileset],
+                         std::nullopt});
     return true;
 }
 
@@ -198,22 +211,102 @@ std::vector<std::string> images_used(const std::vector<CellTile>& cells)
 // The files read: no output may be one of them, nor the depfile the output.
 bool outputs_collide(const Request& request, const std::vector<std::string>& inputs)
 {
-    const std::string refusal =
-        output_over_input({{request.output, "the description"}, {request.depfile, "the depfile"}}, inputs);
+    const std::string refusal = output_over_input(
+        {{request.output, "the description"}, {request.pack, "the texture"}, {request.depfile, "the depfile"}}, inputs);
     if (!refusal.empty()) {
         unix_error(kStatusFailed, refusal);
         return true;
     }
-    if (!request.depfile.empty() && same_output_place(request.depfile, request.output)) {
-        unix_error(kStatusFailed, "--depfile and -o name the same file " + request.output);
-        return true;
-    }
+    const std::pair<const char*, const std::string&> named[] = {
+        {"-o", request.output}, {"--pack", request.pack}, {"--depfile", request.depfile}};
+    for (std::size_t i = 1; i < 3; ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (!named[i].second.empty() && named[j].second != "-" &&
+                same_output_place(named[i].second, named[j].second)) {
+                unix_error(kStatusFailed, std::string(named[i].first) + " and " + named[j].first +
+                                              " name the same file " + named[j].second);
+                return true;
+            }
     return false;
 }
 
-// The description (and the depfile) put in place together, or neither.
+// A packed texture: its PNG bytes, and what it holds, for the summary.
+struct Texture {
+    std::string png;
+    std::size_t rectangles = 0;
+    unsigned pages = 0;
+};
+
+// The pixels of the cells of `tileset`, cut from its image as Tiled cuts
+// them, each given its place in the packed texture; false after a message.
+bool pack_tileset(const TiledTileset& tileset, const TilesetImage& image, std::vector<CellTile>& cells,
+                  TexturePacker& packer)
+{
+    if (tileset.images.size() != 1)
+        throw CellRefused(cells.front().holder + ": the tileset " + in_quotes(tileset.name) +
+                          " has no one image for --pack to cut its tiles from");
+    std::string bytes;
+    std::string why;
+    const WholeRead read = read_whole_file(image.name, bytes, kMaxDecodedBytes, true, &why);
+    if (read != WholeRead::read) {
+        unix_error(kStatusFailed, tiled_file_unread(image.name, read, why, "tileset image"));
+        return false;
+    }
+    SheetGrid grid;
+    if (!sheet_grid_of(tileset, image.name, grid))
+        return false;
+    std::unique_ptr<SheetTiles> sheet;
+    try {
+        sheet = std::make_unique<SheetTiles>(grid, decode_png(bytes));
+    } catch (const PictureError& error) {
+        unix_error(kStatusFailed, image.name + ": " + error.what() + ": --pack reads a PNG image's pixels");
+        return false;
+    }
+    const std::size_t row_bytes = std::size_t{grid.tile_width} * 4;
+    for (CellTile& cell : cells) {
+        if (cell.tileset != &tileset)
+            continue;
+        std::string pixels(row_bytes * grid.tile_height, '\0');
+        for (unsigned row = 0; row < grid.tile_height; ++row)
+            if (const std::uint8_t* from = sheet->tile_row(cell.tile, row))
+                std::memcpy(&pixels[row * row_bytes], from, row_bytes);
+        CellPlace place;
+        if (!packer.place(pixels, place))
+            throw CellRefused(cell.holder + ": tile " + std::to_string(cell.tile) + ": the texture holds " +
+                              std::to_string(packer.capacity()) + " different tiles of " +
+                              std::to_string(grid.tile_width) + " x " + std::to_string(grid.tile_height) +
+                              " pixels in its 32 pages, and the cells have more");
+        cell.packed = place;
+    }
+    return true;
+}
+
+// Every cell's pixels packed into one texture, each tileset's image read
+// in turn; false after a message.
+bool pack_cells(const std::vector<TiledTileset>& tilesets, const std::vector<TilesetImage>& images,
+                std::vector<CellTile>& cells, Texture& texture)
+{
+    const TiledTileset& first = *cells.front().tileset;
+    if (first.tile_width > static_cast<long>(kPageSide) || first.tile_height > static_cast<long>(kPageSide))
+        throw CellRefused(cells.front().holder + ": tiles of " + std::to_string(first.tile_width) + " x " +
+                          std::to_string(first.tile_height) + " pixels are larger than a texture page (" +
+                          std::to_string(kPageSide) + " x " + std::to_string(kPageSide) + ")");
+    TexturePacker packer(static_cast<unsigned>(first.tile_width), static_cast<unsigned>(first.tile_height));
+    for (std::size_t at = 0; at < tilesets.size(); ++at)
+        if (std::any_of(cells.begin(), cells.end(),
+                        [&](const CellTile& cell) { return cell.tileset == &tilesets[at]; }) &&
+            !pack_tileset(tilesets[at], images[at], cells, packer))
+            return false;
+    texture.png = encode_png(packer.texture(), PngContent::tiles);
+    texture.rectangles = packer.rectangles();
+    texture.pages = packer.pages();
+    return true;
+}
+
+// The description (and the depfile, and the texture) put in place
+// together, or none of them.
 int write_description(const Request& request, const std::string& text, std::size_t cells,
-                      const std::vector<std::string>& inputs, const TiledTileset& first)
+                      const std::vector<std::string>& inputs, const TiledTileset& first, const Texture& texture)
 {
     const std::string& target = request.depfile_target.empty() ? request.output : request.depfile_target;
     if (!request.depfile.empty()) {
@@ -223,6 +316,8 @@ int write_description(const Request& request, const std::string& text, std::size
     }
     const std::string depfile = make_depfile(target, inputs);
     std::vector<OutputBytes> outputs = {{request.output, text, request.output == "-"}};
+    if (!request.pack.empty())
+        outputs.push_back({request.pack, texture.png});
     if (!request.depfile.empty())
         outputs.push_back({request.depfile, depfile});
     OutputFailure failure;
@@ -230,6 +325,10 @@ int write_description(const Request& request, const std::string& text, std::size
         return unix_error(kStatusFailed, with_reason((failure.creating ? "cannot create " : "cannot write ") +
                                                          outputs[failure.index].name,
                                                      failure.reason));
+    if (!request.quiet && !request.pack.empty() && request.output != "-")
+        std::printf("wrote %s: %zu %s of the cells' pixels in %u %s\n", request.pack.c_str(), texture.rectangles,
+                    texture.rectangles == 1 ? "rectangle" : "rectangles", texture.pages,
+                    texture.pages == 1 ? "page" : "pages");
     if (!request.quiet && request.output != "-")
         std::printf("wrote %s: %zu %s of %ld x %ld pixels\n", request.output.c_str(), cells,
                     cells == 1 ? "cell" : "cells", first.tile_width, first.tile_height);
@@ -243,30 +342,39 @@ int run_request(const Request& request)
     std::vector<CellTile> cells;
     std::vector<std::string> inputs;
     std::string text;
+    Texture texture;
     try {
         if (!cells_of(request, tilesets, images, cells, inputs))
             return kStatusFailed;
         if (cells.empty())
             return unix_error(kStatusRefused, (request.cell_list.empty() ? request.tileset : request.cell_list) +
                                                   ": no tile to make a cell of");
+        for (const TiledTileset& tileset : tilesets)
+            if (tileset.tile_width != tilesets.front().tile_width ||
+                tileset.tile_height != tilesets.front().tile_height)
+                return unix_error(kStatusRefused,
+                                  request.cell_list + ": the tilesets " + in_quotes(tilesets.front().name) + " (" +
+                                      std::to_string(tilesets.front().tile_width) + " x " +
+                                      std::to_string(tilesets.front().tile_height) + " pixels) and " +
+                                      in_quotes(tileset.name) + " (" + std::to_string(tileset.tile_width) + " x " +
+                                      std::to_string(tileset.tile_height) +
+                                      " pixels) have tiles of two sizes, and a CEL file has one cell size");
         const std::vector<std::string> used = images_used(cells);
-        if (used.size() > 1)
+        if (used.size() > 1 && request.pack.empty())
             return unix_error(kStatusRefused, request.cell_list + ": the cells are cut from " +
                                                   std::to_string(used.size()) + " images, " + used[0] + " and " +
                                                   (used.size() == 2 ? used[1] : used[1] + " and more") +
-                                                  ", and a CEL file's u and v are places in one texture");
+                                                  ", and a CEL file's u and v are places in one texture: --pack "
+                                                  "IMAGE.png makes one of them");
+        if (outputs_collide(request, inputs))
+            return kStatusFailed;
+        if (!request.pack.empty() && !pack_cells(tilesets, images, cells, texture))
+            return kStatusFailed;
         text = description_of(cells);
     } catch (const CellRefused& refusal) {
         return unix_error(kStatusRefused, refusal.what());
     }
-    if (outputs_collide(request, inputs))
-        return kStatusFailed;
-    for (const TiledTileset& tileset : tilesets)
-        if (tileset.tile_width != tilesets.front().tile_width || tileset.tile_height != tilesets.front().tile_height)
-            return unix_error(kStatusRefused, request.cell_list + ": the tilesets " + in_quotes(tilesets.front().name) +
-                                                  " and " + in_quotes(tileset.name) +
-                                                  " have tiles of other sizes, and a CEL file has one cell size");
-    return write_description(request, text, cells.size(), inputs, tilesets.front());
+    return write_description(request, text, cells.size(), inputs, tilesets.front(), texture);
 }
 
 constexpr UnixProgram<Request> kCellimport = {"cellimport", TILEWRIGHT_VERSION, parse, print_help, run_request};

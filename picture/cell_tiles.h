@@ -17,6 +17,7 @@ struct CellPlace {
     unsigned u = 0;
     unsigned v = 0;
     unsigned page = 0;
+    bool operator==(const CellPlace& other) const { return u == other.u && v == other.v && page == other.page; }
 };
 
 // Where a cell's top left stands in an image `image_width` wide: its u and

@@ -106,7 +106,7 @@ TiledTileset square_tiles(long side, const TilesetImage& image)
 std::string line_of_tile(const TiledTileset& tileset, const TilesetImage& image, std::uint32_t tile)
 {
     try {
-        const std::string text = description_of({{&tileset, tile, "big.tsx", &image}});
+        const std::string text = description_of({{&tileset, tile, "big.tsx", &image, std::nullopt}});
         return text.substr(text.find('=') + 1);
     } catch (const CellRefused& refusal) {
         return refusal.what();
@@ -130,10 +130,10 @@ TEST(DescriptionOfTileset, PlacesATileInItsPageLeftToRightThenTopToBottom)
     // 24 x 24 tiles: the eleventh stands across the first page's right edge.
     EXPECT_EQ(line_of_tile(square_tiles(24, beach), beach, 10),
               "big.tsx: tile 10: at x 240, y 0 of beach.png, it straddles the page edge at x 256: a texture page is "
-              "256 x 256 pixels, and a cell lies within one");
+              "256 x 256 pixels, and a cell lies within one: --pack IMAGE.png gives it a place in one");
     EXPECT_EQ(line_of_tile(square_tiles(24, beach), beach, 24 * 10 + 1),
               "big.tsx: tile 241: at x 24, y 240 of beach.png, it straddles the page edge at y 256: a texture page "
-              "is 256 x 256 pixels, and a cell lies within one");
+              "is 256 x 256 pixels, and a cell lies within one: --pack IMAGE.png gives it a place in one");
 
     // Nine pages across, four down: the last row's last page is past tpn's 31.
     const TilesetImage wide = {"wide.png", 2304, 1024};
