@@ -5,8 +5,11 @@
 #                        [ATT] [ATL 8|16] [CELL_WIDTH w] [CELL_HEIGHT h])
 #   tilewright_add_map(OUTPUT level.bgd
 #                      {RAW level.raw WIDTH w HEIGHT h [ATT] |
-#                       TILED level.tmx [LAYER name] [ATTR_LAYER name | ATTR_PROPERTY name] [FLIP_BITS h,v,d]}
+#                       TILED level.tmx [LAYER name] [ATTR_LAYER name | ATTR_PROPERTY name] [FLIP_BITS h,v,d]
+#                       [CELL_LIST cells.json [FROZEN]]}
 #                      [CELLS tiles.cel] [ATL 8|16] [CELL_WIDTH w] [CELL_HEIGHT h])
+#   tilewright_add_level_set(NAME name MAPS a.tmx b.tmx ... [LAYERS name ...] [CELL_LIST cells.json [FROZEN]]
+#                            [PACK texture.png] [ATTR_LAYER name | ATTR_PROPERTY name] [FLIP_BITS h,v,d] [ATL 8|16])
 #   tilewright_embed(OUTPUT assets.h FILES tiles.cel level.bgd [NAMESPACE name])
 #
 # Each adds a custom command: OUTPUT (relative to the current binary
@@ -15,6 +18,14 @@
 # tool changes; a Tiled map's step also when a tileset it reads changes
 # (mapimport --depfile). Add the outputs to a target's sources, or to a
 # custom target's DEPENDS, to have them built.
+#
+# A level set is a game's levels over one cell set: one step imports every
+# map (every layer of LAYERS, else the first) over one cell list, each BGD
+# file checked; the next makes the cells of that list (with PACK, their
+# texture too) and checks them. Its outputs are in the variables
+# NAME_MAPS (the BGD files: NAME/MAP.bgd, or NAME/MAP.LAYER.bgd for several
+# LAYERS), NAME_CELLS (NAME.cel) and NAME_TEXTURE (PACK; empty without it,
+# when the cells are cut from their one tileset image).
 #
 # A Tiled map's step runs mapimport (which refuses a cell past CELLS or of
 # another size) and tiledump --check directly. The other steps run the tools
@@ -29,6 +40,35 @@
 include_guard(GLOBAL)
 
 set(_tilewright_run_script "${CMAKE_CURRENT_LIST_DIR}/tilewright_run.cmake")
+
+# A step's COMMENT for the build's log: Ninja shows it as the step's
+# description, at no cost; Make runs a cmake process to print each (its
+# own "Generating" line too, unless the COMMENT is empty), which costs more
+# than the step itself, so there a step says nothing.
+# Make has no restat: an output left as it was, being older than what
+# changed, would have its step run at every build. With Make, a step that
+# leaves an output's bytes as they were touches it (the script steps do it
+# themselves, told by TOUCH), as Ninja needs no one to.
+function(_tilewright_touch_words out_var)
+  if(CMAKE_GENERATOR MATCHES "Make")
+    set(${out_var} COMMAND "${CMAKE_COMMAND}" -E touch_nocreate ${ARGN} PARENT_SCOPE)
+  else()
+    set(${out_var} "" PARENT_SCOPE)
+  endif()
+endfunction()
+if(CMAKE_GENERATOR MATCHES "Make")
+  set(_tilewright_touch -DTOUCH=on)
+else()
+  set(_tilewright_touch -DTOUCH=off)
+endif()
+
+function(_tilewright_comment text out_var)
+  if(CMAKE_GENERATOR MATCHES "Make")
+    set(${out_var} "" PARENT_SCOPE)
+  else()
+    set(${out_var} "${text}" PARENT_SCOPE)
+  endif()
+endfunction()
 
 function(_tilewright_in_source path out_var)
   get_filename_component(full "${path}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
@@ -159,13 +199,14 @@ function(tilewright_add_cells)
   _tilewright_output("${arg_OUTPUT}" output)
   if(arg_DESCRIPTION)
     _tilewright_in_source("${arg_DESCRIPTION}" description)
+    _tilewright_comment("Packing ${arg_OUTPUT} from ${arg_DESCRIPTION}" comment)
     add_custom_command(
       OUTPUT "${output}"
       COMMAND "${CMAKE_COMMAND}" -DMODE=cells "-DTILEGEN=$<TARGET_FILE:Tilewright::tilegen>"
               "-DTILEDUMP=$<TARGET_FILE:Tilewright::tiledump>" "-DOUTPUT=${output}" "-DDESCRIPTION=${description}"
-              ${words} ${layout} -P "${_tilewright_run_script}"
+              ${words} ${layout} ${_tilewright_touch} -P "${_tilewright_run_script}"
       DEPENDS "${description}" Tilewright::tilegen Tilewright::tiledump "${_tilewright_run_script}"
-      COMMENT "Packing ${arg_OUTPUT} from ${arg_DESCRIPTION}"
+      COMMENT "${comment}"
       VERBATIM)
     return()
   endif()
@@ -182,25 +223,50 @@ function(tilewright_add_cells)
   _tilewright_from_top("${output}" from_top)
   cmake_policy(PUSH)
   cmake_policy(SET CMP0116 OLD)  # the depfile names the output as Ninja does: see _tilewright_add_tiled_map
+  _tilewright_comment("Packing ${arg_OUTPUT} from ${arg_TILESET}${arg_CELL_LIST}" comment)
   add_custom_command(
     OUTPUT "${output}"
     COMMAND "${CMAKE_COMMAND}" -DMODE=tileset_cells "-DCELLIMPORT=$<TARGET_FILE:Tilewright::cellimport>"
             "-DTILEGEN=$<TARGET_FILE:Tilewright::tilegen>" "-DTILEDUMP=$<TARGET_FILE:Tilewright::tiledump>"
-            "-DOUTPUT=${output}" "-DTARGET=${from_top}" ${source} ${layout} -P "${_tilewright_run_script}"
+            "-DOUTPUT=${output}" "-DTARGET=${from_top}" ${source} ${layout} ${_tilewright_touch} -P "${_tilewright_run_script}"
     DEPENDS "${input}" Tilewright::cellimport Tilewright::tilegen Tilewright::tiledump "${_tilewright_run_script}"
     DEPFILE "${output}.d"
     WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
-    COMMENT "Packing ${arg_OUTPUT} from ${arg_TILESET}${arg_CELL_LIST}"
+    COMMENT "${comment}"
     VERBATIM)
   cmake_policy(POP)
 endfunction()
 
+# The words of CELL_LIST and FROZEN for mapimport. The list is the game's,
+# a file of the source directory kept with the maps: a tile new to it is
+# added (a new cell), one it lists keeps its cell, and with FROZEN a new
+# tile fails the build. It is the step's state, not an input or an output
+# the build tool knows: a rebuild that adds nothing leaves it untouched.
+function(_tilewright_cell_list_words function out_var)
+  set(words "")
+  if(arg_FROZEN AND NOT arg_CELL_LIST)
+    message(FATAL_ERROR "${function}: FROZEN keeps a CELL_LIST as it is: it goes with one")
+  endif()
+  if(arg_CELL_LIST)
+    _tilewright_in_source("${arg_CELL_LIST}" list)
+    set(words --cell-list "${list}")
+    if(arg_FROZEN)
+      if(NOT EXISTS "${list}")
+        message(FATAL_ERROR "${function}: FROZEN keeps the CELL_LIST ${list} as it is, and there is none")
+      endif()
+      list(APPEND words --frozen)
+    endif()
+  endif()
+  set(${out_var} "${words}" PARENT_SCOPE)
+endfunction()
+
 function(tilewright_add_map)
   cmake_parse_arguments(
-    PARSE_ARGV 0 arg "ATT"
-    "OUTPUT;RAW;WIDTH;HEIGHT;TILED;LAYER;ATTR_LAYER;ATTR_PROPERTY;FLIP_BITS;CELLS;ATL;CELL_WIDTH;CELL_HEIGHT" "")
+    PARSE_ARGV 0 arg "ATT;FROZEN"
+    "OUTPUT;RAW;WIDTH;HEIGHT;TILED;LAYER;ATTR_LAYER;ATTR_PROPERTY;FLIP_BITS;CELLS;CELL_LIST;ATL;CELL_WIDTH;CELL_HEIGHT"
+    "")
   _tilewright_check_arguments(tilewright_add_map OUTPUT)
-  _tilewright_check_names(tilewright_add_map OUTPUT RAW TILED CELLS)
+  _tilewright_check_names(tilewright_add_map OUTPUT RAW TILED CELLS CELL_LIST)
   if(arg_RAW AND arg_TILED OR NOT arg_RAW AND NOT arg_TILED)
     message(FATAL_ERROR "tilewright_add_map: one of RAW (with WIDTH and HEIGHT) or TILED is needed")
   endif()
@@ -225,8 +291,9 @@ macro(_tilewright_add_raw_map)
     endif()
     _tilewright_check_number(tilewright_add_map ${side} "${arg_${side}}" 1 255)
   endforeach()
-  if(arg_LAYER OR arg_ATTR_LAYER OR arg_ATTR_PROPERTY OR arg_FLIP_BITS)
-    message(FATAL_ERROR "tilewright_add_map: LAYER, ATTR_LAYER, ATTR_PROPERTY and FLIP_BITS go with TILED")
+  if(arg_LAYER OR arg_ATTR_LAYER OR arg_ATTR_PROPERTY OR arg_FLIP_BITS OR arg_CELL_LIST OR arg_FROZEN)
+    message(FATAL_ERROR
+              "tilewright_add_map: LAYER, ATTR_LAYER, ATTR_PROPERTY, FLIP_BITS, CELL_LIST and FROZEN go with TILED")
   endif()
   _tilewright_in_source("${arg_RAW}" input)
   _tilewright_layout_words(tilewright_add_map layout)
@@ -235,13 +302,14 @@ macro(_tilewright_add_raw_map)
     list(APPEND layout "-DCELLS=${cells}")
     list(APPEND depends "${cells}")
   endif()
+  _tilewright_comment("Converting ${arg_OUTPUT} from ${arg_RAW}" comment)
   add_custom_command(
     OUTPUT "${output}"
     COMMAND "${CMAKE_COMMAND}" -DMODE=raw_map "-DMAPGEN=$<TARGET_FILE:Tilewright::mapgen>"
             "-DTILEDUMP=$<TARGET_FILE:Tilewright::tiledump>" "-DOUTPUT=${output}" "-DINPUT=${input}"
-            "-DWIDTH=${arg_WIDTH}" "-DHEIGHT=${arg_HEIGHT}" ${layout} -P "${_tilewright_run_script}"
+            "-DWIDTH=${arg_WIDTH}" "-DHEIGHT=${arg_HEIGHT}" ${layout} ${_tilewright_touch} -P "${_tilewright_run_script}"
     DEPENDS "${input}" ${depends}
-    COMMENT "Converting ${arg_OUTPUT} from ${arg_RAW}"
+    COMMENT "${comment}"
     VERBATIM)
 endmacro()
 
@@ -256,14 +324,9 @@ macro(_tilewright_add_tiled_map)
     message(FATAL_ERROR "tilewright_add_map: the ATTR entries come from ATTR_LAYER or ATTR_PROPERTY, not both")
   endif()
   _tilewright_in_source("${arg_TILED}" input)
-  set(words -q)
-  foreach(pair "LAYER;--layer" "ATTR_LAYER;--attr-layer" "ATTR_PROPERTY;--attr-property" "FLIP_BITS;--flip-bits")
-    list(GET pair 0 key)
-    list(GET pair 1 option)
-    if(NOT "${arg_${key}}" STREQUAL "")
-      list(APPEND words ${option} "${arg_${key}}")
-    endif()
-  endforeach()
+  _tilewright_option_words(words LAYER --layer ATTR_LAYER --attr-layer ATTR_PROPERTY --attr-property FLIP_BITS
+                           --flip-bits)
+  list(PREPEND words -q)
   if(DEFINED arg_ATL)
     if(NOT arg_ATL MATCHES "^(8|16)$")
       message(FATAL_ERROR "tilewright_add_map: ATL is 8 or 16, not \"${arg_ATL}\"")
@@ -277,6 +340,8 @@ macro(_tilewright_add_tiled_map)
       list(APPEND words --cell-${option} ${arg_CELL_${side}})
     endif()
   endforeach()
+  _tilewright_cell_list_words(tilewright_add_map cell_list_words)
+  list(APPEND words ${cell_list_words})
   set(check "")
   set(depends Tilewright::mapimport Tilewright::tiledump)
   if(cells)
@@ -291,14 +356,17 @@ macro(_tilewright_add_tiled_map)
   _tilewright_from_top("${output}" from_top)
   cmake_policy(PUSH)
   cmake_policy(SET CMP0116 OLD)
+  _tilewright_comment("Converting ${arg_OUTPUT} from ${arg_TILED}" comment)
+  _tilewright_touch_words(touch "${output}")
   add_custom_command(
     OUTPUT "${output}"
     COMMAND Tilewright::mapimport ${words} --depfile "${output}.d" -o "${from_top}" -- "${input}"
     COMMAND Tilewright::tiledump --check -q ${check} -- "${from_top}"
+    ${touch}
     DEPENDS "${input}" ${depends}
     DEPFILE "${output}.d"
     WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
-    COMMENT "Converting ${arg_OUTPUT} from ${arg_TILED}"
+    COMMENT "${comment}"
     VERBATIM)
   cmake_policy(POP)
 endmacro()
@@ -364,11 +432,144 @@ function(tilewright_embed)
   string(REPLACE ";" "|" joined "${files}")
   string(REPLACE ";" "|" joined_names "${names}")
   string(REPLACE ";" " " named "${arg_FILES}")
+  _tilewright_comment("Embedding ${named} in ${arg_OUTPUT}" comment)
   add_custom_command(
     OUTPUT "${output}"
     COMMAND "${CMAKE_COMMAND}" -DMODE=embed "-DTILEDUMP=$<TARGET_FILE:Tilewright::tiledump>" "-DOUTPUT=${output}"
-            "-DFILES=${joined}" "-DNAMES=${joined_names}" -P "${_tilewright_run_script}"
+            "-DFILES=${joined}" "-DNAMES=${joined_names}" ${_tilewright_touch} -P "${_tilewright_run_script}"
     DEPENDS ${files} Tilewright::tiledump "${_tilewright_run_script}"
-    COMMENT "Embedding ${named} in ${arg_OUTPUT}"
+    COMMENT "${comment}"
     VERBATIM)
+endfunction()
+
+# mapimport's words of the keys given: pairs of a key and its option.
+function(_tilewright_option_words out_var)
+  set(words "")
+  while(ARGN)
+    list(POP_FRONT ARGN key option)
+    if(NOT "${arg_${key}}" STREQUAL "")
+      list(APPEND words ${option} "${arg_${key}}")
+    endif()
+  endwhile()
+  set(${out_var} "${words}" PARENT_SCOPE)
+endfunction()
+
+# A layer's name as mapimport makes it part of a file name.
+function(_tilewright_file_part layer out_var)
+  string(REGEX REPLACE "[^A-Za-z0-9_-]" "_" part "${layer}")
+  if(part STREQUAL "")
+    set(part _)
+  endif()
+  set(${out_var} "${part}" PARENT_SCOPE)
+endfunction()
+
+function(tilewright_add_level_set)
+  cmake_parse_arguments(PARSE_ARGV 0 arg "FROZEN" "NAME;CELL_LIST;PACK;ATTR_LAYER;ATTR_PROPERTY;FLIP_BITS;ATL"
+                        "MAPS;LAYERS")
+  _tilewright_check_arguments(tilewright_add_level_set NAME MAPS)
+  _tilewright_check_names(tilewright_add_level_set CELL_LIST PACK)
+  if(NOT arg_NAME MATCHES "^[A-Za-z0-9_-]+$")
+    message(FATAL_ERROR "tilewright_add_level_set: NAME is letters, digits, '-' and '_', not \"${arg_NAME}\"")
+  endif()
+  if(arg_ATTR_LAYER AND arg_ATTR_PROPERTY)
+    message(FATAL_ERROR "tilewright_add_level_set: the ATTR entries come from ATTR_LAYER or ATTR_PROPERTY, not both")
+  endif()
+  foreach(layer IN LISTS arg_LAYERS)
+    if(layer MATCHES "^#")
+      message(FATAL_ERROR "tilewright_add_level_set: LAYERS names each layer (a name or a group path), and the "
+                          "BGD files are named by it, not \"${layer}\"")
+    endif()
+  endforeach()
+  if(NOT arg_CELL_LIST)
+    if(arg_FROZEN)
+      message(FATAL_ERROR "tilewright_add_level_set: FROZEN keeps a CELL_LIST as it is: it goes with one")
+    endif()
+    # None kept with the sources: the build's own, numbered afresh by a
+    # clean build in the order of MAPS.
+    _tilewright_output("${arg_NAME}.cells.json" list)
+    set(arg_CELL_LIST "${list}")
+  endif()
+  _tilewright_cell_list_words(tilewright_add_level_set cell_list_words)
+  list(GET cell_list_words 1 list)
+
+  # The maps' step: every BGD file, named as mapimport --output-dir names it.
+  _tilewright_output("${arg_NAME}/.dir" folder)
+  get_filename_component(folder "${folder}" DIRECTORY)
+  _tilewright_from_top("${folder}" folder_from_top)
+  list(LENGTH arg_LAYERS layer_count)
+  set(maps "")
+  set(outputs "")
+  set(checks "")
+  foreach(map IN LISTS arg_MAPS)
+    _tilewright_in_source("${map}" input)
+    list(APPEND maps "${input}")
+    get_filename_component(last "${map}" NAME)
+    string(REGEX REPLACE "\\.[^.]*$" "" stem "${last}")
+    if(layer_count GREATER 1)
+      foreach(layer IN LISTS arg_LAYERS)
+        _tilewright_file_part("${layer}" part)
+        list(APPEND outputs "${folder}/${stem}.${part}.bgd")
+      endforeach()
+    else()
+      list(APPEND outputs "${folder}/${stem}.bgd")
+    endif()
+  endforeach()
+  _tilewright_atl_words(tilewright_add_level_set atl)
+  _tilewright_option_words(words ATTR_LAYER --attr-layer ATTR_PROPERTY --attr-property FLIP_BITS --flip-bits)
+  list(PREPEND words -q ${cell_list_words})
+  foreach(layer IN LISTS arg_LAYERS)
+    list(APPEND words --layer "${layer}")
+  endforeach()
+  if(DEFINED arg_ATL)
+    list(APPEND words --atl ${arg_ATL})
+  endif()
+  foreach(output IN LISTS outputs)
+    _tilewright_from_top("${output}" from_top)
+    list(APPEND checks COMMAND Tilewright::tiledump --check -q -- "${from_top}")
+  endforeach()
+  _tilewright_touch_words(touch ${outputs})
+  _tilewright_comment("Importing the level set ${arg_NAME}" comment)
+  cmake_policy(PUSH)
+  cmake_policy(SET CMP0116 OLD)  # the depfile names the outputs as Ninja does: see _tilewright_add_tiled_map
+  add_custom_command(
+    OUTPUT ${outputs}
+    COMMAND Tilewright::mapimport ${words} --depfile "${folder}/maps.d" --output-dir "${folder_from_top}" -- ${maps}
+    ${checks}
+    ${touch}
+    DEPENDS ${maps} Tilewright::mapimport Tilewright::tiledump
+    DEPFILE "${folder}/maps.d"
+    WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
+    COMMENT "${comment}"
+    VERBATIM)
+  cmake_policy(POP)
+
+  # The cells' step: the list's cells (and their texture), each checked.
+  _tilewright_output("${arg_NAME}.cel" cel)
+  _tilewright_from_top("${cel}" cel_from_top)
+  set(cell_outputs "${cel}")
+  set(pack "")
+  set(texture "")
+  if(arg_PACK)
+    _tilewright_output("${arg_PACK}" texture)
+    list(APPEND cell_outputs "${texture}")
+    set(pack "-DPACK=${texture}")
+  endif()
+  _tilewright_comment("Making the cells of the level set ${arg_NAME}" comment)
+  cmake_policy(PUSH)
+  cmake_policy(SET CMP0116 OLD)
+  add_custom_command(
+    OUTPUT ${cell_outputs}
+    COMMAND "${CMAKE_COMMAND}" -DMODE=tileset_cells "-DCELLIMPORT=$<TARGET_FILE:Tilewright::cellimport>"
+            "-DTILEGEN=$<TARGET_FILE:Tilewright::tilegen>" "-DTILEDUMP=$<TARGET_FILE:Tilewright::tiledump>"
+            "-DOUTPUT=${cel}" "-DTARGET=${cel_from_top}" "-DCELL_LIST=${list}" ${pack} -DATT=off
+            ${_tilewright_touch} -P "${_tilewright_run_script}"
+    DEPENDS ${outputs} Tilewright::cellimport Tilewright::tilegen Tilewright::tiledump "${_tilewright_run_script}"
+    DEPFILE "${cel}.d"
+    WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
+    COMMENT "${comment}"
+    VERBATIM)
+  cmake_policy(POP)
+  set(${arg_NAME}_MAPS "${outputs}" PARENT_SCOPE)
+  set(${arg_NAME}_CELLS "${cel}" PARENT_SCOPE)
+  set(${arg_NAME}_TEXTURE "${texture}" PARENT_SCOPE)
 endfunction()

@@ -5,11 +5,13 @@
 # tool finds it missing and runs the step again next time.
 #   MODE cells:     TILEGEN, TILEDUMP, DESCRIPTION, OUTPUT, [CELLS], ATT, [ATL], [CELL_WIDTH], [CELL_HEIGHT]
 #   MODE tileset_cells: CELLIMPORT, TILEGEN, TILEDUMP, OUTPUT, TARGET (OUTPUT as the depfile names it),
-#                   TILESET or CELL_LIST, ATT, [ATL], [CELL_WIDTH], [CELL_HEIGHT]: the description
-#                   OUTPUT.txt and the depfile OUTPUT.d by cellimport, then as MODE cells
+#                   TILESET or CELL_LIST, [PACK], ATT, [ATL], [CELL_WIDTH], [CELL_HEIGHT]: the description
+#                   OUTPUT.txt and the depfile OUTPUT.d by cellimport (with PACK, the texture too),
+#                   then as MODE cells
 #   MODE raw_map:   MAPGEN, TILEDUMP, INPUT, OUTPUT, WIDTH, HEIGHT, ATT, [ATL], [CELL_WIDTH], [CELL_HEIGHT], [CELLS]
 #                   (without CELL_WIDTH or CELL_HEIGHT, the cell size comes from CELLS, where given)
 #   MODE embed:     TILEDUMP, OUTPUT, FILES (joined by "|"), NAMES (the same)
+#   Every mode: TOUCH (on for Make) touches an output left as it was.
 # (A Tiled map's step runs mapimport and tiledump directly.)
 # A tool may be a list: a program that runs it (Wine, say), then the tool.
 cmake_minimum_required(VERSION 3.25)
@@ -22,9 +24,23 @@ endif()
 
 # The tool's own words as it printed them, then why the step failed.
 function(fail what said)
-  file(REMOVE "${OUTPUT}")
+  file(REMOVE "${OUTPUT}" "${OUTPUT}.new")
   message(NOTICE "${said}")
   message(FATAL_ERROR "${what}")
+endfunction()
+
+# The tool's OUTPUT.new in place of OUTPUT, or, where their bytes are the
+# same, OUTPUT left as it was (not rewritten, and touched only with TOUCH,
+# for Make, which has no restat), so that Ninja rebuilds nothing after it.
+function(keep_if_changed)
+  file(COPY_FILE "${OUTPUT}.new" "${OUTPUT}" ONLY_IF_DIFFERENT RESULT copied)
+  file(REMOVE "${OUTPUT}.new")
+  if(NOT copied EQUAL 0)
+    fail("cannot put ${OUTPUT} in place: ${copied}" "")
+  endif()
+  if(TOUCH)
+    file(TOUCH_NOCREATE "${OUTPUT}")
+  endif()
 endfunction()
 
 # Runs a tool; its status and everything it printed (CR LF read as LF).
@@ -72,7 +88,7 @@ function(build_cells)
   endif()
   set(count ${CMAKE_MATCH_1})
   layout_words(layout)
-  run_tool(status out ${TILEGEN} -nc ${count} ${layout} -cel "${DESCRIPTION}" -o "${OUTPUT}")
+  run_tool(status out ${TILEGEN} -nc ${count} ${layout} -cel "${DESCRIPTION}" -o "${OUTPUT}.new")
   # A clean build says nothing after its prompt: every message there
   # ("Premature eof.", "Cell index N is out of range.", "Error ...", "Can't
   # allocate memory!") is a failure, though tilegen ends with 0 after all.
@@ -86,6 +102,7 @@ function(build_cells)
   if(NOT status EQUAL 0 OR prompt LESS 0 OR NOT "${said}" STREQUAL "")
     fail("tilegen did not build ${OUTPUT} cleanly (status ${status}; its words above)" "${out}")
   endif()
+  keep_if_changed()
 endfunction()
 
 # The cell size where the step gives none (a macro: it sets the caller's).
@@ -121,9 +138,15 @@ function(import_cells)
   else()
     set(source --cell-list "${CELL_LIST}")
   endif()
+  if(PACK)
+    list(APPEND source --pack "${PACK}")
+  endif()
   run_tool(status out ${CELLIMPORT} -o "${OUTPUT}.txt" --depfile "${OUTPUT}.d" --depfile-target "${TARGET}" ${source})
   if(NOT status EQUAL 0)
     fail("cellimport cannot describe the cells of ${TILESET}${CELL_LIST} (above)" "${out}")
+  endif()
+  if(TOUCH AND PACK)
+    file(TOUCH_NOCREATE "${PACK}")
   endif()
   if(NOT out MATCHES ": [0-9]+ cells? of ([0-9]+) x ([0-9]+) pixels\n$")
     fail("cellimport gave no tile size (above)" "${out}")
@@ -137,7 +160,7 @@ function(build_raw_map)
     cell_size_from_cells()
   endif()
   layout_words(layout)
-  run_tool(status out ${MAPGEN} -mw ${WIDTH} -mh ${HEIGHT} ${layout} -map "${INPUT}" -o "${OUTPUT}")
+  run_tool(status out ${MAPGEN} -mw ${WIDTH} -mh ${HEIGHT} ${layout} -map "${INPUT}" -o "${OUTPUT}.new")
   # mapgen ends with 1 after a successful build and with 0 after a failed one.
   if(NOT status EQUAL 1)
     fail("mapgen did not build ${OUTPUT} (status ${status}; its words above)" "${out}")
@@ -145,7 +168,8 @@ function(build_raw_map)
 endfunction()
 
 # Every file as a C array, one header after another in OUTPUT (each has its
-# own include guard), written under a new name and then renamed.
+# own include guard), written under a new name and then put in place where
+# it changed.
 function(embed_files)
   string(REPLACE "|" ";" files "${FILES}")
   string(REPLACE "|" ";" names "${NAMES}")
@@ -179,7 +203,7 @@ function(embed_files)
   endforeach()
   file(REMOVE "${part}")
   file(WRITE "${OUTPUT}.new" "${text}")
-  file(RENAME "${OUTPUT}.new" "${OUTPUT}")
+  keep_if_changed()
 endfunction()
 
 if(MODE STREQUAL cells)
@@ -190,10 +214,11 @@ elseif(MODE STREQUAL tileset_cells)
 elseif(MODE STREQUAL raw_map)
   build_raw_map()
   if(CELLS)
-    check_strictly(--cells "${CELLS}" -- "${OUTPUT}")
+    check_strictly(--cells "${CELLS}" -- "${OUTPUT}.new")
   else()
-    check_strictly(-- "${OUTPUT}")
+    check_strictly(-- "${OUTPUT}.new")
   endif()
+  keep_if_changed()
 elseif(MODE STREQUAL embed)
   embed_files()
 else()

@@ -115,8 +115,9 @@ void prepare_pages_for_writing(void* block, std::size_t size);
 // While armed, the cleanup signals (SIGINT, SIGTERM, SIGHUP, SIGQUIT) remove
 // `path` and then end the run as they would have; a signal the caller had
 // ignored stays ignored. Up to kCleanupPaths paths at once, for outputs that
-// are put in place together. Nothing on Windows, where no signal can tidy up.
-constexpr int kCleanupPaths = 4;
+// are put in place together (a level set's maps). Nothing on Windows, where
+// no signal can tidy up.
+constexpr int kCleanupPaths = 256;
 // False when kCleanupPaths are armed already.
 bool arm_cleanup(const char* path);
 void disarm_cleanup(const char* path);

@@ -120,6 +120,7 @@ bool OutputFile::create_beside(const std::string& target)
             fd_ = -1;
             (void)os::remove_file(temporary_);
             temporary_.clear();
+            error_ = EMFILE;
             return false;
         }
         temporary_.clear();

@@ -254,6 +254,8 @@ bool cel_cells(const std::string& name, CelCells& cells)
     return true;
 }
 
+constexpr std::size_t kLargestRunOutputs = 250;
+
 // One BGD file the run makes: the layer imported, and where it goes.
 struct MadeMap {
     std::string map;  // as named on the command line
@@ -558,6 +560,12 @@ int run_request(const Request& request)
     for (const std::string& map : request.maps)
         if (const int status = import_map(request, map, read, named, cells, made); status >= 0)
             return status;
+    // Every output is open until all are written, each armed for the
+    // signals' clean-up: a run holds a few more than its BGD files.
+    if (made.size() > kLargestRunOutputs)
+        return unix_error(kStatusFailed, "a run writes at most " + std::to_string(kLargestRunOutputs) +
+                                             " BGD files, and the layers read make " + std::to_string(made.size()) +
+                                             ": import them in several runs over one --cell-list");
     if (!request.output.empty() && made.size() > 1)
         return unix_error(kStatusFailed, "-o names one BGD file, and the " + std::to_string(made.size()) +
                                              " layers read make one each: --output-dir DIR names them");

@@ -1,32 +1,45 @@
 /* The game's side: the assets the build embedded, checked and read with
  * the reader header alone, then the level printed with the texture page
  * position of each cell, and what each position collides as (its ATTR
- * entry, from the tiles' "solid" property). */
+ * entry, from the tiles' "solid" property); then the second level of the
+ * level set, drawn with the cells both its levels share. */
 #include "assets.h"
+#include "levels.h"
 
 #include <tilewright/tilewright.h>
 
 #include <stdio.h>
 
-int main(void)
+/* Each position's place in the texture, as the game draws it. */
+static int print_places(const uint8_t* map, size_t map_size, unsigned width, unsigned height, const uint8_t* cells,
+                        size_t cells_size)
 {
     unsigned x, y, entry = 0;
     struct tw_cell cell;
-    if (tw_cel_check(game_tiles, GAME_TILES_SIZE) != TW_OK || tw_bgd_check(game_level, GAME_LEVEL_SIZE) != TW_OK ||
-        !tw_bgd_check_cells(game_level, GAME_LEVEL_SIZE, game_tiles, GAME_TILES_SIZE, NULL, NULL))
-        return 1;
-    printf("%u x %u cells of %u x %u pixels, from %u cells\n", GAME_LEVEL_WIDTH, GAME_LEVEL_HEIGHT,
-           GAME_LEVEL_CELL_WIDTH, GAME_LEVEL_CELL_HEIGHT, GAME_TILES_CELLS);
-    for (y = 0; y < GAME_LEVEL_HEIGHT; ++y) {
-        for (x = 0; x < GAME_LEVEL_WIDTH; ++x) {
-            if (!tw_bgd_entry(game_level, GAME_LEVEL_SIZE, x, y, &entry) || tw_bgd_is_blank(entry) ||
-                !tw_cel_record(game_tiles, GAME_TILES_SIZE, entry, &cell))
+    for (y = 0; y < height; ++y) {
+        for (x = 0; x < width; ++x) {
+            if (!tw_bgd_entry(map, map_size, x, y, &entry))
+                return 0;
+            if (tw_bgd_is_blank(entry) || !tw_cel_record(cells, cells_size, entry, &cell))
                 printf("  .  .");
             else
                 printf(" %2u,%2u", cell.u, cell.v);
         }
         putchar('\n');
     }
+    return 1;
+}
+
+int main(void)
+{
+    unsigned x, y;
+    if (tw_cel_check(game_tiles, GAME_TILES_SIZE) != TW_OK || tw_bgd_check(game_level, GAME_LEVEL_SIZE) != TW_OK ||
+        !tw_bgd_check_cells(game_level, GAME_LEVEL_SIZE, game_tiles, GAME_TILES_SIZE, NULL, NULL))
+        return 1;
+    printf("%u x %u cells of %u x %u pixels, from %u cells\n", GAME_LEVEL_WIDTH, GAME_LEVEL_HEIGHT,
+           GAME_LEVEL_CELL_WIDTH, GAME_LEVEL_CELL_HEIGHT, GAME_TILES_CELLS);
+    if (!print_places(game_level, GAME_LEVEL_SIZE, GAME_LEVEL_WIDTH, GAME_LEVEL_HEIGHT, game_tiles, GAME_TILES_SIZE))
+        return 1;
     printf("collision:\n");
     for (y = 0; y < GAME_LEVEL_HEIGHT; ++y) {
         for (x = 0; x < GAME_LEVEL_WIDTH; ++x) {
@@ -37,5 +50,13 @@ int main(void)
         }
         putchar('\n');
     }
-    return 0;
+    if (tw_cel_check(levels_levels, LEVELS_LEVELS_SIZE) != TW_OK ||
+        tw_bgd_check(levels_level2, LEVELS_LEVEL2_SIZE) != TW_OK ||
+        !tw_bgd_check_cells(levels_level2, LEVELS_LEVEL2_SIZE, levels_levels, LEVELS_LEVELS_SIZE, NULL, NULL))
+        return 1;
+    printf("level 2 of the level set, from the %u cells its levels share:\n", LEVELS_LEVELS_CELLS);
+    return print_places(levels_level2, LEVELS_LEVEL2_SIZE, LEVELS_LEVEL2_WIDTH, LEVELS_LEVEL2_HEIGHT, levels_levels,
+                        LEVELS_LEVELS_SIZE)
+               ? 0
+               : 1;
 }

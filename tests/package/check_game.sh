@@ -52,12 +52,18 @@ edit_tileset() {
   local dir=$1
   shift
   sed -i 's/value="2"/value="3"/' "$dir/cells.tsx"
+  # Make prints no step's words (each would cost a process): the map's
+  # time tells whether it was made again, under either tool.
+  touch -d '1 minute ago' "$scratch/before"
   "$@" > "$scratch/edit.log" 2>&1 || { cat "$scratch/edit.log" >&2; fail "$dir: the build after a tileset edit failed"; }
-  grep -q 'Converting level.bgd' "$scratch/edit.log" ||
+  [ "$dir/build/level.bgd" -nt "$scratch/before" ] ||
     { cat "$scratch/edit.log" >&2; fail "$dir: an edited tileset did not remake the map"; }
   "$dir/build/game" | grep -qx '1\.33\.1' || fail "$dir: the game does not have the edited tileset's collision"
-  "$@" > "$scratch/again.log" 2>&1 || fail "$dir: the build after that failed"
-  ! grep -q 'Converting' "$scratch/again.log" || { cat "$scratch/again.log" >&2; fail "$dir: a second build remade the map"; }
+  # A dry run of the next build: Ninja names the steps it would run, Make
+  # prints their commands.
+  "$@" -- -n > "$scratch/again.log" 2>&1 || fail "$dir: the dry run after that failed"
+  ! grep -q -e 'Converting' -e 'mapimport' "$scratch/again.log" ||
+    { cat "$scratch/again.log" >&2; fail "$dir: a second build would remake the map"; }
   sed -i 's/value="3"/value="2"/' "$dir/cells.tsx"
   "$@" > /dev/null 2>&1 || fail "$dir: the build after the tileset came back failed"
 }
@@ -203,3 +209,49 @@ cmake --build "$scratch/tileset/build" >/dev/null 2>&1 || fail "the cells after 
 [ -z "$(ninja -C "$scratch/tileset/build" -n | grep -v -e 'no work to do' -e 'Entering directory')" ] ||
   fail "a second build of the tileset's cells finds work to do"
 echo "  cells from a tileset at its tile size; an edit of the tileset remakes them"
+
+# A level set of three maps over one kept cell list: a tile added to the
+# second map rebuilds it and the list, and leaves the first and third BGD
+# files as they were, not rewritten; with FROZEN the same kind of edit
+# fails the build, naming the map, the position and the tile.
+rm -rf "$scratch/set"
+mkdir -p "$scratch/set"
+cp "$prefix/share/doc/tilewright/examples/game/cells.tsx" "$prefix/share/doc/tilewright/examples/game/tiles.png" \
+  "$scratch/set/"
+level() {
+  printf '<map orientation="orthogonal" width="3" height="1" tilewidth="16" tileheight="16">'`
+         `'<tileset firstgid="1" source="cells.tsx"/><layer name="ground" width="3" height="1">'`
+         `'<data encoding="csv">%s</data></layer></map>\n' "$2" > "$scratch/set/$1"
+}
+level a.tmx 1,2,3
+level b.tmx 1,2,0
+level c.tmx 4,5,6
+cat > "$scratch/set/CMakeLists.txt" <<'SET'
+cmake_minimum_required(VERSION 3.25)
+project(level_set NONE)
+find_package(Tilewright 0.1 REQUIRED)
+tilewright_add_level_set(NAME levels MAPS a.tmx b.tmx c.tmx CELL_LIST cells.json ${FROZEN})
+add_custom_target(levels ALL DEPENDS ${levels_MAPS} ${levels_CELLS})
+SET
+cmake -S "$scratch/set" -B "$scratch/set/build" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >/dev/null &&
+  cmake --build "$scratch/set/build" > "$scratch/set.log" 2>&1 || { cat "$scratch/set.log" >&2; fail "a level set does not build"; }
+for map in a c; do
+  cp "$scratch/set/build/levels/$map.bgd" "$scratch/set/$map.was"
+  touch -d '2000-01-01' "$scratch/set/build/levels/$map.bgd"
+done
+level b.tmx 1,2,7
+cmake --build "$scratch/set/build" > "$scratch/set.log" 2>&1 || { cat "$scratch/set.log" >&2; fail "the edited level set does not build"; }
+for map in a c; do
+  cmp -s "$scratch/set/$map.was" "$scratch/set/build/levels/$map.bgd" || fail "the level set's $map.bgd changed"
+  [ "$(date -r "$scratch/set/build/levels/$map.bgd" +%Y)" = 2000 ] || fail "the level set's $map.bgd was rewritten"
+done
+grep -q '"tile":6' "$scratch/set/cells.json" || fail "the tile added to b.tmx is not in the cell list: $(cat "$scratch/set/cells.json")"
+[ "$(od -An -tu1 -j4 -N1 "$scratch/set/build/levels.cel" | tr -d ' ')" = 7 ] || fail "the level set's cells are not the list's 7"
+cmake -S "$scratch/set" -B "$scratch/set/build" -DFROZEN=FROZEN >/dev/null || fail "the frozen level set does not configure"
+level b.tmx 1,2,8
+if cmake --build "$scratch/set/build" > "$scratch/set.log" 2>&1; then
+  fail "the frozen level set took a tile its list does not hold"
+fi
+tr -s ' \n' '  ' < "$scratch/set.log" | grep -qF 'b.tmx: the tile 7 of cells.tsx at (2, 0) of layer "ground" has no cell in the cell list, and --frozen adds none' ||
+  { cat "$scratch/set.log" >&2; fail "the frozen level set's refusal does not name the map, the position and the tile"; }
+echo "  a level set of three maps: a tile added to one rebuilt it and the list alone; FROZEN refused the next one"
