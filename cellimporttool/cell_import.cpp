@@ -6,10 +6,20 @@
 #include "picture/texture_pages.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <map>
 
 namespace {
 constexpr std::uint32_t kLargestCellCount = 65535;  // NumC is 16 bits
 constexpr std::size_t kTpn = 7;                     // in kCellValueNames
+// The values' names as the property maps' keys, made once.
+const std::array<std::string, kCellValueCount> kNameOf = [] {
+    std::array<std::string, kCellValueCount> names;
+    for (std::size_t k = 0; k < kCellValueCount; ++k)
+        names[k] = kCellValueNames[k];
+    return names;
+}();
 
 std::string size_text(long width, long height) { return std::to_string(width) + " x " + std::to_string(height); }
 
@@ -43,19 +53,41 @@ void check_one_image(const CellTile& cell)
                           " gives no tile size to place its tiles by");
 }
 
-// The tile's property `name` as a whole number, or `fallback` without one.
-long property_or(const CellTile& cell, const char* name, long fallback)
+// A tile's properties and their types, found once for its line.
+struct TileProperties {
+    const std::map<std::string, std::string>* values = nullptr;
+    const std::map<std::string, std::string>* types = nullptr;
+};
+
+TileProperties properties_of(const CellTile& cell)
 {
-    const auto tile = cell.tileset->tile_properties.find(cell.tile);
-    if (tile == cell.tileset->tile_properties.end() || !tile->second.count(name))
+    TileProperties found;
+    const auto values = cell.tileset->tile_properties.find(cell.tile);
+    if (values != cell.tileset->tile_properties.end())
+        found.values = &values->second;
+    const auto types = cell.tileset->tile_property_types.find(cell.tile);
+    if (types != cell.tileset->tile_property_types.end())
+        found.types = &types->second;
+    return found;
+}
+
+// The tile's property `name` as a whole number, or `fallback` without one.
+long property_or(const CellTile& cell, const TileProperties& properties, const std::string& name, long fallback)
+{
+    if (!properties.values)
         return fallback;
-    const std::string& text = tile->second.at(name);
-    const std::string type = property_type_of(*cell.tileset, cell.tile, name);
-    std::uint32_t value = 0;
-    if (!property_as_number(text, type, value))
-        refuse(cell, "the property " + std::string(name) + " is " + in_quotes(text) + " (" + type +
+    const auto value = properties.values->find(name);
+    if (value == properties.values->end())
+        return fallback;
+    const std::string& text = value->second;
+    static const std::string kUntyped = "string";
+    const auto typed = properties.types ? properties.types->find(name) : properties.values->end();
+    const std::string& type = properties.types && typed != properties.types->end() ? typed->second : kUntyped;
+    std::uint32_t number = 0;
+    if (!property_as_number(text, type, number))
+        refuse(cell, "the property " + name + " is " + in_quotes(text) + " (" + type +
                          "); it is a bool, or an int or whole float from 0 to 65535");
-    return static_cast<long>(value);
+    return static_cast<long>(number);
 }
 
 // Where a tile stands: its page, and its u and v in the page.
@@ -120,13 +152,23 @@ std::string why_past(std::size_t value, bool placed)
     return "";
 }
 
-std::string line_of(std::size_t index, const CellTile& cell)
+// A number's digits after the text, without a string of their own.
+void append_number(std::string& text, long number)
+{
+    char digits[24];
+    const auto written = std::to_chars(digits, digits + sizeof digits, number);
+    text.append(digits, written.ptr);
+}
+
+// The cell's line at the end of `text`.
+void append_line_of(std::size_t index, const CellTile& cell, std::string& text)
 {
     // A tile's own u and v properties win over its place, and its tpn over
     // the page of its place.
-    long u = property_or(cell, "u", -1);
-    long v = property_or(cell, "v", -1);
-    long page = property_or(cell, "tpn", -1);
+    const TileProperties properties = properties_of(cell);
+    long u = property_or(cell, properties, kNameOf[0], -1);
+    long v = property_or(cell, properties, kNameOf[1], -1);
+    long page = property_or(cell, properties, kNameOf[kTpn], -1);
     if (cell.packed && (u >= 0 || v >= 0 || page >= 0))
         refuse(cell, std::string("its own ") +
                          (u >= 0   ? "u"
@@ -148,18 +190,19 @@ std::string line_of(std::size_t index, const CellTile& cell)
         page = page < 0 ? place.page : page;
     }
     page = std::max(page, 0L);
-    std::string line = std::to_string(index);
+    append_number(text, static_cast<long>(index));
     char separator = '=';
     for (std::size_t k = 0; k < kCellValueCount; ++k) {
-        const long value = k == 0 ? u : k == 1 ? v : k == kTpn ? page : property_or(cell, kCellValueNames[k], 0);
+        const long value = k == 0 ? u : k == 1 ? v : k == kTpn ? page : property_or(cell, properties, kNameOf[k], 0);
         const unsigned largest = largest_value(kCellValueFields[k]);
         if (value > static_cast<long>(largest))
             refuse(cell, std::string(kCellValueNames[k]) + " " + std::to_string(value) + " is past 0 to " +
                              std::to_string(largest) + why_past(k, placed));
-        line += separator + std::to_string(value);
+        text += separator;
+        append_number(text, value);
         separator = ',';
     }
-    return line + "\n";
+    text += '\n';
 }
 }  // namespace
 
@@ -196,6 +239,6 @@ std::string description_of(const std::vector<CellTile>& cells)
 {
     std::string text;
     for (std::size_t index = 0; index < cells.size(); ++index)
-        text += line_of(index, cells[index]);
+        append_line_of(index, cells[index], text);
     return text;
 }

@@ -20,18 +20,15 @@ char first_visible(std::string_view bytes)
 }
 }  // namespace
 
-bool holds_tiled_map(std::string_view bytes)
+MapOrTileset read_map_or_tileset(std::string_view bytes, const std::string& file_name,
+                                 const TilesetLoader& load_tileset)
 {
-    try {
-        if (is_gzip(bytes))
-            return holds_tiled_map(gunzipped(bytes, ""));
-        switch (first_visible(bytes)) {
-        case '<': return is_tmx_map(bytes);
-        case '{': return is_tmj_map(bytes);
-        default: return false;
-        }
-    } catch (const TiledError&) {
-        return false;
+    if (is_gzip(bytes))
+        return read_map_or_tileset(gunzipped(bytes, file_name), file_name, load_tileset);
+    switch (first_visible(bytes)) {
+    case '<': return read_tmx_file(bytes, file_name, load_tileset);
+    case '{': return read_tmj_file(bytes, file_name, load_tileset);
+    default: throw TiledError(file_name, 0, "is neither a TSX (XML) nor a TSJ (JSON) tileset");
     }
 }
 

@@ -28,9 +28,15 @@ TiledTileset read_tiled_tileset(std::string_view bytes, const std::string& file_
 TiledTileset load_external_tileset(const std::string& source, const TilesetLoader& load, const std::string& map_file,
                                    long line);
 
-// True when `bytes` (gzip-compressed or not) are a TMX or TMJ map, not a
-// tileset or anything else; nothing is thrown.
-bool holds_tiled_map(std::string_view bytes);
+// A file that is a map or a tileset, told by its content and parsed once:
+// with `is_map`, the map; else the tileset (TSX or TSJ). Throws TiledError.
+struct MapOrTileset {
+    bool is_map = false;
+    TiledMap map;
+    TiledTileset tileset;
+};
+MapOrTileset read_map_or_tileset(std::string_view bytes, const std::string& file_name,
+                                 const TilesetLoader& load_tileset);
 
 // The line of the byte at `offset` in `bytes`, counting from 1.
 long line_at(std::string_view bytes, std::size_t offset);

@@ -1,6 +1,7 @@
 // The tileset of a gid.
 #include "tiled/tiled_map.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -31,11 +32,19 @@ bool property_as_number(const std::string& text, const std::string& type, std::u
     }
     if (type != "int" && type != "float")
         return false;
+    if (type == "int") {  // digits alone: read as a whole number
+        const char* end = text.data() + text.size();
+        unsigned long number = 0;
+        const auto read = std::from_chars(text.data(), end, number);
+        if (text.empty() || text[0] == '-' || text[0] == '+' || read.ec != std::errc() || read.ptr != end ||
+            number > 65535)
+            return false;
+        value = static_cast<std::uint32_t>(number);
+        return true;
+    }
     char* end = nullptr;
     const double number = std::strtod(text.c_str(), &end);
     if (text.empty() || *end != '\0' || !(number >= 0 && number <= 65535) || std::floor(number) != number)
-        return false;
-    if (type == "int" && text.find_first_not_of("0123456789") != std::string::npos)
         return false;
     value = static_cast<std::uint32_t>(number);
     return true;

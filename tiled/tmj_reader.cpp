@@ -269,12 +269,9 @@ void read_layers(const json& layers, const std::string& file, TiledMap& map, int
 }
 }  // namespace
 
-TiledMap read_tmj_map(std::string_view bytes, const std::string& file_name, const TilesetLoader& load_tileset)
+namespace {
+TiledMap map_from(const json& root, const std::string& file_name, const TilesetLoader& load_tileset)
 {
-    const json root = parsed(bytes, file_name);
-    if (!holds_map(root))
-        fail(file_name, "a JSON file that is not a map (no \"type\": \"map\", nor an \"orientation\" as older maps "
-                        "have)");
     TiledMap map;
     map.format = MapFormat::tmj;
     map.orientation = root.contains("orientation") ? text_member(root, "orientation", file_name) : "orthogonal";
@@ -294,10 +291,30 @@ TiledMap read_tmj_map(std::string_view bytes, const std::string& file_name, cons
         read_layers(root["layers"], file_name, map, 0, -1);
     return map;
 }
+}  // namespace
+
+TiledMap read_tmj_map(std::string_view bytes, const std::string& file_name, const TilesetLoader& load_tileset)
+{
+    const json root = parsed(bytes, file_name);
+    if (!holds_map(root))
+        fail(file_name, "a JSON file that is not a map (no \"type\": \"map\", nor an \"orientation\" as older maps "
+                        "have)");
+    return map_from(root, file_name, load_tileset);
+}
 
 TiledTileset read_tsj_tileset(std::string_view bytes, const std::string& file_name)
 {
     return tileset_from(parsed(bytes, file_name), file_name);
 }
 
-bool is_tmj_map(std::string_view bytes) { return holds_map(parsed(bytes, "")); }
+MapOrTileset read_tmj_file(std::string_view bytes, const std::string& file_name, const TilesetLoader& load_tileset)
+{
+    const json root = parsed(bytes, file_name);
+    MapOrTileset read;
+    read.is_map = holds_map(root);
+    if (read.is_map)
+        read.map = map_from(root, file_name, load_tileset);
+    else
+        read.tileset = tileset_from(root, file_name);
+    return read;
+}

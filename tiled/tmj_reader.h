@@ -5,5 +5,5 @@
 
 TiledMap read_tmj_map(std::string_view bytes, const std::string& file_name, const TilesetLoader& load_tileset);
 TiledTileset read_tsj_tileset(std::string_view bytes, const std::string& file_name);
-// JSON whose "type" is "map"; throws TiledError when it is not JSON.
-bool is_tmj_map(std::string_view bytes);
+// A TMJ map or a TSJ tileset, whichever the one parse finds.
+MapOrTileset read_tmj_file(std::string_view bytes, const std::string& file_name, const TilesetLoader& load_tileset);

@@ -77,12 +77,16 @@ std::map<std::string, std::string> properties_of(const pugi::xml_node& node)
     return properties;
 }
 
-std::map<std::string, std::string> property_types_of(const pugi::xml_node& node)
+// A tile's properties and their types, in one pass over its elements.
+void tile_properties_of(const pugi::xml_node& node, std::map<std::string, std::string>& values,
+                        std::map<std::string, std::string>& types)
 {
-    std::map<std::string, std::string> types;
-    for (const pugi::xml_node& property : node.child("properties").children("property"))
-        types[property.attribute("name").value()] = property.attribute("type").as_string("string");
-    return types;
+    for (const pugi::xml_node& property : node.child("properties").children("property")) {
+        std::string name = property.attribute("name").value();
+        const pugi::xml_attribute value = property.attribute("value");
+        values.insert_or_assign(name, value ? value.value() : property.text().get());
+        types.insert_or_assign(std::move(name), property.attribute("type").as_string("string"));
+    }
 }
 
 void add_image(const pugi::xml_node& node, const XmlFile& file, TiledTileset& tileset)
@@ -103,10 +107,14 @@ void read_tile_properties(const pugi::xml_node& tileset_node, const XmlFile& fil
         const long id = number_attribute(file, tile, "id", -1);
         if (id < 0)
             file.fail(tile, "a tile without a valid id");
-        auto properties = properties_of(tile);
-        if (!properties.empty()) {
-            tileset.tile_properties[static_cast<std::uint32_t>(id)] = std::move(properties);
-            tileset.tile_property_types[static_cast<std::uint32_t>(id)] = property_types_of(tile);
+        std::map<std::string, std::string> values;
+        std::map<std::string, std::string> types;
+        tile_properties_of(tile, values, types);
+        if (!values.empty()) {
+            // Tiles come in id order: each goes in at the end.
+            const auto at = static_cast<std::uint32_t>(id);
+            tileset.tile_properties.insert_or_assign(tileset.tile_properties.end(), at, std::move(values));
+            tileset.tile_property_types.insert_or_assign(tileset.tile_property_types.end(), at, std::move(types));
         }
     }
 }
@@ -235,13 +243,9 @@ void read_layers(const pugi::xml_node& parent, const XmlFile& file, TiledMap& ma
 }
 }  // namespace
 
-TiledMap read_tmx_map(std::string_view bytes, const std::string& file_name, const TilesetLoader& load_tileset)
+namespace {
+TiledMap map_from(const pugi::xml_node& root, const XmlFile& file, const TilesetLoader& load_tileset)
 {
-    const pugi::xml_document document = parsed(bytes, file_name);
-    const XmlFile file{bytes, file_name};
-    const pugi::xml_node root = document.child("map");
-    if (!root)
-        throw TiledError(file_name, 1, "an XML file without a <map> element: no TMX map");
     TiledMap map;
     map.format = MapFormat::tmx;
     map.orientation = root.attribute("orientation").as_string("orthogonal");
@@ -257,13 +261,39 @@ TiledMap read_tmx_map(std::string_view bytes, const std::string& file_name, cons
     return map;
 }
 
-TiledTileset read_tsx_tileset(std::string_view bytes, const std::string& file_name)
+TiledTileset tsx_tileset_of(const pugi::xml_document& document, const XmlFile& file)
 {
-    const pugi::xml_document document = parsed(bytes, file_name);
     const pugi::xml_node root = document.child("tileset");
     if (!root)
-        throw TiledError(file_name, 1, "an XML file without a <tileset> element: no TSX tileset");
-    return tileset_from(root, XmlFile{bytes, file_name});
+        throw TiledError(file.name, 1, "an XML file without a <tileset> element: no TSX tileset");
+    return tileset_from(root, file);
+}
+}  // namespace
+
+TiledMap read_tmx_map(std::string_view bytes, const std::string& file_name, const TilesetLoader& load_tileset)
+{
+    const pugi::xml_document document = parsed(bytes, file_name);
+    const pugi::xml_node root = document.child("map");
+    if (!root)
+        throw TiledError(file_name, 1, "an XML file without a <map> element: no TMX map");
+    return map_from(root, XmlFile{bytes, file_name}, load_tileset);
 }
 
-bool is_tmx_map(std::string_view bytes) { return static_cast<bool>(parsed(bytes, "").child("map")); }
+TiledTileset read_tsx_tileset(std::string_view bytes, const std::string& file_name)
+{
+    return tsx_tileset_of(parsed(bytes, file_name), XmlFile{bytes, file_name});
+}
+
+MapOrTileset read_tmx_file(std::string_view bytes, const std::string& file_name, const TilesetLoader& load_tileset)
+{
+    const pugi::xml_document document = parsed(bytes, file_name);
+    const XmlFile file{bytes, file_name};
+    MapOrTileset read;
+    if (const pugi::xml_node root = document.child("map")) {
+        read.is_map = true;
+        read.map = map_from(root, file, load_tileset);
+    } else {
+        read.tileset = tsx_tileset_of(document, file);
+    }
+    return read;
+}

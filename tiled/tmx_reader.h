@@ -5,5 +5,5 @@
 
 TiledMap read_tmx_map(std::string_view bytes, const std::string& file_name, const TilesetLoader& load_tileset);
 TiledTileset read_tsx_tileset(std::string_view bytes, const std::string& file_name);
-// Well-formed XML whose root is <map>; throws TiledError when not well formed.
-bool is_tmx_map(std::string_view bytes);
+// A TMX map or a TSX tileset, whichever the one parse finds.
+MapOrTileset read_tmx_file(std::string_view bytes, const std::string& file_name, const TilesetLoader& load_tileset);

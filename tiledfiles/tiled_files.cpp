@@ -8,18 +8,22 @@
 #include "tiled/map_reader.h"
 
 namespace {
-// The first tileset of the map `name` (or the one it holds by the name
-// `wanted`), and the file its image is named from.
-TiledTileset tileset_of_map(const std::string& name, std::string_view bytes, const std::string& wanted,
-                            std::uint32_t wanted_at, std::string& image_base)
+// The tilesets a map `name` names, read beside it.
+TilesetLoader loader_beside(const std::string& name)
 {
-    const TilesetLoader load = [&name](const std::string& source, std::string& tileset, std::string& why) {
+    return [&name](const std::string& source, std::string& tileset, std::string& why) {
         const WholeRead read = read_whole_file(name_beside(name, source), tileset, kLargestTiledFile, true, &why);
         if (read == WholeRead::too_large)
             why = "larger than " + std::to_string(kLargestTiledFile) + " bytes";
         return read == WholeRead::read;
     };
-    const TiledMap map = read_tiled_map(bytes, name, load);
+}
+
+// The first tileset of the map `name` (or the one it holds by the name
+// `wanted`), and the file its image is named from.
+TiledTileset tileset_of_map(const std::string& name, const TiledMap& map, const std::string& wanted,
+                            std::uint32_t wanted_at, std::string& image_base)
+{
     if (map.tilesets.empty())
         throw TiledError(name, 0, "is a map without a tileset: give its tileset, or a map that has one");
     for (const TiledTileset& tileset : map.tilesets) {
@@ -64,12 +68,20 @@ bool read_tileset_file(const std::string& name, TiledTileset& tileset, std::stri
     if (!read_tiled_file(name, "tileset", bytes))
         return false;
     try {
-        if (image_base && (!held_as.empty() || holds_tiled_map(bytes))) {
-            tileset = tileset_of_map(name, bytes, held_as, held_at, *image_base);
+        // A map or a tileset, parsed once.
+        if (image_base && !held_as.empty()) {
+            tileset =
+                tileset_of_map(name, read_tiled_map(bytes, name, loader_beside(name)), held_as, held_at, *image_base);
+        } else if (image_base) {
+            MapOrTileset read = read_map_or_tileset(bytes, name, loader_beside(name));
+            if (read.is_map) {
+                tileset = tileset_of_map(name, read.map, held_as, held_at, *image_base);
+            } else {
+                tileset = std::move(read.tileset);
+                *image_base = name;
+            }
         } else {
             tileset = read_tiled_tileset(bytes, name);
-            if (image_base)
-                *image_base = name;
         }
     } catch (const TiledError& error) {
         tell_tiled_error(error, kStatusFailed);

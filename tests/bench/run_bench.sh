@@ -38,6 +38,10 @@ if [ -z "${TOOL_DIR:-}" ]; then
   cmake --build --preset default --target tilegen mapgen mapimport tiledump cellimport >/dev/null
   TOOL_DIR=$PWD/build/default
 fi
+# What cellimport's reading of a tileset is held against.
+cmake --preset default >/dev/null
+cmake --build --preset default --target bench_xml_walk >/dev/null
+xml_walk=$PWD/build/default/tests/bench_xml_walk
 # massif sees the heap of a dynamic program only: the same sources linked
 # dynamically (HEAP_TOOL_DIR=DIR measures those in DIR).
 if [ -z "${HEAP_TOOL_DIR:-}" ]; then
@@ -238,6 +242,36 @@ report "tiledump --tiled instructions/byte, a cell list of 400000" \
     "$(size_of long-list.json)")" 250
 report "mapimport peak heap bytes, 255x255 tmj" "$(peak_heap "$HEAP_TOOL_DIR/mapimport" -q -o map255.bgd map255.tmj)" \
   12000000
+# cellimport over 4,096 tiles of 12 properties each, its reading and
+# describing beside a plain pugixml parse and walk of the same file (the
+# run of a one-tile tileset taken out of each). Before: 4.3 to 6.9 times,
+# when it parsed the file twice.
+python3 - <<'TILESET'
+import random, struct, zlib
+random.seed(6)
+names = ['u', 'v', 'clx', 'cly', 'abe', 'flag0', 'flag1', 'tpn', 'abr', 'tpf', 'csn', 'bno']
+def tsx(count, name):
+    rows = [f'<?xml version="1.0" encoding="UTF-8"?>\n<tileset version="1.8" name="t" tilewidth="8" tileheight="8" '
+            f'tilecount="{count}" columns="64">\n <image source="props.png" width="512" height="512"/>\n']
+    for tile in range(count):
+        values = ''.join(f'<property name="{n}" type="int" value="{random.randrange(2)}"/>' for n in names)
+        rows.append(f' <tile id="{tile}"><properties>{values}</properties></tile>\n')
+    open(name, 'w').write(''.join(rows) + '</tileset>\n')
+tsx(4096, 'props4096.tsx')
+tsx(1, 'props1.tsx')
+def chunk(kind, data):
+    return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))
+raw = b''.join(b'\0' + bytes(512 * 4) for _ in range(512))
+open('props.png', 'wb').write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', 512, 512, 8, 6, 0, 0, 0)) +
+                              chunk(b'IDAT', zlib.compress(raw)) + chunk(b'IEND', b''))
+TILESET
+cellimport_big=$(instructions "$TOOL_DIR/cellimport" -q -o props.txt props4096.tsx)
+cellimport_tiny=$(instructions "$TOOL_DIR/cellimport" -q -o props.txt props1.tsx)
+walk_big=$(instructions "$xml_walk" props4096.tsx)
+walk_tiny=$(instructions "$xml_walk" props1.tsx)
+report "cellimport / a pugixml parse and walk, 4096 tiles" \
+  "$(awk -v a="$cellimport_big" -v b="$cellimport_tiny" -v c="$walk_big" -v d="$walk_tiny" \
+       'BEGIN { printf "%.2f", (a - b) / (c - d) }')" 2.0 4.3
 report "start-up instructions (tilegen -view missing)" "$(instructions "$tilegen" -view missing)" 70000 190513
 
 # Peak resident set of the readers of Tiled files, over the largest valid
@@ -372,6 +406,12 @@ ASSETS
   report "asset build of 200 Tiled maps, one job / the tools from a shell loop" \
     "$(ratio_to_command "$loop" sh -c 'ninja -C assets200/build -t clean >/dev/null && ninja -C assets200/build -j 1')" \
     2.0 11
+  # The same with Unix Makefiles, where each step's words once cost a
+  # cmake process of their own. Before: 8 times.
+  cmake -S assets200 -B assets200/make -G "Unix Makefiles" >/dev/null
+  report "asset build of 200 Tiled maps with Make, one job / the shell loop" \
+    "$(ratio_to_command "$loop" sh -c 'make -s -C assets200/make clean >/dev/null && make -s -C assets200/make -j 1 >/dev/null')" \
+    2.0 8
   runs=$all_runs
   /usr/bin/time -f '%M' -o rss.out "$tiledump" --png -o pic255.png --tileset desert.tsx pic255.bgd
   report "tiledump --png peak RSS MiB, 8160x8160" "$(( $(tail -n 1 rss.out) / 1024 ))" 16

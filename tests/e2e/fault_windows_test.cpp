@@ -181,7 +181,8 @@ TEST(WindowsOutputHeldOpen, IsKeptAndToldSo)
         EXPECT_EQ(run.err, as_console_text(c.err));
         EXPECT_EQ(read_whole_file(dir / c.output), "old");
     }
-    EXPECT_EQ(regular_files(dir).size(), 4u) << "a temporary file was left";
+    // The map, the tileset and its image, and the two outputs.
+    EXPECT_EQ(regular_files(dir).size(), 5u) << "a temporary file was left";
     fs::remove_all(dir);
 }
 }  // namespace

@@ -238,8 +238,10 @@ TEST(MapimportLevelSet, LeavesWhatDoesNotChangeAsItIsAndKeepsEveryCell)
     ASSERT_EQ(run_program(MAPIMPORT_PATH, args, dir).status, 0);
     const std::string first_list = read_whole_file(dir / "cells.json");
     const std::string first_c = read_whole_file(dir / "out/c.bgd");
-    const auto long_ago = fs::file_time_type::clock::now() - std::chrono::hours(24 * 365);
-    for (const char* name : {"cells.json", "out/a.bgd", "out/b.bgd", "out/c.bgd"})
+    // A time a year ago, as the file system keeps it (in its own steps).
+    fs::last_write_time(dir / "cells.json", fs::file_time_type::clock::now() - std::chrono::hours(24 * 365));
+    const auto long_ago = fs::last_write_time(dir / "cells.json");
+    for (const char* name : {"out/a.bgd", "out/b.bgd", "out/c.bgd"})
         fs::last_write_time(dir / name, long_ago);
 
     // Nothing changed: nothing is written.
