@@ -13,13 +13,6 @@
 namespace {
 constexpr std::uint32_t kLargestCellCount = 65535;  // NumC is 16 bits
 constexpr std::size_t kTpn = 7;                     // in kCellValueNames
-// The values' names as the property maps' keys, made once.
-const std::array<std::string, kCellValueCount> kNameOf = [] {
-    std::array<std::string, kCellValueCount> names;
-    for (std::size_t k = 0; k < kCellValueCount; ++k)
-        names[k] = kCellValueNames[k];
-    return names;
-}();
 
 std::string size_text(long width, long height) { return std::to_string(width) + " x " + std::to_string(height); }
 
@@ -53,39 +46,60 @@ void check_one_image(const CellTile& cell)
                           " gives no tile size to place its tiles by");
 }
 
-// A tile's properties and their types, found once for its line.
-struct TileProperties {
-    const std::map<std::string, std::string>* values = nullptr;
-    const std::map<std::string, std::string>* types = nullptr;
+// The texts of a tile's properties of the values' names, and their types,
+// found once for its line (null where it has none).
+struct FieldTexts {
+    std::array<const std::string*, kCellValueCount> text{};
+    std::array<const std::string*, kCellValueCount> type{};
 };
 
-TileProperties properties_of(const CellTile& cell)
+// The values' names in the order of a property map, each with its value.
+const std::array<std::pair<std::string, std::size_t>, kCellValueCount> kSortedNames = [] {
+    std::array<std::pair<std::string, std::size_t>, kCellValueCount> names;
+    for (std::size_t k = 0; k < kCellValueCount; ++k)
+        names[k] = {kCellValueNames[k], k};
+    std::sort(names.begin(), names.end());
+    return names;
+}();
+
+// Each name's entry of a sorted map, in one walk along both.
+void find_fields(const std::map<std::string, std::string>& map, std::array<const std::string*, kCellValueCount>& found)
 {
-    TileProperties found;
+    auto entry = map.begin();
+    for (const auto& [name, field] : kSortedNames) {
+        while (entry != map.end() && entry->first < name)
+            ++entry;
+        if (entry == map.end())
+            return;
+        if (entry->first == name)
+            found[field] = &entry->second;
+    }
+}
+
+FieldTexts field_texts(const CellTile& cell)
+{
+    FieldTexts found;
     const auto values = cell.tileset->tile_properties.find(cell.tile);
     if (values != cell.tileset->tile_properties.end())
-        found.values = &values->second;
+        find_fields(values->second, found.text);
     const auto types = cell.tileset->tile_property_types.find(cell.tile);
     if (types != cell.tileset->tile_property_types.end())
-        found.types = &types->second;
+        find_fields(types->second, found.type);
     return found;
 }
 
-// The tile's property `name` as a whole number, or `fallback` without one.
-long property_or(const CellTile& cell, const TileProperties& properties, const std::string& name, long fallback)
+// The tile's property of value `field`'s name as a whole number, or
+// `fallback` without one.
+long property_or(const CellTile& cell, const FieldTexts& texts, std::size_t field, long fallback)
 {
-    if (!properties.values)
+    const std::string* text = texts.text[field];
+    if (!text)
         return fallback;
-    const auto value = properties.values->find(name);
-    if (value == properties.values->end())
-        return fallback;
-    const std::string& text = value->second;
     static const std::string kUntyped = "string";
-    const auto typed = properties.types ? properties.types->find(name) : properties.values->end();
-    const std::string& type = properties.types && typed != properties.types->end() ? typed->second : kUntyped;
+    const std::string& type = texts.type[field] ? *texts.type[field] : kUntyped;
     std::uint32_t number = 0;
-    if (!property_as_number(text, type, number))
-        refuse(cell, "the property " + name + " is " + in_quotes(text) + " (" + type +
+    if (!property_as_number(*text, type, number))
+        refuse(cell, "the property " + std::string(kCellValueNames[field]) + " is " + in_quotes(*text) + " (" + type +
                          "); it is a bool, or an int or whole float from 0 to 65535");
     return static_cast<long>(number);
 }
@@ -165,10 +179,10 @@ void append_line_of(std::size_t index, const CellTile& cell, std::string& text)
 {
     // A tile's own u and v properties win over its place, and its tpn over
     // the page of its place.
-    const TileProperties properties = properties_of(cell);
-    long u = property_or(cell, properties, kNameOf[0], -1);
-    long v = property_or(cell, properties, kNameOf[1], -1);
-    long page = property_or(cell, properties, kNameOf[kTpn], -1);
+    const FieldTexts properties = field_texts(cell);
+    long u = property_or(cell, properties, 0, -1);
+    long v = property_or(cell, properties, 1, -1);
+    long page = property_or(cell, properties, kTpn, -1);
     if (cell.packed && (u >= 0 || v >= 0 || page >= 0))
         refuse(cell, std::string("its own ") +
                          (u >= 0   ? "u"
@@ -193,7 +207,7 @@ void append_line_of(std::size_t index, const CellTile& cell, std::string& text)
     append_number(text, static_cast<long>(index));
     char separator = '=';
     for (std::size_t k = 0; k < kCellValueCount; ++k) {
-        const long value = k == 0 ? u : k == 1 ? v : k == kTpn ? page : property_or(cell, properties, kNameOf[k], 0);
+        const long value = k == 0 ? u : k == 1 ? v : k == kTpn ? page : property_or(cell, properties, k, 0);
         const unsigned largest = largest_value(kCellValueFields[k]);
         if (value > static_cast<long>(largest))
             refuse(cell, std::string(kCellValueNames[k]) + " " + std::to_string(value) + " is past 0 to " +

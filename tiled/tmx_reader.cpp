@@ -84,8 +84,9 @@ void tile_properties_of(const pugi::xml_node& node, std::map<std::string, std::s
     for (const pugi::xml_node& property : node.child("properties").children("property")) {
         std::string name = property.attribute("name").value();
         const pugi::xml_attribute value = property.attribute("value");
-        values.insert_or_assign(name, value ? value.value() : property.text().get());
-        types.insert_or_assign(std::move(name), property.attribute("type").as_string("string"));
+        // Tiled writes them sorted by name: each goes in at the end.
+        values.insert_or_assign(values.end(), name, value ? value.value() : property.text().get());
+        types.insert_or_assign(types.end(), std::move(name), property.attribute("type").as_string("string"));
     }
 }
 

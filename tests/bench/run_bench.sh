@@ -249,7 +249,7 @@ report "mapimport peak heap bytes, 255x255 tmj" "$(peak_heap "$HEAP_TOOL_DIR/map
 python3 - <<'TILESET'
 import random, struct, zlib
 random.seed(6)
-names = ['u', 'v', 'clx', 'cly', 'abe', 'flag0', 'flag1', 'tpn', 'abr', 'tpf', 'csn', 'bno']
+names = sorted(['u', 'v', 'clx', 'cly', 'abe', 'flag0', 'flag1', 'tpn', 'abr', 'tpf', 'csn', 'bno'])  # as Tiled writes them
 def tsx(count, name):
     rows = [f'<?xml version="1.0" encoding="UTF-8"?>\n<tileset version="1.8" name="t" tilewidth="8" tileheight="8" '
             f'tilecount="{count}" columns="64">\n <image source="props.png" width="512" height="512"/>\n']
