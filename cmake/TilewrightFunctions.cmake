@@ -46,16 +46,11 @@ set(_tilewright_run_script "${CMAKE_CURRENT_LIST_DIR}/tilewright_run.cmake")
 # own "Generating" line too, unless the COMMENT is empty), which costs more
 # than the step itself, so there a step says nothing.
 # Make has no restat: an output left as it was, being older than what
-# changed, would have its step run at every build. With Make, a step that
-# leaves an output's bytes as they were touches it (the script steps do it
-# themselves, told by TOUCH), as Ninja needs no one to.
-function(_tilewright_touch_words out_var)
-  if(CMAKE_GENERATOR MATCHES "Make")
-    set(${out_var} COMMAND "${CMAKE_COMMAND}" -E touch_nocreate ${ARGN} PARENT_SCOPE)
-  else()
-    set(${out_var} "" PARENT_SCOPE)
-  endif()
-endfunction()
+# changed, has its step run again at the next build. The script steps touch
+# such an output under Make (TOUCH), at no cost, in the process they run
+# in anyway; a step that runs mapimport directly does not, as a process to
+# touch would cost as much as the step: under Make it runs again, cheaply,
+# and what depends on its output is not remade.
 if(CMAKE_GENERATOR MATCHES "Make")
   set(_tilewright_touch -DTOUCH=on)
 else()
@@ -357,12 +352,10 @@ macro(_tilewright_add_tiled_map)
   cmake_policy(PUSH)
   cmake_policy(SET CMP0116 OLD)
   _tilewright_comment("Converting ${arg_OUTPUT} from ${arg_TILED}" comment)
-  _tilewright_touch_words(touch "${output}")
   add_custom_command(
     OUTPUT "${output}"
     COMMAND Tilewright::mapimport ${words} --depfile "${output}.d" -o "${from_top}" -- "${input}"
     COMMAND Tilewright::tiledump --check -q ${check} -- "${from_top}"
-    ${touch}
     DEPENDS "${input}" ${depends}
     DEPFILE "${output}.d"
     WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
@@ -527,7 +520,6 @@ function(tilewright_add_level_set)
     _tilewright_from_top("${output}" from_top)
     list(APPEND checks COMMAND Tilewright::tiledump --check -q -- "${from_top}")
   endforeach()
-  _tilewright_touch_words(touch ${outputs})
   _tilewright_comment("Importing the level set ${arg_NAME}" comment)
   cmake_policy(PUSH)
   cmake_policy(SET CMP0116 OLD)  # the depfile names the outputs as Ninja does: see _tilewright_add_tiled_map
@@ -535,7 +527,6 @@ function(tilewright_add_level_set)
     OUTPUT ${outputs}
     COMMAND Tilewright::mapimport ${words} --depfile "${folder}/maps.d" --output-dir "${folder_from_top}" -- ${maps}
     ${checks}
-    ${touch}
     DEPENDS ${maps} Tilewright::mapimport Tilewright::tiledump
     DEPFILE "${folder}/maps.d"
     WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
