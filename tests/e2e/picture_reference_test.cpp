@@ -15,11 +15,13 @@
 
 #include "picture/png_codec.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -282,5 +284,64 @@ TEST_F(PictureReference, TheExampleLevelIsOnePictureFromTheTilesetTheCellsAndTil
         {"--png", "-o", "ours.png", "--cells", "cells.cel", "--image", (examples / "tiles.png").string(), "level.bgd"});
     ASSERT_EQ(from_cells.status, 0) << from_cells.err;
     EXPECT_EQ(difference(), "") << "--cells --image";
+}
+
+// Two of Tiled's example maps, each a game's level set: every tile layer
+// imported over one cell list (the flips kept where a layer has them), the
+// list's cells packed into one texture (the beach tileset is 576 x 416
+// pixels: six pages) and packed by tilegen. Each layer as the game draws
+// it, from the cells and the texture, is the layer as Tiled draws it.
+TEST_F(PictureReference, ALevelSetFromItsPackedTextureIsEachLayerAsTiledDrawsIt)
+{
+    ASSERT_TRUE(copy_tiled_examples(dir_));
+    int compared = 0;
+    for (const char* name : {"rpg/island.tmx", "orthogonal-outside.tmx"}) {
+        const fs::path map = dir_ / "examples" / name;
+        fs::remove_all(dir_ / "set");
+        fs::create_directories(dir_ / "set");
+        fs::remove(dir_ / "cells.json");
+        std::vector<std::string> flips;
+        std::vector<std::string> args = {"--all-layers", "--output-dir", "set", "--cell-list", "cells.json"};
+        args.push_back(map.string());
+        ProgramRun imported = run_program(MAPIMPORT_PATH, args, dir_);
+        if (imported.status == 1 && imported.err.find("--flip-bits H,V,D keeps") != std::string::npos) {
+            flips = {"--flip-bits", "13,14,15"};
+            args.insert(args.begin(), flips.begin(), flips.end());
+            imported = run_program(MAPIMPORT_PATH, args, dir_);
+        }
+        ASSERT_EQ(imported.status, 0) << name << ": " << imported.err;
+        const ProgramRun packed =
+            run_program(CELLIMPORT_PATH, {"-q", "--cell-list", "cells.json", "--pack", "tex.png", "-o", "c.txt"}, dir_);
+        ASSERT_EQ(packed.status, 0) << name << ": " << packed.err;
+        const std::string description = read_whole_file(dir_ / "c.txt");
+        fs::remove(dir_ / "t.cel");
+        run_program(TILEGEN_PATH,
+                    {"-nc", std::to_string(std::count(description.begin(), description.end(), '\n')), "-cw", "16",
+                     "-ch", "16", "-cel", "c.txt", "-o", "t.cel"},
+                    dir_);
+        ASSERT_TRUE(reference(TILED_PATH, {"--export-map", "json", map.string(), (dir_ / "read.json").string()}));
+        const json read = json::parse(read_whole_file(dir_ / "read.json"));
+        // The BGD files in the order of the layers, as mapimport names them.
+        std::smatch wrote;
+        std::string said = imported.out;
+        for (const json& layer : read["layers"]) {
+            if (layer.value("type", "") != "tilelayer")
+                continue;
+            ASSERT_TRUE(std::regex_search(said, wrote, std::regex("wrote (\\S+): "))) << said;
+            const std::string bgd = wrote[1];
+            said = wrote.suffix();
+            if (!drawn_as_it_stands(layer))
+                continue;
+            std::vector<std::string> draw = {"--png", "-o", "ours.png", "--cells", "t.cel", "--image", "tex.png"};
+            draw.insert(draw.end(), flips.begin(), flips.end());
+            draw.push_back(bgd);
+            const ProgramRun drawn = tiledump(draw);
+            ASSERT_EQ(drawn.status, 0) << name << " " << bgd << ": " << drawn.err;
+            ASSERT_TRUE(rasterize(map, layer["name"]));
+            EXPECT_EQ(difference(), "") << name << " layer " << layer["name"];
+            ++compared;
+        }
+    }
+    EXPECT_GE(compared, 5);
 }
 }  // namespace
