@@ -4,7 +4,8 @@
 // is 0, 1 (cells past the tileset, drawn marked) or 2; a picture is written
 // whole, as a PNG of the map's size, or not at all; no other file appears.
 // The same tileset through cellimport: status 0, 1 or 2, and a description
-// written only by status 0, whose every line tiledump --check takes. And
+// written only by status 0, whose every line tiledump --check takes; with
+// --pack too, and its texture a PNG. And
 // the first bytes as the places of a CEL file's cells, drawn over the same
 // image (the cells outlined, and the map with its ATTR values from them):
 // the same statuses, and a picture whole or none.
@@ -115,6 +116,21 @@ void check_cell_description(const std::string& tileset)
     const char* const check[] = {"tiledump", "--check", "-q", "--description", cells.c_str()};
     require(run_tiledump(5, check) == 0, "cellimport wrote a description that tiledump --check does not take");
     fs::remove(work_dir / "c.txt");
+    // Packed: the same statuses, and the description with its texture or
+    // neither of them.
+    const std::string texture = (work_dir / "tex.png").string();
+    const char* const pack_argv[] = {"cellimport", "-q",          "--pack",       texture.c_str(),
+                                     "-o",         cells.c_str(), tileset.c_str()};
+    const int packed = run_cellimport(7, pack_argv);
+    require(packed == 0 || packed == 1 || packed == 2, "cellimport --pack: a status other than 0, 1 or 2");
+    if (packed != 0) {
+        require(directory_entries(work_dir) == before, "cellimport --pack: a failed run left a file");
+        return;
+    }
+    decode_png(read_whole_file(work_dir / "tex.png"));
+    require(run_tiledump(5, check) == 0, "cellimport --pack wrote a description that tiledump --check does not take");
+    fs::remove(work_dir / "c.txt");
+    fs::remove(work_dir / "tex.png");
 }
 }  // namespace
 
