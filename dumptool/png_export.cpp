@@ -20,6 +20,7 @@
 #include "tiledfiles/tileset_sheet.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -89,14 +90,16 @@ int refuse_undrawable_flips(const PngRequest& request, const MapCells& map, cons
 {
     if (!request.flip_bits.keeps())
         return 0;
-    const bool diagonal = std::any_of(map.flips.begin(), map.flips.end(),
-                                      [](std::uint8_t flips) { return (flips & kDrawFlipDiagonal) != 0; });
-    if (diagonal && tiles.tile_width() != tiles.tile_height())
+    for (std::size_t at = 0; at < map.flips.size(); ++at) {
+        const std::uint16_t cell = map.cells[at];
+        if (cell == kNoCell || !(map.flips[at] & kDrawFlipDiagonal) || tiles.width_of(cell) == tiles.height_of(cell))
+            continue;
         return unix_error(kStatusRefused, request.file +
                                               " cannot be shown: a tile flipped diagonally is drawn "
                                               "turned, which tiles of " +
-                                              std::to_string(tiles.tile_width()) + " x " +
-                                              std::to_string(tiles.tile_height()) + " pixels cannot be");
+                                              std::to_string(tiles.width_of(cell)) + " x " +
+                                              std::to_string(tiles.height_of(cell)) + " pixels cannot be");
+    }
     return 0;
 }
 
@@ -128,19 +131,31 @@ std::unique_ptr<SheetTiles> load_sheet(const std::string& name, const std::strin
     return sheet_of(tileset, image_base, name, output);
 }
 
-// The cells of a cell list, each drawn from its own tileset's sheet; all
-// the sheets have tiles of one size and offset. Past the list, a marked tile.
+// The cells of a cell list, each drawn from its own tileset's sheet, of
+// its size and offset, as Tiled draws a map of tilesets of several sizes.
+// Past the list, a marked tile of the first sheet's size.
 class ListedSheets : public TileSource {
 public:
     ListedSheets(std::vector<std::unique_ptr<SheetTiles>> sheets, std::vector<ListedTile> cells)
         : sheets_(std::move(sheets)), cells_(std::move(cells)),
           marks_(sheets_.front()->tile_width(), sheets_.front()->tile_height(), 0)
     {
+        for (const auto& sheet : sheets_) {
+            widest_ = std::max(widest_, sheet->tile_width());
+            tallest_ = std::max(tallest_, sheet->tile_height());
+            most_offset_y_ = std::max(most_offset_y_, sheet->offset_y());
+            least_offset_y_ = std::min(least_offset_y_, sheet->offset_y());
+        }
     }
-    unsigned tile_width() const override { return sheets_.front()->tile_width(); }
-    unsigned tile_height() const override { return sheets_.front()->tile_height(); }
+    unsigned tile_width() const override { return widest_; }
+    unsigned tile_height() const override { return tallest_; }
     int offset_x() const override { return sheets_.front()->offset_x(); }
-    int offset_y() const override { return sheets_.front()->offset_y(); }
+    int offset_y() const override { return most_offset_y_; }
+    int least_offset_y() const override { return least_offset_y_; }
+    unsigned width_of(unsigned index) const override { return sheet_of_cell(index).tile_width(); }
+    unsigned height_of(unsigned index) const override { return sheet_of_cell(index).tile_height(); }
+    int offset_x_of(unsigned index) const override { return sheet_of_cell(index).offset_x(); }
+    int offset_y_of(unsigned index) const override { return sheet_of_cell(index).offset_y(); }
     const std::uint8_t* tile_row(unsigned index, unsigned row) override
     {
         if (index >= cells_.size())
@@ -150,9 +165,18 @@ public:
     unsigned tile_count() const { return static_cast<unsigned>(cells_.size()); }
 
 private:
+    // A cell past the list is a mark of the first sheet's size.
+    const SheetTiles& sheet_of_cell(unsigned index) const
+    {
+        return *sheets_[index < cells_.size() ? cells_[index].tileset : 0];
+    }
     std::vector<std::unique_ptr<SheetTiles>> sheets_;
     std::vector<ListedTile> cells_;
     NumberedTiles marks_;
+    unsigned widest_ = 0;
+    unsigned tallest_ = 0;
+    int most_offset_y_ = std::numeric_limits<int>::min();
+    int least_offset_y_ = std::numeric_limits<int>::max();
 };
 
 // The tilesets of a cell list as one source of tiles; null after a message.
@@ -171,15 +195,6 @@ std::unique_ptr<ListedSheets> load_listed_sheets(const PngRequest& request)
         sheets.push_back(sheet_of(tileset.tileset, tileset.image_base, name, request.output));
         if (!sheets.back())
             return nullptr;
-        const SheetTiles& first = *sheets.front();
-        if (sheets.back()->tile_width() != first.tile_width() || sheets.back()->tile_height() != first.tile_height() ||
-            sheets.back()->offset_x() != first.offset_x() || sheets.back()->offset_y() != first.offset_y()) {
-            unix_error(kStatusFailed, request.cell_list + ": the tilesets " + listed.tilesets.front().file + " and " +
-                                          tileset.file +
-                                          " have tiles of other sizes or offsets, which one map "
-                                          "cannot be drawn with");
-            return nullptr;
-        }
     }
     return std::make_unique<ListedSheets>(std::move(sheets), std::move(listed.cells));
 }

@@ -17,14 +17,13 @@ long floor_div(long a, long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 // half-open range (empty when none does).
 void rows_reaching(const MapCells& map, const TileSource& tiles, long y, long& first, long& end)
 {
-    // The tile of map row r covers [(r + 1) × ch − th + oy, (r + 1) × ch + oy).
+    // The tile of map row r covers [(r + 1) × ch − th + oy, (r + 1) × ch + oy):
+    // r + 1 > (y − oy) / ch and (r + 1) × ch ≤ y − oy + th, for the tallest
+    // tile and each offset.
     const long ch = map.cell_height;
     const long th = tiles.tile_height();
-    const long oy = tiles.offset_y();
-    // r + 1 > (y − oy) / ch and (r + 1) × ch ≤ y − oy + th.
-    const long above = y - oy;
-    first = std::max(floor_div(above, ch), 0L);
-    end = std::min(floor_div(above + th, ch), static_cast<long>(map.height));
+    first = std::max(floor_div(y - tiles.offset_y(), ch), 0L);
+    end = std::min(floor_div(y - tiles.least_offset_y() + th, ch), static_cast<long>(map.height));
 }
 
 // Row `tile_row` of a tile as its flips turn it, into `turned`; null where
@@ -32,8 +31,8 @@ void rows_reaching(const MapCells& map, const TileSource& tiles, long y, long& f
 const std::uint8_t* turned_row(TileSource& tiles, unsigned cell, unsigned tile_row, std::uint8_t flips,
                                std::vector<std::uint8_t>& turned)
 {
-    const unsigned width = tiles.tile_width();
-    const unsigned height = tiles.tile_height();
+    const unsigned width = tiles.width_of(cell);
+    const unsigned height = tiles.height_of(cell);
     turned.assign(std::size_t{width} * 4, 0);
     bool any = false;
     for (unsigned x = 0; x < width; ++x) {
@@ -53,15 +52,19 @@ const std::uint8_t* turned_row(TileSource& tiles, unsigned cell, unsigned tile_r
 void draw_tiles_of_row(const MapCells& map, TileSource& tiles, long map_row, long y, std::uint8_t* row,
                        std::vector<std::uint8_t>& turned)
 {
-    const long tile_row = y - ((map_row + 1) * static_cast<long>(map.cell_height) -
-                               static_cast<long>(tiles.tile_height()) + tiles.offset_y());
+    const long bottom = (map_row + 1) * static_cast<long>(map.cell_height);
     const long picture_width = static_cast<long>(map.width) * map.cell_width;
-    const long tile_width = tiles.tile_width();
     for (unsigned x = 0; x < map.width; ++x) {
         const std::uint16_t cell = map.cells[static_cast<std::size_t>(map_row) * map.width + x];
         if (cell == kNoCell)
             continue;
-        const long left = static_cast<long>(x) * map.cell_width + tiles.offset_x();
+        // Anchored at the bottom left of its cell, each tile by its own size.
+        const long tile_height = tiles.height_of(cell);
+        const long tile_row = y - (bottom - tile_height + tiles.offset_y_of(cell));
+        if (tile_row < 0 || tile_row >= tile_height)
+            continue;
+        const long tile_width = tiles.width_of(cell);
+        const long left = static_cast<long>(x) * map.cell_width + tiles.offset_x_of(cell);
         const long from = std::max(left, 0L);
         const long to = std::min(left + tile_width, picture_width);
         if (from >= to)

@@ -27,16 +27,23 @@ struct MapCells {
     std::vector<std::uint8_t> flips = {};  // empty, or each position's kDrawFlip bits
 };
 
-// Tiles of one size, each a block of RGBA8 pixels.
+// Tiles, each a block of RGBA8 pixels: of one size, or (a cell list over
+// tilesets of several) each of its own, the set's size then the largest.
 class TileSource {
 public:
     virtual ~TileSource() = default;
     virtual unsigned tile_width() const = 0;
     virtual unsigned tile_height() const = 0;
     virtual int offset_x() const { return 0; }
-    virtual int offset_y() const { return 0; }
-    // Row `row` (below tile_height()) of tile `index`: tile_width() × 4
-    // bytes, valid until the next call; null where the tile is clear.
+    virtual int offset_y() const { return 0; }  // the largest, where tiles have several
+    virtual int least_offset_y() const { return offset_y(); }
+    // Tile `index`'s own size and offset.
+    virtual unsigned width_of(unsigned) const { return tile_width(); }
+    virtual unsigned height_of(unsigned) const { return tile_height(); }
+    virtual int offset_x_of(unsigned) const { return offset_x(); }
+    virtual int offset_y_of(unsigned) const { return offset_y(); }
+    // Row `row` (below height_of(index)) of tile `index`: width_of(index)
+    // × 4 bytes, valid until the next call; null where the tile is clear.
     virtual const std::uint8_t* tile_row(unsigned index, unsigned row) = 0;
 };
 

@@ -344,4 +344,41 @@ TEST_F(PictureReference, ALevelSetFromItsPackedTextureIsEachLayerAsTiledDrawsIt)
     }
     EXPECT_GE(compared, 5);
 }
+
+// A map over three tilesets of tiles of several sizes and offsets, its
+// tiles numbered in a cell list: tiledump --png --cell-list draws it as
+// Tiled does, each tile anchored at the bottom left of its cell and the
+// larger ones over their neighbours, row by row.
+TEST_F(PictureReference, TilesOfSeveralSizesAreDrawnAsTiledDrawsThem)
+{
+    std::mt19937 random(37);
+    struct Sheet {
+        unsigned width, height;
+        int offset_x, offset_y;
+    };
+    const Sheet sheets[] = {{16, 16, 0, 0}, {32, 48, 0, 0}, {24, 8, 3, -2}};
+    std::string map = "<map orientation=\"orthogonal\" width=\"14\" height=\"9\" tilewidth=\"16\" "
+                      "tileheight=\"16\">";
+    for (std::size_t t = 0; t < 3; ++t) {
+        const std::string name = "s" + std::to_string(t);
+        std::ofstream(dir_ / (name + ".png"), std::ios::binary)
+            << tileset_image(random, sheets[t].width, sheets[t].height, 4, 2, 1, 2);
+        std::ofstream(dir_ / (name + ".tsx"))
+            << "<tileset name=\"" << name << "\" tilewidth=\"" << sheets[t].width << "\" tileheight=\""
+            << sheets[t].height << "\" spacing=\"2\" margin=\"1\" tilecount=\"8\" columns=\"4\">"
+            << "<tileoffset x=\"" << sheets[t].offset_x << "\" y=\"" << sheets[t].offset_y << "\"/>"
+            << "<image source=\"" << name << ".png\" trans=\"ff00ff\"/></tileset>";
+        map += "<tileset firstgid=\"" + std::to_string(1 + 8 * t) + "\" source=\"" + name + ".tsx\"/>";
+    }
+    std::string data;
+    for (int at = 0; at < 14 * 9; ++at)
+        data += (at ? "," : "") + std::to_string(random() % 4 == 0 ? 0 : 1 + random() % 24);
+    map += "<layer name=\"g\" width=\"14\" height=\"9\"><data encoding=\"csv\">" + data + "</data></layer></map>";
+    std::ofstream(dir_ / "sizes.tmx") << map;
+    ASSERT_EQ(run_program(MAPIMPORT_PATH, {"-q", "--cell-list", "cells.json", "sizes.tmx"}, dir_).status, 0);
+    const ProgramRun drawn = tiledump({"--png", "-o", "ours.png", "--cell-list", "cells.json", "sizes.bgd"});
+    ASSERT_EQ(drawn.status, 0) << drawn.err;
+    ASSERT_TRUE(rasterize(dir_ / "sizes.tmx"));
+    EXPECT_EQ(difference(), "");
+}
 }  // namespace
