@@ -20,9 +20,11 @@ unsigned cells_within(const std::vector<unsigned>& sums, long u0, long v0, long 
     return static_cast<unsigned>(at(u1, v1) - at(u0 - 1, v1) - at(u1, v0 - 1) + at(u0 - 1, v0 - 1));
 }
 
+// Cells at one place share one rectangle (a packed texture holds the same
+// pixels once): only cells at other places closer than a cell overlap.
 bool overlap(const CellPlace& a, const CellPlace& b, unsigned width, unsigned height)
 {
-    if (a.page != b.page)
+    if (a == b || a.page != b.page)
         return false;
     const unsigned across = a.u > b.u ? a.u - b.u : b.u - a.u;
     const unsigned down = a.v > b.v ? a.v - b.v : b.v - a.v;
@@ -128,9 +130,11 @@ std::vector<bool> overlapping_cells(const std::vector<CellPlace>& places, unsign
             const long v = places[cell].v;
             const long across = width;
             const long down = height;
-            // Itself, and any other whose place lies closer than a cell's size.
+            // Any whose place lies closer than a cell's size, those at its
+            // own place (itself too) aside.
             overlapping[cell] = cells_within(sums, std::max(u - across + 1, 0L), std::max(v - down + 1, 0L),
-                                             std::min(u + across - 1, last), std::min(v + down - 1, last)) > 1;
+                                             std::min(u + across - 1, last),
+                                             std::min(v + down - 1, last)) > cells_within(sums, u, v, u, v);
         }
     }
     return overlapping;

@@ -62,8 +62,10 @@ bool reaches_past(const CellPlace& place, unsigned width, unsigned height, unsig
 
 // Which cells share pixels with another: one flag a cell. Cells of one size
 // overlap when they are on one page and both their u and their v lie closer
-// than that size, which a count over each page's places (at most 256 × 256
-// of them) tells for every cell of the page at once.
+// than that size, but not both the same (cells at one place share one
+// rectangle, as a packed texture holds the same pixels once), which a count
+// over each page's places (at most 256 × 256 of them) tells for every cell
+// of the page at once.
 std::vector<bool> overlapping_cells(const std::vector<CellPlace>& places, unsigned width, unsigned height);
 
 // The first cell other than `cell` that overlaps it, or places.size().

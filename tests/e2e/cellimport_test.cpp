@@ -242,6 +242,11 @@ TEST_F(Cellimport, APackedTextureDrawsEachLevelAsItsTilesetsDo)
         EXPECT_LT(std::stoul(said[1]), std::stoul(count)) << what;
         EXPECT_EQ(std::stoul(said[2]) > 1, std::stoul(said[1]) > (256 / side) * (256 / side)) << what;
         pages_seen = std::max(pages_seen, static_cast<unsigned>(std::stoul(said[2])));
+        // The CEL file's sheet over the texture shows every cell within its
+        // page, none over another: no fault, status 0.
+        const ProgramRun sheet =
+            run_program(TILEDUMP_PATH, {"--png", "-o", "sheet.png", "--image", "tex.png", "t.cel"}, dir_);
+        EXPECT_EQ(sheet.status, 0) << what << sheet.err;
     }
     EXPECT_GT(pages_seen, 4u);
 }

@@ -63,12 +63,12 @@ TEST(CellTiles, CutsACellFromItsPageLeftToRightThenTopToBottom)
 TEST(CellTiles, ReadsNoPageOfAnImageOfOnePage)
 {
     // A game's own page number: the cell is cut from the image itself, and
-    // cells at one place on two such pages overlap.
+    // cells near each other on two such pages overlap.
     CellTiles tiles(pages_image(64, 64), 8, 8, {{3, 0, 5}});
     EXPECT_EQ(at(tiles.tile_row(0, 0), 0), (Pixel{0, 0, 3, 255}));
-    const std::vector<CellPlace> places = places_in(pages_image(64, 64), {{3, 0, 5}, {3, 0, 6}});
+    const std::vector<CellPlace> places = places_in(pages_image(64, 64), {{3, 0, 5}, {4, 0, 6}});
     EXPECT_EQ(overlapping_cells(places, 8, 8), (std::vector<bool>{true, true}));
-    EXPECT_EQ(overlapping_cells({{3, 0, 5}, {3, 0, 6}}, 8, 8), (std::vector<bool>{false, false}));
+    EXPECT_EQ(overlapping_cells({{3, 0, 5}, {4, 0, 6}}, 8, 8), (std::vector<bool>{false, false}));
 }
 
 TEST(OverlappingCells, AreThoseCloserThanACellBothWays)
@@ -80,7 +80,9 @@ TEST(OverlappingCells, AreThoseCloserThanACellBothWays)
     };
     const Row rows[] = {
         {"a grid of 16 x 8 cells touches, never overlaps", {{0, 0}, {16, 0}, {0, 8}, {16, 8}}, {0, 0, 0, 0}},
-        {"one place twice", {{32, 8}, {0, 0}, {32, 8}}, {1, 0, 1}},
+        {"one place twice: one rectangle shared", {{32, 8}, {0, 0}, {32, 8}}, {0, 0, 0}},
+        {"one place twice, a third near it", {{32, 8}, {33, 8}, {32, 8}}, {1, 1, 1}},
+        {"one place on two pages", {{32, 8, 0}, {33, 8, 1}}, {0, 0}},
         {"a pixel across and down", {{0, 0}, {15, 7}, {40, 0}}, {1, 1, 0}},
         {"near across, far down", {{0, 0}, {1, 8}}, {0, 0}},
         {"at the far corner of the places", {{255, 255}, {250, 250}, {0, 255}}, {1, 1, 0}},
@@ -91,7 +93,7 @@ TEST(OverlappingCells, AreThoseCloserThanACellBothWays)
             EXPECT_EQ(first_overlapping(row.places, cell, 16, 8) < row.places.size(), row.overlapping[cell])
                 << row.what << ", cell " << cell;
     }
-    EXPECT_EQ(first_overlapping({{5, 5}, {90, 0}, {6, 6}, {5, 5}}, 3, 16, 8), 0u);
+    EXPECT_EQ(first_overlapping({{5, 5}, {90, 0}, {6, 6}, {5, 5}}, 3, 16, 8), 2u);
 }
 
 TEST(ReachesPast, IsAnyPixelOutsideTheImage)
