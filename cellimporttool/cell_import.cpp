@@ -31,6 +31,19 @@ long rows_in(const TiledTileset& tileset, long height)
     throw CellRefused(cell.holder + ": tile " + std::to_string(cell.tile) + ": " + why);
 }
 
+// No tile stands before the image's edge or over the tile before it, and
+// none is larger, or further apart, than any image holds.
+void check_margin_and_spacing(const TiledTileset& tileset, const std::string& holder)
+{
+    constexpr long kLargest = 65535;
+    if (tileset.margin < 0 || tileset.spacing < 0 || tileset.margin > kLargest || tileset.spacing > kLargest ||
+        tileset.tile_width > kLargest || tileset.tile_height > kLargest)
+        throw CellRefused(holder + ": the tileset " + in_quotes(tileset.name) + " gives tiles of " +
+                          size_text(tileset.tile_width, tileset.tile_height) + " pixels, a margin of " +
+                          std::to_string(tileset.margin) + " and a spacing of " + std::to_string(tileset.spacing) +
+                          ": each is from 0 to 65535");
+}
+
 // A tileset that cuts its tiles from one image; a refusal for any other.
 void check_one_image(const CellTile& cell)
 {
@@ -44,6 +57,7 @@ void check_one_image(const CellTile& cell)
     if (tileset.tile_width < 1 || tileset.tile_height < 1)
         throw CellRefused(cell.holder + ": the tileset " + in_quotes(tileset.name) +
                           " gives no tile size to place its tiles by");
+    check_margin_and_spacing(tileset, cell.holder);
 }
 
 // The texts of a tile's properties of the values' names, and their types,
@@ -236,6 +250,7 @@ void check_tileset_image(const TiledTileset& tileset, const std::string& holder,
 {
     if (tileset.images.size() != 1 || tileset.tile_width < 1 || tileset.tile_height < 1)
         return;  // refused where a tile is placed, if one is
+    check_margin_and_spacing(tileset, holder);
     const TiledImage& written = tileset.images.front();
     const std::string named = holder + ": the tileset " + in_quotes(tileset.name);
     if ((written.width != 0 && written.width != image.width) || (written.height != 0 && written.height != image.height))

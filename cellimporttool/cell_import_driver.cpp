@@ -287,6 +287,9 @@ bool pack_cells(const std::vector<TiledTileset>& tilesets, const std::vector<Til
                 std::vector<CellTile>& cells, Texture& texture)
 {
     const TiledTileset& first = *cells.front().tileset;
+    if (first.tile_width < 1 || first.tile_height < 1)
+        throw CellRefused(cells.front().holder + ": the tileset " + in_quotes(first.name) +
+                          " gives no tile size to cut its tiles by");
     if (first.tile_width > static_cast<long>(kPageSide) || first.tile_height > static_cast<long>(kPageSide))
         throw CellRefused(cells.front().holder + ": tiles of " + std::to_string(first.tile_width) + " x " +
                           std::to_string(first.tile_height) + " pixels are larger than a texture page (" +

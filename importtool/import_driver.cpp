@@ -14,7 +14,6 @@
 #include "tilewright/tilewright.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -373,7 +372,7 @@ std::string file_part(const std::string& path)
 {
     std::string part = path;
     for (char& c : part)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_')
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_'))
             c = '_';
     return part.empty() ? std::string("_") : part;
 }
