@@ -267,10 +267,24 @@ void check_attr_width(const std::vector<std::uint32_t>& values, bool wide, long 
                    (wide ? "16" : "8") + " bits");
 }
 
+// Which of the map's tilesets it holds by a name another it holds has too.
+std::vector<bool> names_shared(const TiledMap& map)
+{
+    std::map<std::string, std::size_t> held;  // a name, and how many the map holds by it
+    for (const TiledTileset& tileset : map.tilesets)
+        if (tileset.source.empty())
+            ++held[tileset.name];
+    std::vector<bool> shared;
+    for (const TiledTileset& tileset : map.tilesets)
+        shared.push_back(tileset.source.empty() && held[tileset.name] > 1);
+    return shared;
+}
+
 // How the cell list names a tile: its tileset's file as listed, and for a
 // tileset the map holds its name, and its first gid where another the map
 // holds has that name too.
-ListedCell listed_cell_of(const TiledMap& map, const PlacedTile& tile, const ImportOptions& options)
+ListedCell listed_cell_of(const TiledMap& map, const PlacedTile& tile, const ImportOptions& options,
+                          const std::vector<bool>& shared)
 {
     const TiledTileset& tileset = *tile.tileset;
     const std::size_t index = static_cast<std::size_t>(&tileset - map.tilesets.data());
@@ -280,9 +294,8 @@ ListedCell listed_cell_of(const TiledMap& map, const PlacedTile& tile, const Imp
     if (!tileset.source.empty())
         return cell;
     cell.name = tileset.name;
-    for (const TiledTileset& other : map.tilesets)
-        if (&other != &tileset && other.source.empty() && other.name == tileset.name)
-            cell.first_gid = tileset.first_gid;
+    if (shared[index])
+        cell.first_gid = tileset.first_gid;
     return cell;
 }
 
@@ -323,10 +336,11 @@ std::vector<std::uint8_t> listed_cell_indexes(const TiledMap& map, const std::ve
     std::map<decltype(key_of(ListedCell())), std::size_t> listed;  // the first index of each listed tile
     for (std::size_t index = 0; index < imported.cells.size(); ++index)
         listed.emplace(key_of(imported.cells[index]), index);
+    const std::vector<bool> shared = names_shared(map);
     std::map<std::uint32_t, std::size_t> index_of;  // by gid; past the list for a tile it lacks
     for (auto used_tile = used.begin(); used_tile != used.end() && imported.cells.size() <= kLargestCellList;
          ++used_tile) {
-        const ListedCell cell = listed_cell_of(map, *used_tile->second, options);
+        const ListedCell cell = listed_cell_of(map, *used_tile->second, options, shared);
         const auto known = listed.find(key_of(cell));
         index_of[used_tile->first] = known != listed.end() ? known->second : kLargestCellList + 1;
         if (known == listed.end() && !options.frozen) {
@@ -489,11 +503,18 @@ TiledMap cropped_to_tiles(const TiledMap& map, const ImportOptions& options)
     if (box.width() > kMaxMapSide || box.height() > kMaxMapSide)
         refuse("the tiles of the layers read span " + std::to_string(box.width()) + " x " +
                std::to_string(box.height()) + " tiles of the infinite map; a BGD map is at most 255 x 255");
-    TiledMap finite = map;
-    finite.infinite = false;
+    // All but the layers, which are those read alone: a map of many layers
+    // is not copied for each one imported.
+    TiledMap finite;
+    finite.format = map.format;
+    finite.orientation = map.orientation;
+    finite.tile_width = map.tile_width;
+    finite.tile_height = map.tile_height;
+    finite.properties = map.properties;
+    finite.tilesets = map.tilesets;
+    finite.groups = map.groups;
     finite.width = box.width();
     finite.height = box.height();
-    finite.layers.clear();
     for (const TiledLayer* layer : read)
         finite.layers.push_back(placed_in(*layer, box.left, box.top, finite.width, finite.height));
     return finite;

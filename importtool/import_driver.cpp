@@ -253,6 +253,8 @@ bool cel_cells(const std::string& name, CelCells& cells)
     return true;
 }
 
+// Every output is open until all are written, each armed for the signals'
+// clean-up: a run holds a few more than its BGD files.
 constexpr std::size_t kLargestRunOutputs = 250;
 
 // One BGD file the run makes: the layer imported, and where it goes.
@@ -423,6 +425,10 @@ int import_map(const Request& request, const std::string& map_file, FilesRead& r
             cells = imported.cells;
             const std::string output = output_of(request, map_file, imported, layers.size() > 1);
             made.push_back({map_file, output, std::move(imported)});
+            if (made.size() > kLargestRunOutputs)
+                return unix_error(kStatusFailed, "a run writes at most " + std::to_string(kLargestRunOutputs) +
+                                                     " BGD files, and the layers read make more: import them in "
+                                                     "several runs over one --cell-list");
         }
     } catch (const TiledError& error) {
         return tell_tiled_error(error, kStatusFailed);
@@ -559,12 +565,6 @@ int run_request(const Request& request)
     for (const std::string& map : request.maps)
         if (const int status = import_map(request, map, read, named, cells, made); status >= 0)
             return status;
-    // Every output is open until all are written, each armed for the
-    // signals' clean-up: a run holds a few more than its BGD files.
-    if (made.size() > kLargestRunOutputs)
-        return unix_error(kStatusFailed, "a run writes at most " + std::to_string(kLargestRunOutputs) +
-                                             " BGD files, and the layers read make " + std::to_string(made.size()) +
-                                             ": import them in several runs over one --cell-list");
     if (!request.output.empty() && made.size() > 1)
         return unix_error(kStatusFailed, "-o names one BGD file, and the " + std::to_string(made.size()) +
                                              " layers read make one each: --output-dir DIR names them");
