@@ -480,8 +480,8 @@ TiledLayer placed_in(const TiledLayer& layer, long left, long top, long width, l
 }
 
 // An infinite map as the box of the tiles of the layers read (the cells'
-// and the ATTR layer, when one is named), each placed in it, as Tiled's CSV
-// export crops a layer.
+// and the ATTR layer, when one is named, and those imported beside them),
+// each read placed in it, as Tiled's CSV export crops a layer.
 TiledMap cropped_to_tiles(const TiledMap& map, const ImportOptions& options)
 {
     std::vector<const TiledLayer*> read = {&find_layer(map, options.layer, "cells")};
@@ -497,6 +497,11 @@ TiledMap cropped_to_tiles(const TiledMap& map, const ImportOptions& options)
                    std::to_string(layer->width) + " x " + std::to_string(layer->height) +
                    " tiles; a BGD map is at most 255 x 255");
         box.add(layer->x, layer->y, layer->width, layer->height);
+    }
+    for (const std::string& other : options.crop_with) {
+        const TiledLayer& layer = find_layer(map, other, "cells");
+        if (layer.width != 0 && layer.height != 0 && !layer.gids.empty())  // a layer too large is refused by itself
+            box.add(layer.x, layer.y, layer.width, layer.height);
     }
     if (!box.any)
         refuse("the infinite map's layer " + in_quotes(read.front()->name) + " holds no tile to crop it to");
@@ -541,6 +546,7 @@ ImportedMap import_bgd(const TiledMap& map, const ImportOptions& given)
         // The cropped map holds the layers read, in that order, and so do
         // its tilesets: the list names them alike.
         ImportOptions cropped = given;
+        cropped.crop_with.clear();
         cropped.layer = "#1";
         if (!attr_layer_of(map, given).empty())
             cropped.attr_layer = "#2";

@@ -20,7 +20,10 @@ struct ImportOptions {
     // that name, else the one of that group path ("group/name"); empty:
     // the first one. The ATTR layer is named alike.
     std::string layer;
-    std::string attr_layer;     // a layer whose local ids are the ATTR entries
+    std::string attr_layer;  // a layer whose local ids are the ATTR entries
+    // An infinite map: other layers imported beside this one, whose tiles
+    // its box holds too, so that the layers' BGD files line up.
+    std::vector<std::string> crop_with;
     std::string attr_property;  // or a bool, int or whole float property of the cells' tiles
     int atl = 0;                // 8 or 16; 0 when not given
     // --flip-bits: the ATTR bits of the flags; off, and a flipped tile is

@@ -418,6 +418,8 @@ int import_map(const Request& request, const std::string& map_file, FilesRead& r
         if (options.lists_cells)
             options.listed_files = listed_files_of(request, map_file, map);
         const std::vector<std::string> layers = layers_chosen(request, map);
+        if (layers.size() > 1)
+            options.crop_with = layers;
         for (const std::string& layer : layers) {
             options.layer = layer;
             options.known_cells = cells;
