@@ -480,11 +480,14 @@ TiledLayer placed_in(const TiledLayer& layer, long left, long top, long width, l
 }
 
 // An infinite map as the box of the tiles of the layers read (the cells'
-// and the ATTR layer, when one is named, and those imported beside them),
-// each read placed in it, as Tiled's CSV export crops a layer.
-TiledMap cropped_to_tiles(const TiledMap& map, const ImportOptions& options)
+// layers, and the ATTR layer when one is named), each placed in it, in that
+// order, as Tiled's CSV export crops a layer; the map's other layers are not
+// copied.
+TiledMap cropped_to_tiles(const TiledMap& map, const std::vector<std::string>& layers, const ImportOptions& options)
 {
-    std::vector<const TiledLayer*> read = {&find_layer(map, options.layer, "cells")};
+    std::vector<const TiledLayer*> read;
+    for (const std::string& layer : layers)
+        read.push_back(&find_layer(map, layer, "cells"));
     const std::string attr_layer = attr_layer_of(map, options);
     if (!attr_layer.empty())
         read.push_back(&find_layer(map, attr_layer, "ATTR entries"));
@@ -498,18 +501,11 @@ TiledMap cropped_to_tiles(const TiledMap& map, const ImportOptions& options)
                    " tiles; a BGD map is at most 255 x 255");
         box.add(layer->x, layer->y, layer->width, layer->height);
     }
-    for (const std::string& other : options.crop_with) {
-        const TiledLayer& layer = find_layer(map, other, "cells");
-        if (layer.width != 0 && layer.height != 0 && !layer.gids.empty())  // a layer too large is refused by itself
-            box.add(layer.x, layer.y, layer.width, layer.height);
-    }
     if (!box.any)
         refuse("the infinite map's layer " + in_quotes(read.front()->name) + " holds no tile to crop it to");
     if (box.width() > kMaxMapSide || box.height() > kMaxMapSide)
         refuse("the tiles of the layers read span " + std::to_string(box.width()) + " x " +
                std::to_string(box.height()) + " tiles of the infinite map; a BGD map is at most 255 x 255");
-    // All but the layers, which are those read alone: a map of many layers
-    // is not copied for each one imported.
     TiledMap finite;
     finite.format = map.format;
     finite.orientation = map.orientation;
@@ -538,20 +534,10 @@ ImportOptions with_map_flip_bits(const TiledMap& map, const ImportOptions& given
                "; it is H,V,D, three different bits from 0 to 15");
     return options;
 }
-}  // namespace
 
-ImportedMap import_bgd(const TiledMap& map, const ImportOptions& given)
+// One layer of a finite map (or a cropped one) into BGD bytes.
+ImportedMap import_one_layer(const TiledMap& map, const ImportOptions& given)
 {
-    if (map.infinite && map.orientation == "orthogonal") {
-        // The cropped map holds the layers read, in that order, and so do
-        // its tilesets: the list names them alike.
-        ImportOptions cropped = given;
-        cropped.crop_with.clear();
-        cropped.layer = "#1";
-        if (!attr_layer_of(map, given).empty())
-            cropped.attr_layer = "#2";
-        return import_bgd(cropped_to_tiles(map, given), cropped);
-    }
     check_map_fits(map);
     const ImportOptions options = with_map_flip_bits(map, given);
     const TiledLayer& cells = find_layer(map, options.layer, "cells");
@@ -576,6 +562,35 @@ ImportedMap import_bgd(const TiledMap& map, const ImportOptions& given)
     if (imported.att)
         check_attr_width(attr, imported.wide_attr, cells.width);
     imported.bgd = encoded_bgd(imported, attr);
+    return imported;
+}
+}  // namespace
+
+ImportedMap import_bgd(const TiledMap& map, const ImportOptions& options)
+{
+    return import_bgd_layers(map, {options.layer}, options).front();
+}
+
+std::vector<ImportedMap> import_bgd_layers(const TiledMap& map, const std::vector<std::string>& layers,
+                                           ImportOptions options)
+{
+    if (map.infinite && map.orientation == "orthogonal") {
+        // Cropped once: the layers read, in that order, then the ATTR layer,
+        // over the same tilesets (the list names them alike).
+        const TiledMap finite = cropped_to_tiles(map, layers, options);
+        std::vector<std::string> places;
+        for (std::size_t at = 1; at <= layers.size(); ++at)
+            places.push_back("#" + std::to_string(at));
+        if (!attr_layer_of(map, options).empty())
+            options.attr_layer = "#" + std::to_string(layers.size() + 1);
+        return import_bgd_layers(finite, places, options);
+    }
+    std::vector<ImportedMap> imported;
+    for (const std::string& layer : layers) {
+        options.layer = layer;
+        imported.push_back(import_one_layer(map, options));
+        options.known_cells = imported.back().cells;
+    }
     return imported;
 }
 

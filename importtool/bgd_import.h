@@ -20,10 +20,7 @@ struct ImportOptions {
     // that name, else the one of that group path ("group/name"); empty:
     // the first one. The ATTR layer is named alike.
     std::string layer;
-    std::string attr_layer;  // a layer whose local ids are the ATTR entries
-    // An infinite map: other layers imported beside this one, whose tiles
-    // its box holds too, so that the layers' BGD files line up.
-    std::vector<std::string> crop_with;
+    std::string attr_layer;     // a layer whose local ids are the ATTR entries
     std::string attr_property;  // or a bool, int or whole float property of the cells' tiles
     int atl = 0;                // 8 or 16; 0 when not given
     // --flip-bits: the ATTR bits of the flags; off, and a flipped tile is
@@ -71,6 +68,13 @@ struct MapRefused : std::runtime_error {
 
 // Throws MapRefused with the reason.
 ImportedMap import_bgd(const TiledMap& map, const ImportOptions& options);
+
+// Each of `layers` (named as ImportOptions::layer names one) in turn,
+// numbered in one cell list from the options' known cells; an infinite map
+// is cropped once, to the box of all their tiles, so that their BGD files
+// line up. Throws MapRefused.
+std::vector<ImportedMap> import_bgd_layers(const TiledMap& map, const std::vector<std::string>& layers,
+                                           ImportOptions options);
 
 // What a CEL file's header says of its cells.
 struct CelCells {

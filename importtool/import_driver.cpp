@@ -418,19 +418,15 @@ int import_map(const Request& request, const std::string& map_file, FilesRead& r
         if (options.lists_cells)
             options.listed_files = listed_files_of(request, map_file, map);
         const std::vector<std::string> layers = layers_chosen(request, map);
-        if (layers.size() > 1)
-            options.crop_with = layers;
-        for (const std::string& layer : layers) {
-            options.layer = layer;
-            options.known_cells = cells;
-            ImportedMap imported = import_bgd(map, options);
+        if (made.size() + layers.size() > kLargestRunOutputs)
+            return unix_error(kStatusFailed, "a run writes at most " + std::to_string(kLargestRunOutputs) +
+                                                 " BGD files, and the layers read make more: import them in "
+                                                 "several runs over one --cell-list");
+        options.known_cells = cells;
+        for (ImportedMap& imported : import_bgd_layers(map, layers, options)) {
             cells = imported.cells;
             const std::string output = output_of(request, map_file, imported, layers.size() > 1);
             made.push_back({map_file, output, std::move(imported)});
-            if (made.size() > kLargestRunOutputs)
-                return unix_error(kStatusFailed, "a run writes at most " + std::to_string(kLargestRunOutputs) +
-                                                     " BGD files, and the layers read make more: import them in "
-                                                     "several runs over one --cell-list");
         }
     } catch (const TiledError& error) {
         return tell_tiled_error(error, kStatusFailed);
