@@ -3,6 +3,7 @@
 #include "dumptool/c_array_export.h"
 #include "dumptool/dump_reader.h"
 #include "dumptool/json_printer.h"
+#include "dumptool/objects_dump.h"
 #include "dumptool/png_export.h"
 #include "dumptool/rebuild_command.h"
 #include "dumptool/source_printer.h"
@@ -15,6 +16,8 @@
 #include "frame/paths.h"
 #include "frame/quoted_text.h"
 #include "frame/unix_program.h"
+#include "tiled/tiled_project.h"
+#include "tiledfiles/tiled_files.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -47,7 +50,8 @@ enum class Action {
     cell_list,
     keep_tilesets,
     image,
-    attr
+    attr,
+    project
 };
 
 constexpr unsigned bit(Action action) { return 1u << static_cast<unsigned>(action); }
@@ -75,6 +79,7 @@ constexpr GoesWith kGoesWith[] = {
     {bit(Action::flip_bits), bit(Action::tiled) | bit(Action::png), "--flip-bits goes with --tiled or --png"},
     {bit(Action::cell_list), bit(Action::tiled) | bit(Action::png), "--cell-list goes with --tiled or --png"},
     {bit(Action::keep_tilesets), bit(Action::tiled), "--keep-tilesets goes with --tiled"},
+    {bit(Action::project), bit(Action::check), "--project goes with --check"},
 };
 
 // Options that do not go together: the rule of each, first one first.
@@ -159,6 +164,8 @@ constexpr UnixOption<Action> kOptions[] = {
      "file or link has its name"},
     {nullptr, "--flip-bits", Action::flip_bits, "H,V,D",
      "--tiled, --png: these bits (0 to 15) of each ATTR entry are its tile's flips, as mapimport keeps them"},
+    {nullptr, "--project", Action::project, "FILE",
+     "--check: the Tiled project whose classes each object of an objects file must be of"},
 };
 
 struct Request {
@@ -185,6 +192,7 @@ struct Request {
     std::string keep_tilesets;
     std::string image;
     bool attr = false;
+    std::string project;
     std::string output = "-";
     std::string file;
     int files = 0;
@@ -203,7 +211,8 @@ void print_help()
                 "       tiledump --c-array -o OUT.h [--name NAME] [--] FILE\n"
                 "       tiledump --check [-q] [--cells CEL] [--attr-zero] [--] FILE\n"
                 "       tiledump --check [-q] --description [--count N] [--] FILE.txt\n"
-                "Lists a CEL or BGD file, or writes the source that rebuilds it. FILE - is\n"
+                "       tiledump [--json | --check [-q] [--project FILE]] [--] OBJECTS\n"
+                "Lists a CEL, BGD or objects file, or writes the source that rebuilds it. FILE - is\n"
                 "standard input; -- ends the options.\n\nOptions:\n");
     print_unix_options(kOptions, 24);
     std::printf("\nExit status: 0 for a consistent file, 1 for an inconsistent one (or one\n"
@@ -241,6 +250,7 @@ void take_option(Action action, const char* value, Request& request)
     case Action::keep_tilesets: request.keep_tilesets = value; break;
     case Action::image: request.image = value; break;
     case Action::attr: request.attr = true; break;
+    case Action::project: request.project = value; break;
     case Action::output: request.output = value; break;
     }
 }
@@ -377,6 +387,56 @@ int list(const Request& request, ByteSource& input)
     return static_cast<int>(outcome.status);
 }
 
+// The class names a project holds; false after a message.
+bool project_classes(const std::string& name, std::vector<std::string>& classes)
+{
+    std::string bytes;
+    if (!read_tiled_file(name, "project", bytes))
+        return false;
+    try {
+        for (const auto& [class_name, type] : read_tiled_project(bytes, name).classes)
+            classes.push_back(class_name);
+    } catch (const TiledError& error) {
+        tell_tiled_error(error, kStatusFailed);
+        return false;
+    }
+    return true;
+}
+
+// An objects file: listed, as JSON, or checked; the other outputs are of
+// CEL and BGD files.
+int run_objects(const Request& request, ByteSource& input)
+{
+    if (request.source || request.tiled || request.png || request.c_array || request.description ||
+        !request.cells.empty() || request.attr_zero)
+        return unix_error(kStatusFailed, request.file + " is an objects file: it is listed, written as --json or "
+                                                        "checked with --check");
+    std::string bytes;
+    if (!read_objects_input(input, request.file, bytes))
+        return kStatusFailed;
+    const std::string problem = objects_problem(bytes);
+    if (!problem.empty())
+        return unix_error(kStatusRefused, request.file + " " + problem);
+    if (!request.check) {
+        print_objects(request.file, bytes, request.json);
+        return kStatusDone;
+    }
+    std::vector<std::string> classes;
+    if (!request.project.empty() && !project_classes(request.project, classes))
+        return kStatusFailed;
+    const std::vector<std::string> findings = objects_findings(bytes, request.project.empty() ? nullptr : &classes);
+    if (request.quiet && findings.empty())
+        return kStatusDone;
+    for (const std::string& finding : findings)
+        std::printf("%s%s\n", request.file.c_str(), finding.c_str());
+    const std::size_t count = tw_objects_count(reinterpret_cast<const std::uint8_t*>(bytes.data()));
+    std::printf("%s: objects file of %zu %s, %s\n", request.file.c_str(), count, count == 1 ? "object" : "objects",
+                findings.empty()
+                    ? "no finding"
+                    : (std::to_string(findings.size()) + (findings.size() == 1 ? " finding" : " findings")).c_str());
+    return findings.empty() ? kStatusDone : kStatusRefused;
+}
+
 int run_request(const Request& request)
 {
     // Creating the output would empty the input before it is read.
@@ -397,6 +457,10 @@ int run_request(const Request& request)
     }
     FileSource source;
     start_file_source(source, input);
+    if (!request.description && starts_objects_file(source.bytes))
+        return run_objects(request, source.bytes);
+    if (!request.project.empty())
+        return unix_error(kStatusFailed, "--project checks an objects file, and " + request.file + " is none");
     if (request.c_array)
         return export_c_array(CArrayRequest{request.file, request.output, request.name}, source.bytes);
     if (request.check)

@@ -26,6 +26,19 @@ inline void put_le16(std::uint8_t* bytes, std::uint16_t word)
     bytes[1] = static_cast<std::uint8_t>(word >> 8);
 }
 
+// Wider words, for the objects file.
+inline void put_le32(std::uint8_t* bytes, std::uint32_t word)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = static_cast<std::uint8_t>(word >> (8 * i));
+}
+
+inline void put_le64(std::uint8_t* bytes, std::uint64_t word)
+{
+    for (int i = 0; i < 8; ++i)
+        bytes[i] = static_cast<std::uint8_t>(word >> (8 * i));
+}
+
 constexpr std::size_t kFlagsOffset = 2;
 constexpr std::uint16_t kAttFlag = 0x4000;  // an ATTR block follows the data
 constexpr std::uint16_t kAtlFlag = 0x8000;  // ATTR entries are 16 bits wide

@@ -15,6 +15,8 @@ int unix_error(int status, const std::string& what)
     return status;
 }
 
+void unix_warning(const std::string& what) { std::fprintf(stderr, "%s: warning: %s\n", running_program, what.c_str()); }
+
 std::string with_reason(const std::string& what, const std::string& reason)
 {
     return reason.empty() ? what : what + ": " + reason;

@@ -31,6 +31,10 @@ enum UnixStatus : int {
 // PROGRAM the name run_guarded was given. Returns `status`.
 int unix_error(int status, const std::string& what);
 
+// What a run goes on after but the user should know: "PROGRAM: warning:
+// WHAT" on standard error.
+void unix_warning(const std::string& what);
+
 // WHAT and the system's reason for it: "WHAT: REASON", or WHAT alone where
 // there is no reason (an empty one).
 std::string with_reason(const std::string& what, const std::string& reason);

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <tuple>
 
@@ -483,7 +484,8 @@ TiledLayer placed_in(const TiledLayer& layer, long left, long top, long width, l
 // layers, and the ATTR layer when one is named), each placed in it, in that
 // order, as Tiled's CSV export crops a layer; the map's other layers are not
 // copied.
-TiledMap cropped_to_tiles(const TiledMap& map, const std::vector<std::string>& layers, const ImportOptions& options)
+TiledMap cropped_to_tiles(const TiledMap& map, const std::vector<std::string>& layers, const ImportOptions& options,
+                          long& left, long& top)
 {
     std::vector<const TiledLayer*> read;
     for (const std::string& layer : layers)
@@ -506,6 +508,8 @@ TiledMap cropped_to_tiles(const TiledMap& map, const std::vector<std::string>& l
     if (box.width() > kMaxMapSide || box.height() > kMaxMapSide)
         refuse("the tiles of the layers read span " + std::to_string(box.width()) + " x " +
                std::to_string(box.height()) + " tiles of the infinite map; a BGD map is at most 255 x 255");
+    left = box.left;
+    top = box.top;
     TiledMap finite;
     finite.format = map.format;
     finite.orientation = map.orientation;
@@ -577,13 +581,20 @@ std::vector<ImportedMap> import_bgd_layers(const TiledMap& map, const std::vecto
     if (map.infinite && map.orientation == "orthogonal") {
         // Cropped once: the layers read, in that order, then the ATTR layer,
         // over the same tilesets (the list names them alike).
-        const TiledMap finite = cropped_to_tiles(map, layers, options);
+        long left = 0;
+        long top = 0;
+        const TiledMap finite = cropped_to_tiles(map, layers, options, left, top);
         std::vector<std::string> places;
         for (std::size_t at = 1; at <= layers.size(); ++at)
             places.push_back("#" + std::to_string(at));
         if (!attr_layer_of(map, options).empty())
             options.attr_layer = "#" + std::to_string(layers.size() + 1);
-        return import_bgd_layers(finite, places, options);
+        std::vector<ImportedMap> imported = import_bgd_layers(finite, places, options);
+        for (ImportedMap& one : imported) {
+            one.left = left;
+            one.top = top;
+        }
+        return imported;
     }
     std::vector<ImportedMap> imported;
     for (const std::string& layer : layers) {
@@ -592,6 +603,67 @@ std::vector<ImportedMap> import_bgd_layers(const TiledMap& map, const std::vecto
         options.known_cells = imported.back().cells;
     }
     return imported;
+}
+
+std::vector<unsigned> tile_object_cells(const TiledMap& map, const std::vector<std::uint32_t>& gids,
+                                        const ImportOptions& options, std::vector<ListedCell>& cells,
+                                        const std::function<std::string(std::size_t)>& named)
+{
+    std::vector<unsigned> indexes(gids.size(), TW_NO_CELL);
+    const std::vector<bool> shared = names_shared(map);
+    const auto key_of = [](const ListedCell& cell) {
+        return std::make_tuple(cell.tileset, cell.name, cell.first_gid, cell.tile);
+    };
+    std::map<decltype(key_of(ListedCell())), std::size_t> listed;
+    for (std::size_t index = 0; index < cells.size(); ++index)
+        listed.emplace(key_of(cells[index]), index);
+    // By first gid, searched: a map of many tilesets and many objects is
+    // read in n log n.
+    std::vector<const TiledTileset*> by_first_gid;
+    for (const TiledTileset& tileset : map.tilesets)
+        by_first_gid.push_back(&tileset);
+    std::stable_sort(by_first_gid.begin(), by_first_gid.end(),
+                     [](const TiledTileset* a, const TiledTileset* b) { return a->first_gid < b->first_gid; });
+    for (std::size_t at = 0; at < gids.size(); ++at) {
+        const std::uint32_t gid = gids[at] & ~kGidFlipBits;
+        if (gid == 0)
+            continue;
+        const auto after = std::upper_bound(by_first_gid.begin(), by_first_gid.end(), gid,
+                                            [](std::uint32_t g, const TiledTileset* t) { return g < t->first_gid; });
+        PlacedTile tile;
+        tile.tileset = after == by_first_gid.begin() ? nullptr : *(after - 1);
+        if (tile.tileset && tile.tileset->tile_count != 0 && gid - tile.tileset->first_gid >= tile.tileset->tile_count)
+            tile.tileset = nullptr;
+        if (!tile.tileset)
+            refuse(named(at) + " is the gid " + std::to_string(gid) + ", of no tileset of the map");
+        tile.local = gid - tile.tileset->first_gid;
+        if (!options.lists_cells) {
+            const std::uint32_t index = map.tilesets.size() == 1 ? tile.local : gid - 1;
+            if (index >= TW_NO_CELL)
+                refuse(named(at) + " is the gid " + std::to_string(gid) + ", past the cells an objects file " +
+                       "numbers: --cell-list FILE numbers the tiles used from 0");
+            indexes[at] = index;
+            continue;
+        }
+        const ListedCell cell = listed_cell_of(map, tile, options, shared);
+        const auto known = listed.find(key_of(cell));
+        if (known != listed.end()) {
+            indexes[at] = static_cast<unsigned>(known->second);
+            continue;
+        }
+        if (options.frozen)
+            refuse(
+                named(at) + " is the tile " + std::to_string(tile.local) + " of " +
+                (tile.tileset->source.empty() ? "the tileset " + in_quotes(tile.tileset->name) : tile.tileset->source) +
+                ", which has no cell in the cell list, and --frozen adds none");
+        if (cells.size() == kLargestCellList)
+            refuse(named(at) + " adds a tile to the cell list's " + std::to_string(cells.size()) + ", more than the " +
+                   std::to_string(kLargestCellList) + " cells a BGD map indexes in all");
+        listed.emplace(key_of(cell), cells.size());
+        indexes[at] = static_cast<unsigned>(cells.size());
+        cells.push_back(cell);
+    }
+    return indexes;
 }
 
 void check_cell_indexes(const ImportedMap& imported, const CelCells& cel, const std::string& cel_name)

@@ -8,6 +8,7 @@
 #include "tiled/tiled_map.h"
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -59,6 +60,10 @@ struct ImportedMap {
     // own alone) for one the map holds.
     std::vector<ListedCell> cells;
     std::size_t cells_added = 0;
+    // Where the BGD map's top left tile is in the map: 0, 0 but for an
+    // infinite map, cropped to its tiles.
+    long left = 0;
+    long top = 0;
 };
 
 // A map that is well formed but does not fit a BGD file (status 1).
@@ -75,6 +80,15 @@ ImportedMap import_bgd(const TiledMap& map, const ImportOptions& options);
 // line up. Throws MapRefused.
 std::vector<ImportedMap> import_bgd_layers(const TiledMap& map, const std::vector<std::string>& layers,
                                            ImportOptions options);
+
+// The cell index of each tile object's gid (0: none, TW_NO_CELL): with
+// --cell-list as a layer's tiles are numbered (a listed tile keeps its
+// index, a new one is added to `cells` or with --frozen refused); else
+// the local id where the map has one tileset, and gid - 1 where it has
+// several. Throws MapRefused, the object told by `named(index)`.
+std::vector<unsigned> tile_object_cells(const TiledMap& map, const std::vector<std::uint32_t>& gids,
+                                        const ImportOptions& options, std::vector<ListedCell>& cells,
+                                        const std::function<std::string(std::size_t)>& named);
 
 // What a CEL file's header says of its cells.
 struct CelCells {

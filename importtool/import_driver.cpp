@@ -8,8 +8,12 @@
 #include "frame/quoted_text.h"
 #include "frame/unix_program.h"
 #include "importtool/bgd_import.h"
+#include "importtool/objects_import.h"
+#include "importtool/unkept.h"
 #include "tiled/cell_list.h"
 #include "tiled/map_reader.h"
+#include "tiled/object_templates.h"
+#include "tiled/tiled_project.h"
 #include "tiledfiles/tiled_files.h"
 #include "tilewright/tilewright.h"
 
@@ -41,6 +45,10 @@ enum class Action {
     frozen,
     all_layers,
     output_dir,
+    objects,
+    object_layer,
+    project,
+    strict,
     quiet
 };
 
@@ -70,6 +78,14 @@ constexpr UnixOption<Action> kOptions[] = {
      "already keeps its cell"},
     {nullptr, "--frozen", Action::frozen, nullptr,
      "--cell-list: refuse a tile the list does not hold, rather than add it"},
+    {nullptr, "--objects", Action::objects, "FILE",
+     "also write the map's objects to FILE, an objects file (templates resolved, placed on the BGD map)"},
+    {nullptr, "--object-layer", Action::object_layer, "NAME",
+     "--objects: an object layer to write, a name or a group path; again for another (default: every one)"},
+    {nullptr, "--project", Action::project, "FILE",
+     "--objects: a Tiled project whose classes give their members' defaults and whose enums are checked"},
+    {nullptr, "--strict", Action::strict, nullptr,
+     "refuse a map that has what the outputs cannot carry (objects not written, other layers, opacity...)"},
     {nullptr, "--depfile", Action::depfile, "FILE",
      "also write a Make-style depfile: the BGD file depends on the map and every file it read"},
     {"-q", "--quiet", Action::quiet, nullptr, "say nothing when the file is written"},
@@ -88,6 +104,10 @@ struct Request {
     std::string raw;
     std::string depfile;
     std::string cell_list;
+    std::string objects;
+    std::vector<std::string> object_layers;
+    std::string project;
+    bool strict = false;
     std::string flip_bits;
     bool flip_bits_given = false;  // "" is given too, and refused
     std::string cell_width;
@@ -132,6 +152,10 @@ void take_option(Action action, const char* value, Request& request)
     case Action::cell_height: request.cell_height = value; break;
     case Action::cells: request.cells = value; break;
     case Action::raw: request.raw = value; break;
+    case Action::objects: request.objects = value; break;
+    case Action::object_layer: request.object_layers.push_back(value); break;
+    case Action::project: request.project = value; break;
+    case Action::strict: request.strict = true; break;
     case Action::depfile: request.depfile = value; break;
     case Action::cell_list:
         request.cell_list = value;
@@ -190,6 +214,12 @@ bool parse_outputs(const Request& request)
         return usage_error("--raw writes the map array of one layer: one MAP and one --layer at most");
     if (request.maps.size() > 1 && std::count(request.maps.begin(), request.maps.end(), "-") != 0)
         return usage_error("a map from standard input is the only MAP");
+    if (!request.objects.empty() && request.maps.size() > 1)
+        return usage_error("--objects writes the objects of one map: one MAP");
+    if (request.objects.empty() && !request.object_layers.empty())
+        return usage_error("--object-layer chooses the layers that --objects FILE writes: it goes with one");
+    if (request.objects.empty() && !request.project.empty())
+        return usage_error("--project gives the classes of the objects that --objects FILE writes: it goes with one");
     return true;
 }
 
@@ -275,6 +305,7 @@ bool names_collide(const Request& request, const std::vector<MadeMap>& made, con
     outputs.push_back({request.raw, "the raw array"});
     outputs.push_back({request.depfile, "the depfile"});
     outputs.push_back({request.cell_list, "the cell list"});
+    outputs.push_back({request.objects, "the objects file"});
     const std::string refusal = output_over_input(outputs, read);
     if (!refusal.empty()) {
         unix_error(kStatusFailed, refusal);
@@ -294,9 +325,11 @@ bool names_collide(const Request& request, const std::vector<MadeMap>& made, con
         }
     }
     // Each other output against the BGD files and the ones before it.
-    const std::pair<const char*, const std::string&> others[] = {
-        {"--raw", request.raw}, {"--depfile", request.depfile}, {"--cell-list", request.cell_list}};
-    for (std::size_t i = 0; i < 3; ++i) {
+    const std::pair<const char*, const std::string&> others[] = {{"--raw", request.raw},
+                                                                 {"--depfile", request.depfile},
+                                                                 {"--cell-list", request.cell_list},
+                                                                 {"--objects", request.objects}};
+    for (std::size_t i = 0; i < 4; ++i) {
         const std::string& one = others[i].second;
         if (one.empty())
             continue;
@@ -389,11 +422,62 @@ std::string output_of(const Request& request, const std::string& map_file, const
     return name_beside(request.output_dir + "/", stem + (several ? "." + file_part(imported.layer) : "") + ".bgd");
 }
 
+// What a run makes besides the BGD files: the objects file's bytes, and
+// what the maps have that the outputs do not carry.
+struct RunExtras {
+    std::optional<TiledProject> project;
+    std::vector<std::uint8_t> objects;
+    std::vector<std::string> unkept;  // each "MAP: what"
+};
+
+// The paths of the tile layers the run reads of a map: the cells' layers,
+// and the ATTR layer.
+std::vector<std::string> layers_read(const TiledMap& map, const std::vector<MadeMap>& made, std::size_t first,
+                                     const ImportOptions& options)
+{
+    std::vector<std::string> paths;
+    for (std::size_t i = first; i < made.size(); ++i)
+        paths.push_back(made[i].imported.layer);
+    std::string attr = options.attr_layer;
+    const auto property = map.properties.find("attr_layer");
+    if (attr.empty() && options.attr_property.empty() && property != map.properties.end())
+        attr = property->second;
+    if (attr.empty())
+        return paths;
+    for (std::size_t at = 0; at < map.layers.size(); ++at) {
+        const TiledLayer& layer = map.layers[at];
+        if (attr == "#" + std::to_string(at + 1) || layer.name == attr || layer_has_path(map, layer, attr)) {
+            paths.push_back(layer_path(map, layer));
+            break;
+        }
+    }
+    return paths;
+}
+
+// The map's objects, templates and the project's defaults resolved, into
+// the objects file; the cell list grown by their tiles.
+void import_map_objects(const Request& request, TiledMap& map, const std::string& map_name, const TilesetLoader& load,
+                        const MadeMap& bgd, std::vector<ListedCell>& cells, RunExtras& extras)
+{
+    resolve_templates(map, map_name, load);
+    if (extras.project && !apply_project(map, *extras.project, TW_MOST_PROPERTIES))
+        throw MapRefused("the objects have more than " + std::to_string(TW_MOST_PROPERTIES) +
+                         " properties with their classes' defaults, more than an objects file holds");
+    ObjectsRequest objects;
+    objects.layers = request.object_layers;
+    objects.left = bgd.imported.left;
+    objects.top = bgd.imported.top;
+    objects.width = bgd.imported.width;
+    objects.height = bgd.imported.height;
+    objects.project = extras.project ? &*extras.project : nullptr;
+    extras.objects = import_objects(map, objects, request.import, cells);
+}
+
 // The map `map_file` and what it names, each chosen layer imported, the
 // cell list grown by what it adds; a status other than -1 after a
 // message.
 int import_map(const Request& request, const std::string& map_file, FilesRead& read, FilesRead& named,
-               std::vector<ListedCell>& cells, std::vector<MadeMap>& made)
+               std::vector<ListedCell>& cells, std::vector<MadeMap>& made, RunExtras& extras)
 {
     std::string bytes;
     std::string why;
@@ -408,11 +492,11 @@ int import_map(const Request& request, const std::string& map_file, FilesRead& r
         read.push_back(path);
         const WholeRead got = read_named(path, tileset, true, why);
         if (got == WholeRead::too_large)
-            throw TiledError(path, 0, larger_than_any("tileset"));
+            throw TiledError(path, 0, larger_than_any("tileset or template"));
         return got == WholeRead::read;
     };
     try {
-        const TiledMap map = read_tiled_map(bytes, map_name, load);
+        TiledMap map = read_tiled_map(bytes, map_name, load);
         add_images_named(map, base, named);
         ImportOptions options = request.import;
         if (options.lists_cells)
@@ -423,11 +507,18 @@ int import_map(const Request& request, const std::string& map_file, FilesRead& r
                                                  " BGD files, and the layers read make more: import them in "
                                                  "several runs over one --cell-list");
         options.known_cells = cells;
+        const std::size_t first = made.size();
         for (ImportedMap& imported : import_bgd_layers(map, layers, options)) {
             cells = imported.cells;
             const std::string output = output_of(request, map_file, imported, layers.size() > 1);
             made.push_back({map_file, output, std::move(imported)});
         }
+        if (!request.objects.empty())
+            import_map_objects(request, map, map_name, load, made[first], cells, extras);
+        const UnkeptQuestion question{layers_read(map, made, first, options), !request.objects.empty(),
+                                      request.object_layers};
+        for (const std::string& finding : unkept_findings(map, question))
+            extras.unkept.push_back(map_name + ": " + finding);
     } catch (const TiledError& error) {
         return tell_tiled_error(error, kStatusFailed);
     } catch (const MapRefused& refusal) {
@@ -513,7 +604,7 @@ std::string_view as_text(const std::vector<std::uint8_t>& bytes)
 // of one leaves the others as they were. The cell list is written where
 // the run added to it, or it was not there.
 int write_outputs(const Request& request, const std::vector<MadeMap>& made, const std::vector<ListedCell>& cells,
-                  bool list_grew, const FilesRead& read)
+                  bool list_grew, const FilesRead& read, const RunExtras& extras)
 {
     const std::vector<std::string> inputs = named_inputs(read);
     std::string targets;
@@ -528,6 +619,8 @@ int write_outputs(const Request& request, const std::vector<MadeMap>& made, cons
     std::vector<std::string> outputs;
     for (const MadeMap& one : made)
         outputs.push_back(one.output);
+    if (!request.objects.empty() && request.objects != "-")
+        outputs.push_back(request.objects);
     const std::string depfile = make_depfile(outputs, inputs);
     std::string cell_list;
     const bool writes_list = !request.cell_list.empty() && (list_grew || name_is_free(request.cell_list));
@@ -538,6 +631,8 @@ int write_outputs(const Request& request, const std::vector<MadeMap>& made, cons
         wanted.push_back({one.output, as_text(one.imported.bgd), one.output == "-"});
     if (!request.raw.empty())
         wanted.push_back({request.raw, as_text(made.front().imported.raw), request.raw == "-"});
+    if (!request.objects.empty())
+        wanted.push_back({request.objects, as_text(extras.objects), request.objects == "-"});
     if (!request.depfile.empty())
         wanted.push_back({request.depfile, depfile});
     if (writes_list)
@@ -550,23 +645,59 @@ int write_outputs(const Request& request, const std::vector<MadeMap>& made, cons
     return kStatusDone;
 }
 
+// The project file, where one is named; false after a message.
+bool read_project(const Request& request, FilesRead& read, RunExtras& extras)
+{
+    if (request.project.empty())
+        return true;
+    read.push_back(request.project);
+    std::string bytes;
+    if (!read_tiled_file(request.project, "project", bytes))
+        return false;
+    try {
+        extras.project = read_tiled_project(bytes, request.project);
+    } catch (const TiledError& error) {
+        tell_tiled_error(error, kStatusFailed);
+        return false;
+    }
+    return true;
+}
+
+// What the maps have that the outputs do not carry: warned of, or with
+// --strict each refused; a status other than -1 after the refusals.
+int tell_unkept(const Request& request, const RunExtras& extras)
+{
+    if (request.strict && !extras.unkept.empty()) {
+        for (const std::string& finding : extras.unkept)
+            unix_error(kStatusRefused, finding);
+        return kStatusRefused;
+    }
+    if (!request.quiet)
+        for (const std::string& finding : extras.unkept)
+            unix_warning(finding);
+    return -1;
+}
+
 int run_request(const Request& request)
 {
     FilesRead read;
     FilesRead named;
     std::vector<ListedCell> cells;
     std::optional<TiledError> not_a_list;
-    if (!read_known_cells(request, cells, not_a_list))
+    RunExtras extras;
+    if (!read_known_cells(request, cells, not_a_list) || !read_project(request, read, extras))
         return kStatusFailed;
     const std::size_t known = cells.size();
     std::vector<MadeMap> made;
     for (const std::string& map : request.maps)
-        if (const int status = import_map(request, map, read, named, cells, made); status >= 0)
+        if (const int status = import_map(request, map, read, named, cells, made, extras); status >= 0)
             return status;
     if (!request.output.empty() && made.size() > 1)
         return unix_error(kStatusFailed, "-o names one BGD file, and the " + std::to_string(made.size()) +
                                              " layers read make one each: --output-dir DIR names them");
     if (const int status = check_against_cells(request, made, read); status >= 0)
+        return status;
+    if (const int status = tell_unkept(request, extras); status >= 0)
         return status;
     FilesRead read_or_named = read;
     read_or_named.insert(read_or_named.end(), named.begin(), named.end());
@@ -574,12 +705,17 @@ int run_request(const Request& request)
         return kStatusFailed;
     if (not_a_list)
         return tell_tiled_error(*not_a_list, kStatusFailed);
-    if (const int written = write_outputs(request, made, cells, cells.size() != known, read))
+    if (const int written = write_outputs(request, made, cells, cells.size() != known, read, extras))
         return written;
     // Standard output that holds a file takes no summary.
+    const bool output_holds_file = request.raw == "-" || request.objects == "-";
     for (const MadeMap& one : made)
-        if (!request.quiet && one.output != "-" && request.raw != "-")
+        if (!request.quiet && one.output != "-" && !output_holds_file)
             std::printf("%s\n", summary(one.imported, one.output, request.raw).c_str());
+    if (!request.quiet && !request.objects.empty() && !output_holds_file && made.front().output != "-") {
+        const std::size_t count = tw_objects_count(extras.objects.data());
+        std::printf("wrote %s: %zu %s\n", request.objects.c_str(), count, count == 1 ? "object" : "objects");
+    }
     return kStatusDone;
 }
 

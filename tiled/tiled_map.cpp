@@ -24,6 +24,13 @@ const TiledTileset* tileset_of(const TiledMap& map, std::uint32_t gid)
     return found;
 }
 
+bool real_from_text(std::string_view text, double& value)
+{
+    const char* end = text.data() + text.size();
+    const auto read = std::from_chars(text.data(), end, value);
+    return !text.empty() && read.ec == std::errc() && read.ptr == end && std::isfinite(value);
+}
+
 bool property_as_number(const std::string& text, const std::string& type, std::uint32_t& value)
 {
     if (type == "bool") {
@@ -63,15 +70,57 @@ std::string larger_than_any(const std::string& what)
     return "is larger than " + std::to_string(kLargestTiledFile) + " bytes, more than any " + what + " that is read";
 }
 
-std::string layer_path(const TiledMap& map, const TiledLayer& layer)
+namespace {
+std::string path_in_groups(const TiledMap& map, const std::string& name, int group)
 {
-    std::string path = layer.name;
-    for (int group = layer.group; group >= 0; group = map.groups[static_cast<std::size_t>(group)].parent)
+    std::string path = name;
+    for (; group >= 0; group = map.groups[static_cast<std::size_t>(group)].parent)
         path = map.groups[static_cast<std::size_t>(group)].name + "/" + path;
     return path;
 }
+}  // namespace
 
-bool layer_has_path(const TiledMap& map, const TiledLayer& layer, const std::string& path)
+std::string layer_path(const TiledMap& map, const TiledLayer& layer)
+{
+    return path_in_groups(map, layer.name, layer.group);
+}
+
+std::string object_layer_path(const TiledMap& map, const TiledObjectLayer& layer)
+{
+    return path_in_groups(map, layer.name, layer.group);
+}
+
+std::pair<double, double> group_offset(const TiledMap& map, int group)
+{
+    std::pair<double, double> offset{0, 0};
+    for (; group >= 0; group = map.groups[static_cast<std::size_t>(group)].parent) {
+        offset.first += map.groups[static_cast<std::size_t>(group)].offset_x;
+        offset.second += map.groups[static_cast<std::size_t>(group)].offset_y;
+    }
+    return offset;
+}
+
+const char* shape_name(ObjectShape shape)
+{
+    switch (shape) {
+    case ObjectShape::rectangle: return "rectangle";
+    case ObjectShape::ellipse: return "ellipse";
+    case ObjectShape::point: return "point";
+    case ObjectShape::polygon: return "polygon";
+    case ObjectShape::polyline: return "polyline";
+    case ObjectShape::text: return "text";
+    case ObjectShape::tile: return "tile";
+    }
+    return "rectangle";
+}
+
+std::string member_path(const std::string& parent, const std::string& member)
+{
+    return parent.empty() ? member : parent + "." + member;
+}
+
+namespace {
+bool has_path_in_groups(const TiledMap& map, const std::string& name, int start, const std::string& path)
 {
     // From the end: the layer's name, then each group's with its "/".
     std::size_t end = path.size();
@@ -81,10 +130,21 @@ bool layer_has_path(const TiledMap& map, const TiledLayer& layer, const std::str
         end -= part.size();
         return true;
     };
-    if (!ends_with_part(layer.name))
+    if (!ends_with_part(name))
         return false;
-    for (int group = layer.group; group >= 0; group = map.groups[static_cast<std::size_t>(group)].parent)
+    for (int group = start; group >= 0; group = map.groups[static_cast<std::size_t>(group)].parent)
         if (end == 0 || path[--end] != '/' || !ends_with_part(map.groups[static_cast<std::size_t>(group)].name))
             return false;
     return end == 0;
+}
+}  // namespace
+
+bool layer_has_path(const TiledMap& map, const TiledLayer& layer, const std::string& path)
+{
+    return has_path_in_groups(map, layer.name, layer.group, path);
+}
+
+bool object_layer_has_path(const TiledMap& map, const TiledObjectLayer& layer, const std::string& path)
+{
+    return has_path_in_groups(map, layer.name, layer.group, path);
 }

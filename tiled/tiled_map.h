@@ -4,12 +4,15 @@
 // flattened. Gids are kept as written, flip bits included.
 #pragma once
 
+#include "tiled/tiled_objects.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -61,6 +64,7 @@ struct TiledTileset {
     // beside them each one's type as written ("string" where none is).
     std::map<std::uint32_t, std::map<std::string, std::string>> tile_properties;
     std::map<std::uint32_t, std::map<std::string, std::string>> tile_property_types;
+    std::size_t animated_tiles = 0;  // tiles with an <animation>: a cell holds one frame
 };
 
 struct TiledLayer {
@@ -74,6 +78,14 @@ struct TiledLayer {
     // whose layer is read as the box of its tiles (none: 0 x 0).
     long x = 0;
     long y = 0;
+    // How Tiled draws it, which a BGD file cannot say: 1, empty, 0 and 1
+    // where the layer leaves them as they are.
+    double opacity = 1;
+    std::string tint;
+    double offset_x = 0;
+    double offset_y = 0;
+    double parallax_x = 1;
+    double parallax_y = 1;
 };
 
 enum class MapFormat { tmx, tmj, csv };
@@ -94,9 +106,24 @@ struct TiledMap {
     struct Group {
         std::string name;
         int parent = -1;
+        double offset_x = 0;  // moves every layer it holds
+        double offset_y = 0;
     };
     std::vector<Group> groups;
+    std::vector<TiledObjectLayer> object_layers;  // in document order
+    std::vector<std::string> image_layers;        // their names: a BGD file has none
+    // Every object the map holds, though the readers keep at most
+    // kLargestObjectCount of them; likewise the points of polygons and
+    // polylines, kept up to kLargestPointCount in all.
+    std::size_t object_count = 0;
+    std::size_t point_count = 0;
 };
+
+// An object layer's path, as layer_path tells a tile layer's.
+std::string object_layer_path(const TiledMap& map, const TiledObjectLayer& layer);
+bool object_layer_has_path(const TiledMap& map, const TiledObjectLayer& layer, const std::string& path);
+// What a layer's groups add to its offset, outermost first.
+std::pair<double, double> group_offset(const TiledMap& map, int group);
 
 // A layer's path: the names of the groups that hold it, outermost first,
 // then its own, joined by "/".
@@ -133,6 +160,10 @@ struct TiledError : std::runtime_error {
     std::string file;
     long line;
 };
+
+// A number as Tiled writes one ("12", "-3.5", "1e-07"), finite; false for
+// any other text.
+bool real_from_text(std::string_view text, double& value);
 
 // A tile property as a whole number: a bool is 0 or 1, an int or a float
 // whole from 0 to 65535; false for any other type or value.

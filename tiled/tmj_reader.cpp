@@ -7,7 +7,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
+#include <tuple>
 
 namespace {
 using nlohmann::json;
@@ -50,6 +53,17 @@ long number_member(const json& object, const char* key, long fallback, const std
     if (found->get<std::int64_t>() < kSmallest)
         fail(file, std::string("\"") + key + "\" is " + found->dump() + ", below " + std::to_string(kSmallest));
     return static_cast<long>(found->get<std::int64_t>());
+}
+
+// A number member, whole or not; `fallback` when it is absent.
+double real_member(const json& object, const char* key, double fallback, const std::string& file)
+{
+    const auto found = object.find(key);
+    if (found == object.end())
+        return fallback;
+    if (!found->is_number() || !std::isfinite(found->get<double>()))
+        fail(file, std::string("\"") + key + "\" is not a number: " + found->dump());
+    return found->get<double>();
 }
 
 // A true or false member (a whole number, as older maps write it, too).
@@ -149,6 +163,7 @@ TiledTileset tileset_from(const json& object, const std::string& file)
             if (!tile.is_object())
                 fail(file, "a tile that is not an object");
             add_image(tile, "", file, tileset);
+            tileset.animated_tiles += tile.contains("animation") ? 1 : 0;
             const long id = number_member(tile, "id", -1, file);
             if (id < 0)
                 fail(file, "a tile without a valid id");
@@ -229,6 +244,12 @@ void read_layer(const json& object, const std::string& file, TiledMap& map, int 
     layer.height = number_member(object, "height", map.height, file);
     if (layer.width < 0 || layer.height < 0 || layer.width > 65536 || layer.height > 65536)
         fail(file, "a layer of " + std::to_string(layer.width) + " by " + std::to_string(layer.height) + " tiles");
+    layer.opacity = real_member(object, "opacity", 1, file);
+    layer.tint = text_member(object, "tintcolor", file);
+    layer.offset_x = real_member(object, "offsetx", 0, file);
+    layer.offset_y = real_member(object, "offsety", 0, file);
+    layer.parallax_x = real_member(object, "parallaxx", 1, file);
+    layer.parallax_y = real_member(object, "parallaxy", 1, file);
     const auto data = object.find("data");
     const auto chunks = object.find("chunks");
     const bool fits = layer.width <= kLargestLayerSide && layer.height <= kLargestLayerSide;
@@ -237,6 +258,146 @@ void read_layer(const json& object, const std::string& file, TiledMap& map, int 
     else if (data != object.end() && !map.infinite && fits)
         layer.gids = gids_of(*data, object, static_cast<std::size_t>(layer.width) * layer.height, file);
     map.layers.push_back(std::move(layer));
+}
+
+// A JSON value's type as a property's, where nothing else tells it: the
+// members of a class value carry none.
+std::string type_of_value(const json& value)
+{
+    if (value.is_boolean())
+        return "bool";
+    if (value.is_number_integer())
+        return "int";
+    if (value.is_number())
+        return "float";
+    return value.is_object() ? "class" : "string";
+}
+
+// A class value's members, flattened after the mark of the class.
+void class_members_of(const json& value, const std::string& parent, int depth, const std::string& file,
+                      TiledProperties& properties)
+{
+    if (depth == kDeepestClassMembers)
+        fail(file, "class members nested more than " + std::to_string(kDeepestClassMembers) + " deep");
+    for (const auto& [name, member] : value.items()) {
+        TiledProperty property;
+        property.name = member_path(parent, name);
+        property.type = type_of_value(member);
+        if (property.type != "class")
+            property.value = value_text(member);
+        properties.push_back(std::move(property));
+        if (member.is_object())
+            class_members_of(member, member_path(parent, name), depth + 1, file, properties);
+    }
+}
+
+void object_properties_of(const json& object, const std::string& file, TiledProperties& properties)
+{
+    const auto found = object.find("properties");
+    if (found == object.end())
+        return;
+    if (!found->is_array())
+        fail(file, "\"properties\" is not an array");
+    for (const json& element : *found) {
+        if (!element.is_object() || !element.contains("name"))
+            fail(file, "a property without a name");
+        TiledProperty property;
+        property.name = value_text(element["name"]);
+        property.type = element.contains("type") ? value_text(element["type"]) : "string";
+        property.property_type = text_member(element, "propertytype", file);
+        const auto value = element.find("value");
+        if (property.type != "class")
+            property.value = value != element.end() ? value_text(*value) : std::string();
+        properties.push_back(std::move(property));
+        if (properties.back().type == "class" && value != element.end() && value->is_object())
+            class_members_of(*value, properties.back().name, 1, file, properties);
+    }
+}
+
+void read_points(const json& points, const std::string& file, TiledMap& map, TiledObject& object)
+{
+    if (!points.is_array())
+        fail(file, "points that are not an array");
+    for (const json& point : points) {
+        if (!point.is_object())
+            fail(file, "a point that is not an object");
+        const std::pair<double, double> at{real_member(point, "x", 0, file), real_member(point, "y", 0, file)};
+        if (++map.point_count <= kLargestPointCount)
+            object.points.push_back(at);
+    }
+}
+
+void read_shape(const json& element, const std::string& file, TiledMap& map, TiledObject& object)
+{
+    for (const auto& [name, shape] : kObjectShapeKeys) {
+        const auto found = element.find(name);
+        if (found == element.end() || (found->is_boolean() && !found->get<bool>()))
+            continue;
+        object.shape = shape;
+        object.wrote |= kWroteShape;
+        if (shape == ObjectShape::polygon || shape == ObjectShape::polyline)
+            read_points(*found, file, map, object);
+        if (shape == ObjectShape::text) {
+            if (!found->is_object())
+                fail(file, "\"text\" is not an object");
+            object.text = text_member(*found, "text", file);
+        }
+        return;
+    }
+}
+
+TiledObject object_from(const json& element, const std::string& file, TiledMap& map)
+{
+    if (!element.is_object())
+        fail(file, "an object that is not an object");
+    TiledObject object;
+    object.id = number_member(element, "id", 0, file);
+    object.template_file = text_member(element, "template", file);
+    for (const ObjectTextKey& text : kObjectTextKeys)
+        if (element.contains(text.key)) {
+            object.*text.field = text_member(element, text.key, file);
+            object.wrote |= text.wrote;
+        }
+    object.x = real_member(element, "x", 0, file);
+    object.y = real_member(element, "y", 0, file);
+    for (const ObjectNumberKey& number : kObjectNumberKeys)
+        if (element.contains(number.key)) {
+            object.*number.field = real_member(element, number.key, 0, file);
+            object.wrote |= number.wrote;
+        }
+    if (element.contains("visible")) {
+        object.visible = flag_member(element, "visible", file);
+        object.wrote |= kWroteVisible;
+    }
+    if (element.contains("gid")) {
+        const json& gid = element["gid"];
+        if (!gid.is_number_unsigned() || gid.get<std::uint64_t>() > 0xFFFFFFFFu)
+            fail(file, "a gid that is not a number from 0 to 4294967295: " + gid.dump());
+        object.gid = static_cast<std::uint32_t>(gid.get<std::uint64_t>());
+        object.shape = ObjectShape::tile;
+        object.wrote |= kWroteGid;
+    }
+    read_shape(element, file, map, object);
+    object_properties_of(element, file, object.properties);
+    return object;
+}
+
+void read_object_layer(const json& element, const std::string& file, TiledMap& map, int group)
+{
+    TiledObjectLayer layer;
+    layer.name = text_member(element, "name", file);
+    layer.group = group;
+    layer.offset_x = real_member(element, "offsetx", 0, file);
+    layer.offset_y = real_member(element, "offsety", 0, file);
+    const auto objects = element.find("objects");
+    if (objects != element.end()) {
+        if (!objects->is_array())
+            fail(file, "\"objects\" is not an array");
+        for (const json& object : *objects)
+            if (++map.object_count <= kLargestObjectCount)
+                layer.objects.push_back(object_from(object, file, map));
+    }
+    map.object_layers.push_back(std::move(layer));
 }
 
 // A map says "type": "map"; one that early Tiled wrote has no type, and
@@ -259,10 +420,15 @@ void read_layers(const json& layers, const std::string& file, TiledMap& map, int
         const std::string type = text_member(layer, "type", file);
         if (type == "tilelayer") {
             read_layer(layer, file, map, group);
+        } else if (type == "objectgroup") {
+            read_object_layer(layer, file, map, group);
+        } else if (type == "imagelayer") {
+            map.image_layers.push_back(text_member(layer, "name", file));
         } else if (type == "group" && layer.contains("layers") && depth == kDeepestGroups) {
             fail(file, "groups nested more than " + std::to_string(kDeepestGroups) + " deep");
         } else if (type == "group" && layer.contains("layers")) {
-            map.groups.push_back({text_member(layer, "name", file), group});
+            map.groups.push_back({text_member(layer, "name", file), group, real_member(layer, "offsetx", 0, file),
+                                  real_member(layer, "offsety", 0, file)});
             read_layers(layer["layers"], file, map, depth + 1, static_cast<int>(map.groups.size() - 1));
         }
     }
@@ -316,5 +482,22 @@ MapOrTileset read_tmj_file(std::string_view bytes, const std::string& file_name,
         read.map = map_from(root, file_name, load_tileset);
     else
         read.tileset = tileset_from(root, file_name);
+    return read;
+}
+
+TiledTemplate read_tj_template(std::string_view bytes, const std::string& file_name)
+{
+    const json root = parsed(bytes, file_name);
+    if (!root.is_object() || !root.contains("object") || !root["object"].is_object())
+        fail(file_name, "a JSON file without an \"object\": no template");
+    TiledTemplate read;
+    TiledMap scratch;  // counts the points
+    read.object = object_from(root["object"], file_name, scratch);
+    const auto tileset = root.find("tileset");
+    if (tileset != root.end() && tileset->is_object()) {
+        read.tileset_first_gid =
+            static_cast<std::uint32_t>(std::max(0L, number_member(*tileset, "firstgid", 0, file_name)));
+        read.tileset_source = text_member(*tileset, "source", file_name);
+    }
     return read;
 }

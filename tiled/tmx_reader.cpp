@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <tuple>
 
 namespace {
 struct XmlFile {
@@ -67,6 +68,19 @@ long number_attribute(const XmlFile& file, const pugi::xml_node& node, const cha
     return static_cast<long>(value);
 }
 
+// A number attribute, whole or not; `fallback` when it is absent.
+double real_attribute(const XmlFile& file, const pugi::xml_node& node, const char* name, double fallback)
+{
+    const pugi::xml_attribute attribute = node.attribute(name);
+    if (!attribute)
+        return fallback;
+    double value = 0;
+    if (!real_from_text(attribute.value(), value))
+        file.fail(node, std::string("the ") + node.name() + " attribute " + name +
+                            " is not a number: " + in_quotes(attribute.value()));
+    return value;
+}
+
 std::map<std::string, std::string> properties_of(const pugi::xml_node& node)
 {
     std::map<std::string, std::string> properties;
@@ -105,6 +119,7 @@ void read_tile_properties(const pugi::xml_node& tileset_node, const XmlFile& fil
 {
     for (const pugi::xml_node& tile : tileset_node.children("tile")) {
         add_image(tile.child("image"), file, tileset);
+        tileset.animated_tiles += tile.child("animation") ? 1 : 0;
         const long id = number_attribute(file, tile, "id", -1);
         if (id < 0)
             file.fail(tile, "a tile without a valid id");
@@ -216,6 +231,12 @@ void read_layer(const pugi::xml_node& node, const XmlFile& file, TiledMap& map, 
     layer.width = number_attribute(file, node, "width", map.width);
     layer.height = number_attribute(file, node, "height", map.height);
     layer.line = file.line_of(node);
+    layer.opacity = real_attribute(file, node, "opacity", 1);
+    layer.tint = node.attribute("tintcolor").value();
+    layer.offset_x = real_attribute(file, node, "offsetx", 0);
+    layer.offset_y = real_attribute(file, node, "offsety", 0);
+    layer.parallax_x = real_attribute(file, node, "parallaxx", 1);
+    layer.parallax_y = real_attribute(file, node, "parallaxy", 1);
     if (layer.width < 0 || layer.height < 0 || layer.width > 65536 || layer.height > 65536)
         file.fail(node, "a layer of " + std::to_string(layer.width) + " by " + std::to_string(layer.height) + " tiles");
     const std::size_t count = static_cast<std::size_t>(layer.width) * static_cast<std::size_t>(layer.height);
@@ -228,16 +249,131 @@ void read_layer(const pugi::xml_node& node, const XmlFile& file, TiledMap& map, 
     map.layers.push_back(std::move(layer));
 }
 
+// An object's properties, a class's members flattened into "class.member"
+// after a mark of the class itself (type "class", no value).
+void object_properties_of(const pugi::xml_node& node, const XmlFile& file, const std::string& parent, int depth,
+                          TiledProperties& properties)
+{
+    for (const pugi::xml_node& element : node.child("properties").children("property")) {
+        TiledProperty property;
+        property.name = member_path(parent, element.attribute("name").value());
+        property.type = element.attribute("type").as_string("string");
+        property.property_type = element.attribute("propertytype").value();
+        const pugi::xml_attribute value = element.attribute("value");
+        if (property.type != "class")
+            property.value = value ? value.value() : element.text().get();
+        const std::string path = property.name;
+        properties.push_back(std::move(property));
+        if (properties.back().type != "class")
+            continue;
+        if (depth == kDeepestClassMembers)
+            file.fail(element, "class members nested more than " + std::to_string(kDeepestClassMembers) + " deep");
+        object_properties_of(element, file, path, depth + 1, properties);
+    }
+}
+
+// The points of a <polygon> or <polyline>: "x,y x,y ...", kept up to the
+// map's bound.
+void read_points(const pugi::xml_node& node, const XmlFile& file, TiledMap& map, TiledObject& object)
+{
+    const std::string text = node.attribute("points").value();
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        const std::string pair = text.substr(at, end - at);
+        at = end + 1;
+        if (pair.empty())
+            continue;
+        const std::size_t comma = pair.find(',');
+        std::pair<double, double> point;
+        if (comma == std::string::npos || !real_from_text(pair.substr(0, comma), point.first) ||
+            !real_from_text(pair.substr(comma + 1), point.second))
+            file.fail(node, "a point that is not \"x,y\": " + in_quotes(pair));
+        if (++map.point_count <= kLargestPointCount)
+            object.points.push_back(point);
+    }
+}
+
+void read_shape(const pugi::xml_node& node, const XmlFile& file, TiledMap& map, TiledObject& object)
+{
+    for (const auto& [name, shape] : kObjectShapeKeys) {
+        const pugi::xml_node element = node.child(name);
+        if (!element)
+            continue;
+        object.shape = shape;
+        object.wrote |= kWroteShape;
+        if (shape == ObjectShape::polygon || shape == ObjectShape::polyline)
+            read_points(element, file, map, object);
+        if (shape == ObjectShape::text)
+            object.text = element.text().get();
+        return;
+    }
+}
+
+TiledObject object_from(const pugi::xml_node& node, const XmlFile& file, TiledMap& map)
+{
+    TiledObject object;
+    object.line = file.line_of(node);
+    object.id = number_attribute(file, node, "id", 0);
+    object.template_file = node.attribute("template").value();
+    for (const ObjectTextKey& text : kObjectTextKeys)
+        if (const pugi::xml_attribute attribute = node.attribute(text.key)) {
+            object.*text.field = attribute.value();
+            object.wrote |= text.wrote;
+        }
+    object.x = real_attribute(file, node, "x", 0);
+    object.y = real_attribute(file, node, "y", 0);
+    for (const ObjectNumberKey& number : kObjectNumberKeys)
+        if (node.attribute(number.key)) {
+            object.*number.field = real_attribute(file, node, number.key, 0);
+            object.wrote |= number.wrote;
+        }
+    if (node.attribute("visible")) {
+        object.visible = number_attribute(file, node, "visible", 1) != 0;
+        object.wrote |= kWroteVisible;
+    }
+    if (node.attribute("gid")) {
+        try {
+            object.gid = gid_from_text(node.attribute("gid").value(), {file.name, 0});
+        } catch (const TiledError& error) {
+            file.fail(node, error.what());
+        }
+        object.shape = ObjectShape::tile;
+        object.wrote |= kWroteGid;
+    }
+    read_shape(node, file, map, object);
+    object_properties_of(node, file, "", 0, object.properties);
+    return object;
+}
+
+void read_object_layer(const pugi::xml_node& node, const XmlFile& file, TiledMap& map, int group)
+{
+    TiledObjectLayer layer;
+    layer.name = node.attribute("name").value();
+    layer.group = group;
+    layer.offset_x = real_attribute(file, node, "offsetx", 0);
+    layer.offset_y = real_attribute(file, node, "offsety", 0);
+    for (const pugi::xml_node& element : node.children("object"))
+        if (++map.object_count <= kLargestObjectCount)
+            layer.objects.push_back(object_from(element, file, map));
+    map.object_layers.push_back(std::move(layer));
+}
+
 // Tile layers in document order, those in groups where the group stands.
 void read_layers(const pugi::xml_node& parent, const XmlFile& file, TiledMap& map, int depth, int group)
 {
     for (const pugi::xml_node& child : parent.children()) {
         if (std::strcmp(child.name(), "layer") == 0) {
             read_layer(child, file, map, group);
+        } else if (std::strcmp(child.name(), "objectgroup") == 0) {
+            read_object_layer(child, file, map, group);
+        } else if (std::strcmp(child.name(), "imagelayer") == 0) {
+            map.image_layers.push_back(child.attribute("name").value());
         } else if (std::strcmp(child.name(), "group") == 0) {
             if (depth == kDeepestGroups)
                 file.fail(child, "groups nested more than " + std::to_string(kDeepestGroups) + " deep");
-            map.groups.push_back({child.attribute("name").value(), group});
+            map.groups.push_back({child.attribute("name").value(), group, real_attribute(file, child, "offsetx", 0),
+                                  real_attribute(file, child, "offsety", 0)});
             read_layers(child, file, map, depth + 1, static_cast<int>(map.groups.size() - 1));
         }
     }
@@ -283,6 +419,25 @@ TiledMap read_tmx_map(std::string_view bytes, const std::string& file_name, cons
 TiledTileset read_tsx_tileset(std::string_view bytes, const std::string& file_name)
 {
     return tsx_tileset_of(parsed(bytes, file_name), XmlFile{bytes, file_name});
+}
+
+TiledTemplate read_tx_template(std::string_view bytes, const std::string& file_name)
+{
+    const pugi::xml_document document = parsed(bytes, file_name);
+    const XmlFile file{bytes, file_name};
+    const pugi::xml_node root = document.child("template");
+    const pugi::xml_node object = root.child("object");
+    if (!object)
+        throw TiledError(file_name, 1, "an XML file without a <template> element holding an <object>: no template");
+    TiledTemplate read;
+    TiledMap scratch;  // counts the points
+    read.object = object_from(object, file, scratch);
+    if (const pugi::xml_node tileset = root.child("tileset")) {
+        read.tileset_first_gid =
+            static_cast<std::uint32_t>(std::max(0L, number_attribute(file, tileset, "firstgid", 0)));
+        read.tileset_source = tileset.attribute("source").value();
+    }
+    return read;
 }
 
 MapOrTileset read_tmx_file(std::string_view bytes, const std::string& file_name, const TilesetLoader& load_tileset)

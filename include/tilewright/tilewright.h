@@ -1,17 +1,21 @@
-/* Reading CEL and BGD files in game code: C99 and C++, one header, no
- * allocation and no I/O. Every function works on the caller's buffer and
- * checks its bounds; bytes are decoded one by one, so the host's byte order
- * does not matter. The layouts are those of cel(5) and bgd(5).
+/* Reading CEL, BGD and objects files in game code: C99 and C++, one
+ * header, no allocation and no I/O. Every function works on the caller's
+ * buffer and checks its bounds; bytes are decoded one by one, so the host's
+ * byte order does not matter. The layouts are those of cel(5), bgd(5) and
+ * objects(5).
  *
  *     tw_bgd_check(bytes, size) == TW_OK     the file is whole and as written
  *     tw_bgd_entry(bytes, size, x, y, &e)    the entry at column x, row y
  *     tw_bgd_is_blank(e)                     no cell there
+ *     tw_objects_check(bytes, size) == TW_OK every size and reference checked
+ *     tw_object_at(bytes, size, i, &o)       object i, its strings in place
  */
 #ifndef TILEWRIGHT_TILEWRIGHT_H
 #define TILEWRIGHT_TILEWRIGHT_H
 
 #include <stddef.h>
 #include <stdint.h>
+#include <string.h>
 
 #ifdef __cplusplus
 extern "C" {
@@ -65,7 +69,9 @@ enum tw_status {
     TW_RESERVED_FLAGS,   /* flags word bits 0-13 set */
     TW_NO_CELLS,         /* a CEL file with NumC 0 */
     TW_TOO_SHORT,        /* fewer bytes than NumC (or the map), att and atl need */
-    TW_TOO_LONG          /* bytes after the last region */
+    TW_TOO_LONG,         /* bytes after the last region */
+    TW_PAST_LIMITS,      /* an objects file counting more than objects(5) allows */
+    TW_BAD_RECORD        /* an object or property out of range: its shape, type, a reference */
 };
 
 /* The twelve fields of a cell record. */
@@ -93,6 +99,8 @@ static inline const char* tw_status_name(enum tw_status status)
     case TW_NO_CELLS: return "no cells";
     case TW_TOO_SHORT: return "too short";
     case TW_TOO_LONG: return "too long";
+    case TW_PAST_LIMITS: return "past the limits";
+    case TW_BAD_RECORD: return "bad record";
     }
     return "unknown status";
 }
@@ -273,6 +281,324 @@ static inline int tw_bgd_attr(const uint8_t* bytes, size_t size, size_t index, u
         return 0;
     return tw_attr_entry(bytes, size, tw_bgd_positions(bytes) * TW_BGD_ENTRY_SIZE, tw_bgd_positions(bytes), index,
                          value);
+}
+
+/* Objects files (objects(5)): a 32-byte header, then the object records,
+ * the property records, the points and the strings, each region right
+ * after the one before. */
+#define TW_OBJECTS_MAGIC "TWOB"
+#define TW_OBJECTS_VERSION 1u
+#define TW_OBJECTS_HEADER_SIZE 32u
+#define TW_OBJECT_RECORD_SIZE 88u
+#define TW_PROPERTY_RECORD_SIZE 16u
+#define TW_POINT_RECORD_SIZE 16u
+#define TW_MOST_OBJECTS 65535u
+#define TW_MOST_PROPERTIES 1048576u
+#define TW_MOST_POINTS 1048576u
+#define TW_MOST_STRING_BYTES 16777216u
+#define TW_NO_CELL 0xFFFFu
+
+/* Header offsets. */
+#define TW_OBJECTS_AT_VERSION 4u
+#define TW_OBJECTS_AT_FLAGS 6u
+#define TW_OBJECTS_AT_OBJECTS 8u
+#define TW_OBJECTS_AT_PROPERTIES 12u
+#define TW_OBJECTS_AT_POINTS 16u
+#define TW_OBJECTS_AT_STRINGS 20u
+#define TW_OBJECTS_AT_MAP_WIDTH 24u
+#define TW_OBJECTS_AT_MAP_HEIGHT 28u
+
+/* Object record offsets. */
+#define TW_OBJECT_AT_ID 0u
+#define TW_OBJECT_AT_LAYER 4u
+#define TW_OBJECT_AT_NAME 8u
+#define TW_OBJECT_AT_CLASS 12u
+#define TW_OBJECT_AT_TEMPLATE 16u
+#define TW_OBJECT_AT_SHAPE 20u
+#define TW_OBJECT_AT_FLAGS 21u
+#define TW_OBJECT_AT_CELL 22u
+#define TW_OBJECT_AT_FIRST_PROPERTY 24u
+#define TW_OBJECT_AT_PROPERTY_COUNT 28u
+#define TW_OBJECT_AT_FIRST_POINT 32u
+#define TW_OBJECT_AT_POINT_COUNT 36u
+#define TW_OBJECT_AT_TEXT 40u
+#define TW_OBJECT_AT_RESERVED 44u
+#define TW_OBJECT_AT_X 48u
+#define TW_OBJECT_AT_Y 56u
+#define TW_OBJECT_AT_WIDTH 64u
+#define TW_OBJECT_AT_HEIGHT 72u
+#define TW_OBJECT_AT_ROTATION 80u
+
+/* An object's flags byte. */
+#define TW_OBJECT_VISIBLE 0x01u
+#define TW_OBJECT_FLIP_H 0x02u /* a tile object's flips, as Tiled's gid flags */
+#define TW_OBJECT_FLIP_V 0x04u
+#define TW_OBJECT_FLIP_D 0x08u
+#define TW_OBJECT_FLAGS_RESERVED 0xF0u
+
+/* Property record offsets. */
+#define TW_PROPERTY_AT_NAME 0u
+#define TW_PROPERTY_AT_TYPE 4u
+#define TW_PROPERTY_AT_RESERVED 5u /* 3 bytes */
+#define TW_PROPERTY_AT_VALUE 8u
+
+enum tw_shape {
+    TW_SHAPE_RECTANGLE = 0,
+    TW_SHAPE_ELLIPSE,
+    TW_SHAPE_POINT,
+    TW_SHAPE_POLYGON,
+    TW_SHAPE_POLYLINE,
+    TW_SHAPE_TEXT,
+    TW_SHAPE_TILE,
+    TW_SHAPE_COUNT
+};
+
+enum tw_property_type {
+    TW_PROPERTY_STRING = 0, /* string */
+    TW_PROPERTY_INT,        /* integer, 64-bit two's complement */
+    TW_PROPERTY_FLOAT,      /* number, IEEE 754 binary64 */
+    TW_PROPERTY_BOOL,       /* integer, 0 or 1 */
+    TW_PROPERTY_COLOR,      /* integer, 0xAARRGGBB */
+    TW_PROPERTY_FILE,       /* string, as the map names it */
+    TW_PROPERTY_OBJECT,     /* integer, the id of an object (0 for none) */
+    TW_PROPERTY_TYPE_COUNT
+};
+
+/* A string in the caller's buffer: `length` bytes at `text`, then a NUL. */
+struct tw_string {
+    const char* text;
+    size_t length;
+};
+
+struct tw_object {
+    unsigned long id;
+    struct tw_string layer, name, class_name, template_file, text;
+    unsigned shape; /* enum tw_shape */
+    unsigned flags; /* TW_OBJECT_VISIBLE, TW_OBJECT_FLIP_* */
+    unsigned cell;  /* a tile object's cell index, else TW_NO_CELL */
+    double x, y;    /* pixels from the map's top left; a tile object's bottom left */
+    double width, height;
+    double rotation; /* degrees, clockwise, about x, y */
+    size_t first_property, property_count;
+    size_t first_point, point_count;
+};
+
+struct tw_property {
+    struct tw_string name;
+    unsigned type;           /* enum tw_property_type */
+    int64_t integer;         /* int, bool, color, object */
+    double number;           /* float */
+    struct tw_string string; /* string, file */
+};
+
+static inline uint32_t tw_le32(const uint8_t* bytes)
+{
+    return (uint32_t)bytes[0] | ((uint32_t)bytes[1] << 8) | ((uint32_t)bytes[2] << 16) | ((uint32_t)bytes[3] << 24);
+}
+
+static inline uint64_t tw_le64(const uint8_t* bytes)
+{
+    return (uint64_t)tw_le32(bytes) | ((uint64_t)tw_le32(bytes + 4) << 32);
+}
+
+static inline double tw_le_double(const uint8_t* bytes)
+{
+    const uint64_t bits = tw_le64(bytes);
+    double value;
+    memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+/* The counts of the header; the header must be whole. */
+static inline size_t tw_objects_count(const uint8_t* header) { return tw_le32(header + TW_OBJECTS_AT_OBJECTS); }
+static inline size_t tw_objects_property_count(const uint8_t* header)
+{
+    return tw_le32(header + TW_OBJECTS_AT_PROPERTIES);
+}
+static inline size_t tw_objects_point_count(const uint8_t* header) { return tw_le32(header + TW_OBJECTS_AT_POINTS); }
+static inline size_t tw_objects_string_bytes(const uint8_t* header) { return tw_le32(header + TW_OBJECTS_AT_STRINGS); }
+/* The BGD map's size in pixels that the objects lie on. */
+static inline unsigned long tw_objects_map_width(const uint8_t* header)
+{
+    return tw_le32(header + TW_OBJECTS_AT_MAP_WIDTH);
+}
+static inline unsigned long tw_objects_map_height(const uint8_t* header)
+{
+    return tw_le32(header + TW_OBJECTS_AT_MAP_HEIGHT);
+}
+
+/* Where each region starts; the counts must be within the limits. */
+static inline size_t tw_objects_at_properties(const uint8_t* header)
+{
+    return TW_OBJECTS_HEADER_SIZE + tw_objects_count(header) * TW_OBJECT_RECORD_SIZE;
+}
+static inline size_t tw_objects_at_points(const uint8_t* header)
+{
+    return tw_objects_at_properties(header) + tw_objects_property_count(header) * TW_PROPERTY_RECORD_SIZE;
+}
+static inline size_t tw_objects_at_strings(const uint8_t* header)
+{
+    return tw_objects_at_points(header) + tw_objects_point_count(header) * TW_POINT_RECORD_SIZE;
+}
+
+static inline int tw_objects_within_limits(const uint8_t* header)
+{
+    return tw_objects_count(header) <= TW_MOST_OBJECTS && tw_objects_property_count(header) <= TW_MOST_PROPERTIES &&
+           tw_objects_point_count(header) <= TW_MOST_POINTS && tw_objects_string_bytes(header) <= TW_MOST_STRING_BYTES;
+}
+
+/* The string a field names by its offset in the string region: a 4-byte
+ * length, the bytes, a NUL. 1, or 0 when it does not lie whole there. */
+static inline int tw_objects_string(const uint8_t* bytes, size_t size, uint32_t offset, struct tw_string* string)
+{
+    size_t at, strings, length;
+    if (size < TW_OBJECTS_HEADER_SIZE || !tw_objects_within_limits(bytes))
+        return 0;
+    at = tw_objects_at_strings(bytes);
+    strings = tw_objects_string_bytes(bytes);
+    if (at + strings > size || offset > strings || strings - offset < 5u)
+        return 0;
+    length = tw_le32(bytes + at + offset);
+    if (length > strings - offset - 5u || bytes[at + offset + 4u + length] != 0)
+        return 0;
+    string->text = (const char*)(bytes + at + offset + 4u);
+    string->length = length;
+    return 1;
+}
+
+/* Object `index` with its strings: 1, or 0 when it is not there whole (a
+ * reference out of its region among it). */
+static inline int tw_object_at(const uint8_t* bytes, size_t size, size_t index, struct tw_object* object)
+{
+    const uint8_t* record;
+    size_t at;
+    if (size < TW_OBJECTS_HEADER_SIZE || !tw_objects_within_limits(bytes) || index >= tw_objects_count(bytes))
+        return 0;
+    at = TW_OBJECTS_HEADER_SIZE + index * TW_OBJECT_RECORD_SIZE;
+    if (at + TW_OBJECT_RECORD_SIZE > size)
+        return 0;
+    record = bytes + at;
+    object->id = tw_le32(record + TW_OBJECT_AT_ID);
+    object->shape = record[TW_OBJECT_AT_SHAPE];
+    object->flags = record[TW_OBJECT_AT_FLAGS];
+    object->cell = tw_le16(record + TW_OBJECT_AT_CELL);
+    object->first_property = tw_le32(record + TW_OBJECT_AT_FIRST_PROPERTY);
+    object->property_count = tw_le32(record + TW_OBJECT_AT_PROPERTY_COUNT);
+    object->first_point = tw_le32(record + TW_OBJECT_AT_FIRST_POINT);
+    object->point_count = tw_le32(record + TW_OBJECT_AT_POINT_COUNT);
+    object->x = tw_le_double(record + TW_OBJECT_AT_X);
+    object->y = tw_le_double(record + TW_OBJECT_AT_Y);
+    object->width = tw_le_double(record + TW_OBJECT_AT_WIDTH);
+    object->height = tw_le_double(record + TW_OBJECT_AT_HEIGHT);
+    object->rotation = tw_le_double(record + TW_OBJECT_AT_ROTATION);
+    if (object->shape >= TW_SHAPE_COUNT || (object->flags & TW_OBJECT_FLAGS_RESERVED) ||
+        tw_le32(record + TW_OBJECT_AT_RESERVED) != 0 || object->first_property > tw_objects_property_count(bytes) ||
+        object->property_count > tw_objects_property_count(bytes) - object->first_property ||
+        object->first_point > tw_objects_point_count(bytes) ||
+        object->point_count > tw_objects_point_count(bytes) - object->first_point)
+        return 0;
+    return tw_objects_string(bytes, size, tw_le32(record + TW_OBJECT_AT_LAYER), &object->layer) &&
+           tw_objects_string(bytes, size, tw_le32(record + TW_OBJECT_AT_NAME), &object->name) &&
+           tw_objects_string(bytes, size, tw_le32(record + TW_OBJECT_AT_CLASS), &object->class_name) &&
+           tw_objects_string(bytes, size, tw_le32(record + TW_OBJECT_AT_TEMPLATE), &object->template_file) &&
+           tw_objects_string(bytes, size, tw_le32(record + TW_OBJECT_AT_TEXT), &object->text);
+}
+
+/* Property `index` of the whole file: 1, or 0 when it is not there whole. */
+static inline int tw_objects_property(const uint8_t* bytes, size_t size, size_t index, struct tw_property* property)
+{
+    const uint8_t* record;
+    size_t at;
+    if (size < TW_OBJECTS_HEADER_SIZE || !tw_objects_within_limits(bytes) || index >= tw_objects_property_count(bytes))
+        return 0;
+    at = tw_objects_at_properties(bytes) + index * TW_PROPERTY_RECORD_SIZE;
+    if (at + TW_PROPERTY_RECORD_SIZE > size)
+        return 0;
+    record = bytes + at;
+    property->type = record[TW_PROPERTY_AT_TYPE];
+    property->integer = (int64_t)tw_le64(record + TW_PROPERTY_AT_VALUE);
+    property->number = tw_le_double(record + TW_PROPERTY_AT_VALUE);
+    property->string.text = "";
+    property->string.length = 0;
+    if (property->type >= TW_PROPERTY_TYPE_COUNT || record[TW_PROPERTY_AT_RESERVED] ||
+        record[TW_PROPERTY_AT_RESERVED + 1] || record[TW_PROPERTY_AT_RESERVED + 2])
+        return 0;
+    if ((property->type == TW_PROPERTY_STRING || property->type == TW_PROPERTY_FILE) &&
+        (tw_le32(record + TW_PROPERTY_AT_VALUE + 4) != 0 ||
+         !tw_objects_string(bytes, size, tw_le32(record + TW_PROPERTY_AT_VALUE), &property->string)))
+        return 0;
+    return tw_objects_string(bytes, size, tw_le32(record + TW_PROPERTY_AT_NAME), &property->name);
+}
+
+/* Property `index` of an object (from 0 to its property_count). */
+static inline int tw_object_property(const uint8_t* bytes, size_t size, const struct tw_object* object, size_t index,
+                                     struct tw_property* property)
+{
+    if (index >= object->property_count)
+        return 0;
+    return tw_objects_property(bytes, size, object->first_property + index, property);
+}
+
+/* An object's property by name (NUL-terminated): 1, or 0 when it has none. */
+static inline int tw_object_find_property(const uint8_t* bytes, size_t size, const struct tw_object* object,
+                                          const char* name, struct tw_property* property)
+{
+    size_t index;
+    const size_t length = strlen(name);
+    for (index = 0; index < object->property_count; ++index)
+        if (tw_object_property(bytes, size, object, index, property) && property->name.length == length &&
+            memcmp(property->name.text, name, length) == 0)
+            return 1;
+    return 0;
+}
+
+/* Point `index` of a polygon or polyline, relative to its object's x, y. */
+static inline int tw_object_point(const uint8_t* bytes, size_t size, const struct tw_object* object, size_t index,
+                                  double* x, double* y)
+{
+    size_t at;
+    if (size < TW_OBJECTS_HEADER_SIZE || !tw_objects_within_limits(bytes) || index >= object->point_count ||
+        object->first_point + index >= tw_objects_point_count(bytes))
+        return 0;
+    at = tw_objects_at_points(bytes) + (object->first_point + index) * TW_POINT_RECORD_SIZE;
+    if (at + TW_POINT_RECORD_SIZE > size)
+        return 0;
+    *x = tw_le_double(bytes + at);
+    *y = tw_le_double(bytes + at + 8);
+    return 1;
+}
+
+/* The whole file checked once, in time linear in its size: the header, the
+ * size the counts call for, and every object and property as
+ * tw_object_at and tw_objects_property read them. After TW_OK, those
+ * calls fail only for an index past a count. */
+static inline enum tw_status tw_objects_check(const uint8_t* bytes, size_t size)
+{
+    size_t index, expected;
+    struct tw_object object;
+    struct tw_property property;
+    if (size < TW_OBJECTS_HEADER_SIZE)
+        return TW_TRUNCATED_HEADER;
+    if (memcmp(bytes, TW_OBJECTS_MAGIC, 4) != 0)
+        return TW_WRONG_ID;
+    if (tw_le16(bytes + TW_OBJECTS_AT_VERSION) != TW_OBJECTS_VERSION)
+        return TW_WRONG_VERSION;
+    if (tw_le16(bytes + TW_OBJECTS_AT_FLAGS) != 0)
+        return TW_RESERVED_FLAGS;
+    if (!tw_objects_within_limits(bytes))
+        return TW_PAST_LIMITS;
+    expected = tw_objects_at_strings(bytes) + tw_objects_string_bytes(bytes);
+    if (size < expected)
+        return TW_TOO_SHORT;
+    if (size > expected)
+        return TW_TOO_LONG;
+    for (index = 0; index < tw_objects_count(bytes); ++index)
+        if (!tw_object_at(bytes, size, index, &object))
+            return TW_BAD_RECORD;
+    for (index = 0; index < tw_objects_property_count(bytes); ++index)
+        if (!tw_objects_property(bytes, size, index, &property))
+            return TW_BAD_RECORD;
+    return TW_OK;
 }
 
 #ifdef __cplusplus

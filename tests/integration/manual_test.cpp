@@ -67,7 +67,7 @@ namespace {
 TEST(Manual, QuotedMessagesHoldNoWordThatMdocTakesForAMacro)
 {
     const char* const pages[] = {"tilegen.1",    "mapgen.1", "tiledump.1", "mapimport.1",
-                                 "cellimport.1", "cel.5",    "bgd.5"};
+                                 "cellimport.1", "cel.5",    "bgd.5",      "objects.5"};
     const std::set<std::string> callable_words = {"No", "At", "Bx", "Ox", "Nx", "Fx", "Dx", "Ux", "Ms", "Tn", "Ta"};
     for (const char* page : pages) {
         std::istringstream lines(read_whole_file(std::string(MAN_DIR) + "/" + page));

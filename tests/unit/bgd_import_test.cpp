@@ -37,7 +37,12 @@ TiledMap map_of(std::vector<TiledLayer> layers)
 
 TiledLayer layer(const std::string& name, std::vector<std::uint32_t> gids)
 {
-    return {name, -1, 3, 1, std::move(gids), 0};
+    TiledLayer made;
+    made.name = name;
+    made.width = 3;
+    made.height = 1;
+    made.gids = std::move(gids);
+    return made;
 }
 
 using Bytes = std::vector<std::uint8_t>;

@@ -1,0 +1,258 @@
+// Every field through the reader header; numbers printed as the shortest
+// text that reads back the same.
+#include "dumptool/objects_dump.h"
+
+#include "dumptool/write_output.h"
+#include "frame/quoted_text.h"
+#include "frame/unix_program.h"
+#include "tilewright/tilewright.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <unordered_set>
+
+namespace {
+// The largest file the format's limits allow.
+constexpr std::size_t kLargestObjectsFile = TW_OBJECTS_HEADER_SIZE +
+                                            std::size_t{TW_MOST_OBJECTS} * TW_OBJECT_RECORD_SIZE +
+                                            std::size_t{TW_MOST_PROPERTIES} * TW_PROPERTY_RECORD_SIZE +
+                                            std::size_t{TW_MOST_POINTS} * TW_POINT_RECORD_SIZE + TW_MOST_STRING_BYTES;
+
+const std::uint8_t* data_of(const std::string& bytes) { return reinterpret_cast<const std::uint8_t*>(bytes.data()); }
+
+std::string number_text(double value)
+{
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::string(text, end);
+}
+
+std::string text_of(const tw_string& string) { return std::string(string.text, string.length); }
+
+const char* const kShapeNames[TW_SHAPE_COUNT] = {"rectangle", "ellipse", "point", "polygon",
+                                                 "polyline",  "text",    "tile"};
+const char* const kTypeNames[TW_PROPERTY_TYPE_COUNT] = {"string", "int", "float", "bool", "color", "file", "object"};
+
+std::string colour_text(std::int64_t value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "#%08x", static_cast<unsigned>(value & 0xFFFFFFFF));
+    return text;
+}
+
+std::string flips_text(unsigned flags)
+{
+    std::string text;
+    const std::pair<unsigned, const char*> flips[] = {
+        {TW_OBJECT_FLIP_H, "H"}, {TW_OBJECT_FLIP_V, "V"}, {TW_OBJECT_FLIP_D, "D"}};
+    for (const auto& [bit, name] : flips)
+        if (flags & bit)
+            text += (text.empty() ? "" : ",") + std::string(name);
+    return text;
+}
+
+std::string value_text(const tw_property& property)
+{
+    switch (property.type) {
+    case TW_PROPERTY_STRING:
+    case TW_PROPERTY_FILE: return in_quotes(text_of(property.string));
+    case TW_PROPERTY_FLOAT: return number_text(property.number);
+    case TW_PROPERTY_BOOL: return property.integer ? "true" : "false";
+    case TW_PROPERTY_COLOR: return colour_text(property.integer);
+    default: return std::to_string(property.integer);
+    }
+}
+
+std::string object_line(const std::uint8_t* bytes, std::size_t size, const tw_object& object)
+{
+    std::string line = "object " + std::to_string(object.id) + ": " + kShapeNames[object.shape];
+    if (object.name.length)
+        line += " " + in_quotes(text_of(object.name));
+    if (object.class_name.length)
+        line += " class " + in_quotes(text_of(object.class_name));
+    line += " in " + in_quotes(text_of(object.layer)) + " at " + number_text(object.x) + ", " + number_text(object.y);
+    if (object.width != 0 || object.height != 0)
+        line += " size " + number_text(object.width) + " x " + number_text(object.height);
+    if (object.rotation != 0)
+        line += " rotated " + number_text(object.rotation);
+    if (object.cell != TW_NO_CELL)
+        line += " cell " + std::to_string(object.cell);
+    if (!flips_text(object.flags).empty())
+        line += " flipped " + flips_text(object.flags);
+    if (!(object.flags & TW_OBJECT_VISIBLE))
+        line += " hidden";
+    if (object.template_file.length)
+        line += " template " + in_quotes(text_of(object.template_file));
+    if (object.shape == TW_SHAPE_TEXT)
+        line += " text " + in_quotes(text_of(object.text));
+    for (std::size_t i = 0; i < object.point_count; ++i) {
+        double x = 0;
+        double y = 0;
+        tw_object_point(bytes, size, &object, i, &x, &y);
+        line += (i == 0 ? " points " : " ") + number_text(x) + "," + number_text(y);
+    }
+    return line;
+}
+
+void print_listing(const std::string& file, const std::string& bytes)
+{
+    const std::uint8_t* data = data_of(bytes);
+    std::printf("%s: objects file, version %u\n", file.c_str(), TW_OBJECTS_VERSION);
+    std::printf("Map: %lu x %lu pixels\n", tw_objects_map_width(data), tw_objects_map_height(data));
+    std::printf("Objects: %zu, properties %zu, points %zu, string bytes %zu\n", tw_objects_count(data),
+                tw_objects_property_count(data), tw_objects_point_count(data), tw_objects_string_bytes(data));
+    for (std::size_t i = 0; i < tw_objects_count(data); ++i) {
+        tw_object object;
+        tw_object_at(data, bytes.size(), i, &object);
+        std::printf("%s\n", object_line(data, bytes.size(), object).c_str());
+        for (std::size_t p = 0; p < object.property_count; ++p) {
+            tw_property property;
+            tw_object_property(data, bytes.size(), &object, p, &property);
+            std::printf("  %s %s %s\n", in_quotes(text_of(property.name)).c_str(), kTypeNames[property.type],
+                        value_text(property).c_str());
+        }
+    }
+}
+
+nlohmann::ordered_json property_json(const tw_property& property)
+{
+    nlohmann::ordered_json json;
+    json["name"] = text_of(property.name);
+    json["type"] = kTypeNames[property.type];
+    switch (property.type) {
+    case TW_PROPERTY_STRING:
+    case TW_PROPERTY_FILE: json["value"] = text_of(property.string); break;
+    case TW_PROPERTY_FLOAT: json["value"] = property.number; break;
+    case TW_PROPERTY_BOOL: json["value"] = property.integer != 0; break;
+    case TW_PROPERTY_COLOR: json["value"] = colour_text(property.integer); break;
+    default: json["value"] = property.integer;
+    }
+    return json;
+}
+
+nlohmann::ordered_json object_json(const std::uint8_t* bytes, std::size_t size, const tw_object& object)
+{
+    nlohmann::ordered_json json;
+    json["id"] = object.id;
+    json["layer"] = text_of(object.layer);
+    json["name"] = text_of(object.name);
+    json["class"] = text_of(object.class_name);
+    json["shape"] = kShapeNames[object.shape];
+    json["x"] = object.x;
+    json["y"] = object.y;
+    json["width"] = object.width;
+    json["height"] = object.height;
+    json["rotation"] = object.rotation;
+    json["visible"] = (object.flags & TW_OBJECT_VISIBLE) != 0;
+    json["cell"] = object.cell == TW_NO_CELL ? nlohmann::ordered_json() : nlohmann::ordered_json(object.cell);
+    json["flips"] = {{"horizontal", (object.flags & TW_OBJECT_FLIP_H) != 0},
+                     {"vertical", (object.flags & TW_OBJECT_FLIP_V) != 0},
+                     {"diagonal", (object.flags & TW_OBJECT_FLIP_D) != 0}};
+    json["template"] = text_of(object.template_file);
+    json["text"] = text_of(object.text);
+    json["points"] = nlohmann::ordered_json::array();
+    for (std::size_t i = 0; i < object.point_count; ++i) {
+        double x = 0;
+        double y = 0;
+        tw_object_point(bytes, size, &object, i, &x, &y);
+        json["points"].push_back({x, y});
+    }
+    json["properties"] = nlohmann::ordered_json::array();
+    for (std::size_t p = 0; p < object.property_count; ++p) {
+        tw_property property;
+        tw_object_property(bytes, size, &object, p, &property);
+        json["properties"].push_back(property_json(property));
+    }
+    return json;
+}
+
+void print_json(const std::string& file, const std::string& bytes)
+{
+    const std::uint8_t* data = data_of(bytes);
+    nlohmann::ordered_json json;
+    json["file"] = file;
+    json["format"] = "objects";
+    json["version"] = TW_OBJECTS_VERSION;
+    json["map_width"] = tw_objects_map_width(data);
+    json["map_height"] = tw_objects_map_height(data);
+    json["objects"] = nlohmann::ordered_json::array();
+    for (std::size_t i = 0; i < tw_objects_count(data); ++i) {
+        tw_object object;
+        tw_object_at(data, bytes.size(), i, &object);
+        json["objects"].push_back(object_json(data, bytes.size(), object));
+    }
+    // Text that is no UTF-8 is written with the replacement character, not refused.
+    const std::string text = json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    std::printf("%s\n", text.c_str());
+}
+}  // namespace
+
+bool starts_objects_file(ByteSource& input)
+{
+    return make_available(input, 4) && std::memcmp(input.next, TW_OBJECTS_MAGIC, 4) == 0;
+}
+
+bool read_objects_input(ByteSource& input, const std::string& file, std::string& bytes)
+{
+    if (read_whole_input(input, kLargestObjectsFile + 1, bytes) && bytes.size() <= kLargestObjectsFile)
+        return true;
+    unix_error(kStatusFailed, file + (input.failed ? " failed while being read" : " is larger than any objects file"));
+    return false;
+}
+
+std::string objects_problem(const std::string& bytes)
+{
+    const enum tw_status status = tw_objects_check(data_of(bytes), bytes.size());
+    return status == TW_OK ? std::string() : std::string("is no whole objects file: ") + tw_status_name(status);
+}
+
+void print_objects(const std::string& file, const std::string& bytes, bool json)
+{
+    if (json)
+        print_json(file, bytes);
+    else
+        print_listing(file, bytes);
+}
+
+std::vector<std::string> objects_findings(const std::string& bytes, const std::vector<std::string>* project_classes)
+{
+    const std::uint8_t* data = data_of(bytes);
+    std::unordered_set<unsigned long> ids;
+    for (std::size_t i = 0; i < tw_objects_count(data); ++i) {
+        tw_object object;
+        tw_object_at(data, bytes.size(), i, &object);
+        ids.insert(object.id);
+    }
+    const double width = static_cast<double>(tw_objects_map_width(data));
+    const double height = static_cast<double>(tw_objects_map_height(data));
+    std::vector<std::string> findings;
+    for (std::size_t i = 0; i < tw_objects_count(data); ++i) {
+        tw_object object;
+        tw_object_at(data, bytes.size(), i, &object);
+        const std::string named = ": the object " + std::to_string(object.id) +
+                                  (object.name.length ? " " + in_quotes(text_of(object.name)) : std::string());
+        if (object.x < 0 || object.y < 0 || object.x > width || object.y > height)
+            findings.push_back(named + " at " + number_text(object.x) + ", " + number_text(object.y) +
+                               " is outside the map of " + number_text(width) + " x " + number_text(height) +
+                               " pixels");
+        if (project_classes && object.class_name.length &&
+            std::find(project_classes->begin(), project_classes->end(), text_of(object.class_name)) ==
+                project_classes->end())
+            findings.push_back(named + " is of the class " + in_quotes(text_of(object.class_name)) +
+                               ", which the project does not have");
+        for (std::size_t p = 0; p < object.property_count; ++p) {
+            tw_property property;
+            tw_object_property(data, bytes.size(), &object, p, &property);
+            if (property.type == TW_PROPERTY_OBJECT && property.integer != 0 &&
+                !ids.count(static_cast<unsigned long>(property.integer)))
+                findings.push_back(named + ": the property " + in_quotes(text_of(property.name)) +
+                                   " refers to the object " + std::to_string(property.integer) +
+                                   ", which the file does not hold");
+        }
+    }
+    return findings;
+}

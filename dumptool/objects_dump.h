@@ -1,0 +1,28 @@
+// tiledump's reading of an objects file, told by its magic: the whole file
+// checked by the reader header, then listed, written as JSON, or checked
+// strictly (references, places, the project's classes).
+#pragma once
+
+#include "frame/byte_source.h"
+
+#include <string>
+#include <vector>
+
+// Whether the input's first bytes are an objects file's magic (read, not
+// taken).
+bool starts_objects_file(ByteSource& input);
+
+// The input read whole, at most the largest objects file and one byte
+// more; false after the message (status 2).
+bool read_objects_input(ByteSource& input, const std::string& file, std::string& bytes);
+
+// Why the bytes are no whole objects file, as tiledump tells it, or empty.
+std::string objects_problem(const std::string& bytes);
+
+// The listing (or with `json` the JSON document) on standard output.
+void print_objects(const std::string& file, const std::string& bytes, bool json);
+
+// The strict findings, each ": WHAT": an object reference to no object of
+// the file, an object outside the map, and with a project's class names
+// (empty: not checked) a class the project does not have.
+std::vector<std::string> objects_findings(const std::string& bytes, const std::vector<std::string>* project_classes);

@@ -1,0 +1,122 @@
+// Each template read once, then laid under the objects that name it.
+#include "tiled/object_templates.h"
+
+#include "frame/paths.h"
+#include "frame/quoted_text.h"
+#include "frame/unix_program.h"
+#include "tiled/layer_data.h"
+#include "tiled/tmj_reader.h"
+#include "tiled/tmx_reader.h"
+
+#include <filesystem>
+#include <map>
+#include <unordered_map>
+
+namespace {
+std::string normal_name(const std::string& name)
+{
+    return std::filesystem::path(name).lexically_normal().generic_string();
+}
+
+// The gid of a template's tile in the map's numbering: the tileset of the
+// same file the map holds, at its own first gid.
+std::uint32_t gid_in_map(const TiledMap& map, const TiledTemplate& read, const std::string& template_file,
+                         const std::string& map_file, const TiledObject& object)
+{
+    const std::uint32_t plain = read.object.gid & ~kGidFlipBits;
+    const std::string wanted = normal_name(name_beside(template_file, read.tileset_source));
+    if (!read.tileset_source.empty() && plain >= read.tileset_first_gid)
+        for (const TiledTileset& tileset : map.tilesets)
+            if (!tileset.source.empty() && normal_name(tileset.source) == wanted)
+                return (tileset.first_gid + plain - read.tileset_first_gid) | (read.object.gid & kGidFlipBits);
+    throw TiledError(map_file, object.line,
+                     "the template " + in_quotes(template_file) + " of " + object_named(object) + " is a tile of " +
+                         (read.tileset_source.empty() ? std::string("no tileset file")
+                                                      : "the tileset " + in_quotes(read.tileset_source)) +
+                         ", which the map does not hold");
+}
+
+void lay_under(TiledObject& object, const TiledObject& base, std::uint32_t gid)
+{
+    const unsigned wrote = object.wrote;
+    if (!(wrote & kWroteName))
+        object.name = base.name;
+    if (!(wrote & kWroteClass))
+        object.class_name = base.class_name;
+    if (!(wrote & kWroteWidth))
+        object.width = base.width;
+    if (!(wrote & kWroteHeight))
+        object.height = base.height;
+    if (!(wrote & kWroteRotation))
+        object.rotation = base.rotation;
+    if (!(wrote & kWroteVisible))
+        object.visible = base.visible;
+    if (!(wrote & kWroteGid) && base.shape == ObjectShape::tile) {
+        object.gid = gid;
+        object.shape = ObjectShape::tile;
+    } else if (!(wrote & (kWroteShape | kWroteGid)) && base.shape != ObjectShape::tile) {
+        object.shape = base.shape;
+        object.points = base.points;
+        object.text = base.text;
+    }
+    // The template's properties, each replaced by the object's own of its
+    // name, then the object's others.
+    TiledProperties merged = base.properties;
+    std::unordered_map<std::string, std::size_t> at;
+    for (std::size_t i = 0; i < merged.size(); ++i)
+        at.emplace(merged[i].name, i);
+    for (TiledProperty& own : object.properties) {
+        const auto found = at.find(own.name);
+        if (found != at.end()) {
+            merged[found->second] = std::move(own);
+        } else {
+            at.emplace(own.name, merged.size());
+            merged.push_back(std::move(own));
+        }
+    }
+    object.properties = std::move(merged);
+}
+}  // namespace
+
+std::string object_named(const TiledObject& object)
+{
+    return "the object " + std::to_string(object.id) + (object.name.empty() ? "" : " " + in_quotes(object.name));
+}
+
+TiledTemplate read_tiled_template(std::string_view bytes, const std::string& file_name)
+{
+    if (is_gzip(bytes))
+        return read_tiled_template(gunzipped(bytes, file_name), file_name);
+    std::size_t at = 0;
+    while (at < bytes.size() && (bytes[at] == ' ' || bytes[at] == '\t' || bytes[at] == '\r' || bytes[at] == '\n'))
+        ++at;
+    if (at < bytes.size() && bytes[at] == '{')
+        return read_tj_template(bytes, file_name);
+    return read_tx_template(bytes, file_name);
+}
+
+void resolve_templates(TiledMap& map, const std::string& map_file, const TilesetLoader& load)
+{
+    std::map<std::string, TiledTemplate> read;
+    for (TiledObjectLayer& layer : map.object_layers)
+        for (TiledObject& object : layer.objects) {
+            if (object.template_file.empty())
+                continue;
+            auto found = read.find(object.template_file);
+            if (found == read.end()) {
+                std::string bytes;
+                std::string why;
+                if (!load(object.template_file, bytes, why))
+                    throw TiledError(map_file, object.line,
+                                     with_reason("the template " + in_quotes(object.template_file) + " of " +
+                                                     object_named(object) + " cannot be read",
+                                                 why));
+                found = read.emplace(object.template_file, read_tiled_template(bytes, object.template_file)).first;
+            }
+            const TiledTemplate& base = found->second;
+            const std::uint32_t gid = base.object.shape == ObjectShape::tile && !(object.wrote & kWroteGid)
+                                          ? gid_in_map(map, base, object.template_file, map_file, object)
+                                          : 0;
+            lay_under(object, base.object, gid);
+        }
+}

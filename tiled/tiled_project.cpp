@@ -1,0 +1,229 @@
+// The project's types read once, each class flattened into its defaults.
+#include "tiled/tiled_project.h"
+
+#include "frame/quoted_text.h"
+#include "tiled/json_bounded.h"
+
+#include <charconv>
+#include <unordered_map>
+
+namespace {
+using nlohmann::json;
+
+[[noreturn]] void fail(const std::string& file, const std::string& what) { throw TiledError(file, 0, what); }
+
+std::string text_of(const json& value)
+{
+    if (value.is_string())
+        return value.get<std::string>();
+    if (value.is_boolean())
+        return value.get<bool>() ? "true" : "false";
+    return value.is_null() ? std::string() : value.dump();
+}
+
+std::string string_member(const json& object, const char* key)
+{
+    const auto found = object.find(key);
+    return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+struct Flattening {
+    const json& types;  // the project's propertyTypes, by name
+    std::unordered_map<std::string, const json*> by_name;
+    const std::string& file;
+};
+
+void flatten_class(const Flattening& context, const json& type, const std::string& parent, int depth,
+                   TiledProperties& defaults);
+
+// A member's value laid over its class's defaults: a class value names
+// only the members it changes.
+void lay_values(const json& values, const std::string& parent, TiledProperties& defaults, std::size_t from)
+{
+    if (!values.is_object())
+        return;
+    for (const auto& [name, value] : values.items()) {
+        const std::string path = member_path(parent, name);
+        for (std::size_t i = from; i < defaults.size(); ++i)
+            if (defaults[i].name == path) {
+                if (value.is_object())
+                    lay_values(value, path, defaults, i + 1);
+                else
+                    defaults[i].value = text_of(value);
+                break;
+            }
+    }
+}
+
+void flatten_class(const Flattening& context, const json& type, const std::string& parent, int depth,
+                   TiledProperties& defaults)
+{
+    if (depth > kDeepestClassMembers)
+        fail(context.file, "the class " + in_quotes(string_member(type, "name")) + " nests classes more than " +
+                               std::to_string(kDeepestClassMembers) + " deep (or itself)");
+    const auto members = type.find("members");
+    if (members == type.end() || !members->is_array())
+        return;
+    for (const json& member : *members) {
+        if (defaults.size() >= kLargestClassMembers)
+            fail(context.file, "the class " + in_quotes(string_member(type, "name")) + " has more than " +
+                                   std::to_string(kLargestClassMembers) + " members, its classes' counted in");
+        if (!member.is_object())
+            fail(context.file,
+                 "a member of the class " + in_quotes(string_member(type, "name")) + " that is not an object");
+        TiledProperty property;
+        property.name = member_path(parent, string_member(member, "name"));
+        property.type = string_member(member, "type");
+        property.property_type = string_member(member, "propertyType");
+        const auto value = member.find("value");
+        if (property.type != "class") {
+            property.value = value != member.end() ? text_of(*value) : std::string();
+            defaults.push_back(std::move(property));
+            continue;
+        }
+        const std::string path = property.name;
+        const auto nested = context.by_name.find(property.property_type);
+        defaults.push_back(std::move(property));
+        if (nested == context.by_name.end())
+            continue;
+        const std::size_t from = defaults.size();
+        flatten_class(context, *nested->second, path, depth + 1, defaults);
+        if (value != member.end())
+            lay_values(*value, path, defaults, from);
+    }
+}
+
+bool is_class(const json& type) { return string_member(type, "type") == "class"; }
+
+ProjectEnum enum_of(const json& type)
+{
+    ProjectEnum read;
+    const auto values = type.find("values");
+    if (values != type.end() && values->is_array())
+        for (const json& value : *values)
+            read.values.push_back(text_of(value));
+    read.stored_as_int = string_member(type, "storageType") == "int";
+    const auto flags = type.find("valuesAsFlags");
+    read.values_as_flags = flags != type.end() && flags->is_boolean() && flags->get<bool>();
+    return read;
+}
+}  // namespace
+
+TiledProject read_tiled_project(std::string_view bytes, const std::string& file_name)
+{
+    json root;
+    try {
+        root = parse_bounded_json(bytes, {64}, file_name, "JSON nested more than 64 deep");
+    } catch (const json::exception& error) {
+        fail(file_name, "not well-formed JSON: " + std::string(error.what()));
+    }
+    if (!root.is_object())
+        fail(file_name, "a JSON file that is no Tiled project (no object)");
+    TiledProject project;
+    const auto types = root.find("propertyTypes");
+    if (types == root.end())
+        return project;
+    if (!types->is_array())
+        fail(file_name, "\"propertyTypes\" is not an array");
+    Flattening context{*types, {}, file_name};
+    for (const json& type : *types)
+        if (type.is_object())
+            context.by_name.emplace(string_member(type, "name"), &type);
+    for (const json& type : *types) {
+        if (!type.is_object())
+            continue;
+        const std::string name = string_member(type, "name");
+        if (is_class(type))
+            flatten_class(context, type, "", 1, project.classes[name].defaults);
+        else if (string_member(type, "type").empty() || string_member(type, "type") == "enum")
+            project.enums[name] = enum_of(type);
+    }
+    return project;
+}
+
+bool enum_holds(const ProjectEnum& type, const std::string& value)
+{
+    const auto listed = [&](const std::string& one) {
+        for (const std::string& known : type.values)
+            if (known == one)
+                return true;
+        return false;
+    };
+    if (type.stored_as_int) {
+        unsigned long long number = 0;
+        const auto read = std::from_chars(value.data(), value.data() + value.size(), number);
+        if (value.empty() || read.ec != std::errc() || read.ptr != value.data() + value.size())
+            return false;
+        if (type.values_as_flags)
+            return type.values.size() >= 64 || number < (1ull << type.values.size());
+        return number < type.values.size();
+    }
+    if (!type.values_as_flags)
+        return listed(value);
+    std::size_t at = 0;
+    while (at <= value.size() && !value.empty()) {
+        const std::size_t end = std::min(value.find(',', at), value.size());
+        if (!listed(value.substr(at, end - at)))
+            return false;
+        at = end + 1;
+    }
+    return true;
+}
+
+namespace {
+// The defaults of `class_name` (a path's prefix before each name) added
+// where the object has no property of that name.
+void add_defaults(const ProjectClass& type, const std::string& prefix, TiledProperties& properties,
+                  std::unordered_map<std::string, std::size_t>& at)
+{
+    for (const TiledProperty& member : type.defaults) {
+        const std::string name = member_path(prefix, member.name);
+        const auto found = at.find(name);
+        if (found != at.end()) {
+            // The project says the type; a JSON class value cannot.
+            TiledProperty& own = properties[found->second];
+            own.type = member.type;
+            if (own.property_type.empty())
+                own.property_type = member.property_type;
+            continue;
+        }
+        TiledProperty added = member;
+        added.name = name;
+        at.emplace(name, properties.size());
+        properties.push_back(std::move(added));
+    }
+}
+
+void complete_object(TiledObject& object, const TiledProject& project)
+{
+    std::unordered_map<std::string, std::size_t> at;
+    for (std::size_t i = 0; i < object.properties.size(); ++i)
+        at.emplace(object.properties[i].name, i);
+    const auto own_class = project.classes.find(object.class_name);
+    if (own_class != project.classes.end())
+        add_defaults(own_class->second, "", object.properties, at);
+    // Each class-typed property the object itself wrote; the members its
+    // class gave are complete already.
+    for (std::size_t i = 0; i < object.properties.size(); ++i) {
+        if (object.properties[i].type != "class")
+            continue;
+        const auto type = project.classes.find(object.properties[i].property_type);
+        const std::string prefix = object.properties[i].name;  // the vector grows below
+        if (type != project.classes.end())
+            add_defaults(type->second, prefix, object.properties, at);
+    }
+}
+}  // namespace
+
+bool apply_project(TiledMap& map, const TiledProject& project, std::size_t most_properties)
+{
+    std::size_t total = 0;
+    for (TiledObjectLayer& layer : map.object_layers)
+        for (TiledObject& object : layer.objects) {
+            complete_object(object, project);
+            total += object.properties.size();
+            if (total > most_properties)
+                return false;
+        }
+    return true;
+}
