@@ -83,3 +83,37 @@ TEST(Manual, QuotedMessagesHoldNoWordThatMdocTakesForAMacro)
     }
 }
 }  // namespace
+
+namespace {
+// The bytes of a hex dump in the page ("00000010: 0000 2b00 ...  text"),
+// after the line that starts with `after`.
+std::string dumped_bytes(const std::string& manual, const std::string& after)
+{
+    std::istringstream lines(manual.substr(manual.find(after)));
+    std::string bytes;
+    std::string line;
+    std::getline(lines, line);
+    while (std::getline(lines, line) && line != ".Bd -literal -offset indent") {
+    }
+    while (std::getline(lines, line) && line != ".Ed") {
+        const std::string hex = line.substr(10, 40);
+        for (std::size_t at = 0; at + 1 < hex.size(); ++at) {
+            if (hex[at] == ' ')
+                continue;
+            bytes += static_cast<char>(std::stoi(hex.substr(at, 2), nullptr, 16));
+            ++at;
+        }
+    }
+    return bytes;
+}
+
+// The worked example is what mapimport writes: its golden case's output.
+TEST(Manual, TheObjectsFilesWorkedExampleIsWhatMapimportWrites)
+{
+    const std::string manual = read_whole_file(std::string(MAN_DIR) + "/objects.5");
+    const std::string written =
+        read_whole_file(std::string(GOLDEN_DIR) + "/mapimport/formats_objects_worked_example/out/level.objects");
+    ASSERT_EQ(written.size(), 179u);
+    EXPECT_EQ(dumped_bytes(manual, "writes these 179 bytes:"), written);
+}
+}  // namespace

@@ -159,7 +159,7 @@ TEST(ReaderHeader, AccessorsReadTheirBytes)
 TEST(ReaderHeader, EveryStatusHasItsOwnName)
 {
     const tw_status statuses[] = {TW_OK,       TW_TRUNCATED_HEADER, TW_WRONG_ID, TW_WRONG_VERSION, TW_RESERVED_FLAGS,
-                                  TW_NO_CELLS, TW_TOO_SHORT,        TW_TOO_LONG};
+                                  TW_NO_CELLS, TW_TOO_SHORT,        TW_TOO_LONG, TW_PAST_LIMITS,   TW_BAD_RECORD};
     std::vector<std::string> names;
     for (tw_status status : statuses) {
         const std::string name = tw_status_name(status);
