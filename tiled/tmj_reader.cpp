@@ -308,9 +308,11 @@ void object_properties_of(const json& object, const std::string& file, TiledProp
         const auto value = element.find("value");
         if (property.type != "class")
             property.value = value != element.end() ? value_text(*value) : std::string();
+        const std::string path = property.name;  // the vector grows below
+        const bool is_class = property.type == "class";
         properties.push_back(std::move(property));
-        if (properties.back().type == "class" && value != element.end() && value->is_object())
-            class_members_of(*value, properties.back().name, 1, file, properties);
+        if (is_class && value != element.end() && value->is_object())
+            class_members_of(*value, path, 1, file, properties);
     }
 }
 

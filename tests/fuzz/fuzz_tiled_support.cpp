@@ -2,20 +2,49 @@
 
 #include "fuzz_support.h"
 #include "importtool/bgd_import.h"
+#include "importtool/objects_import.h"
 #include "tiled/map_reader.h"
 #include "tiled/map_writer.h"
+#include "tiled/object_templates.h"
 #include "tilewright/tilewright.h"
 
 #include <string>
 
 namespace {
-// One external tileset that every map may name; others cannot be read.
+// One external tileset and one template of a tile from it that every map
+// may name; others cannot be read.
 bool load_tileset(const std::string& source, std::string& bytes, std::string&)
 {
+    if (source == "t.tx") {
+        bytes = "<template><tileset firstgid=\"1\" source=\"t.tsx\"/><object name=\"n\" type=\"C\" gid=\"2\" "
+                "width=\"8\" height=\"8\"><properties><property name=\"p\" type=\"int\" value=\"1\"/>"
+                "</properties></object></template>";
+        return true;
+    }
     if (source != "t.tsx")
         return false;
     bytes = "<tileset name=\"t\" tilewidth=\"8\" tileheight=\"8\" tilecount=\"300\"/>";
     return true;
+}
+
+// The map's objects, templates resolved, into an objects file that passes
+// the reader header's check and holds every object of the map; or refused.
+void check_objects(TiledMap map, const ImportedMap& imported)
+{
+    try {
+        resolve_templates(map, "fuzz", load_tileset);
+        ObjectsRequest request;
+        request.width = imported.width;
+        request.height = imported.height;
+        std::vector<ListedCell> cells;
+        const std::vector<std::uint8_t> file = import_objects(map, request, {}, cells);
+        require(tw_objects_check(file.data(), file.size()) == TW_OK, "the objects file fails the reader's check");
+        require(tw_objects_count(file.data()) == map.object_count, "the objects file lacks objects of the map");
+    } catch (const TiledError& error) {
+        require(error.what()[0] != '\0', "a template error without a message");
+    } catch (const MapRefused& refusal) {
+        require(refusal.what()[0] != '\0', "a refusal without a message");
+    }
 }
 
 // The map as tiledump --tiled would write it: over the one tileset.
@@ -97,6 +126,7 @@ void check_tiled_map(const std::uint8_t* data, std::size_t size)
     }
     require(imported.bgd.size() == tw_bgd_file_size(imported.bgd.data()), "the BGD file's size is not its header's");
     require(tw_bgd_check(imported.bgd.data(), imported.bgd.size()) == TW_OK, "the BGD file fails the reader's check");
+    check_objects(read, imported);
     if (imported.att)
         return;  // ATTR entries from properties need the map's own tilesets
     for (const bool json : {false, true}) {

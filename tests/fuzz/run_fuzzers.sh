@@ -15,7 +15,7 @@ seconds=${1:-300}
 shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(cel_builder bgd_builder file_edges round_trip scanner tmx tmj csv cell_list
-  tileset_picture)
+  tileset_picture objects)
 # The readers that took time quadratic in their input once run again on
 # large inputs (mutations of a large seed of each), each input within a
 # time limit that a linear reader keeps and a quadratic one does not.
@@ -25,6 +25,7 @@ large_targets=(tmx tmj cell_list)
 limits_of() {
   case $1 in
     tmx | tmj | csv | cell_list) echo "512 128 1024" ;;  # a file is read to 32 MiB
+    objects) echo "512 64 1024" ;;  # read in place: nothing is allocated
     large) echo "1536 256 1024" ;;  # megabytes of input, and the sanitizers' shadow of them
     tileset_picture) echo "1024 300 1024" ;;  # an image is decoded to 256 MiB
     *) echo "2048 0 8192" ;;

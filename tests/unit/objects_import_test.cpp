@@ -180,6 +180,20 @@ TEST(ObjectsImport, TmjGivesTheBytesOfTmx)
     EXPECT_EQ(imported(kEveryShapeTmj, {}, &project).file, imported(tmx_map(kEveryShapeTmx), {}, &project).file);
 }
 
+TEST(ObjectsImport, AJsonClassValueIsFlattenedMemberByMember)
+{
+    // Enough members that the list grows while a class's members are read.
+    const Bytes file = imported(R"({"type": "map", "orientation": "orthogonal", "width": 4, "height": 3,
+ "tilewidth": 16, "tileheight": 16, "tilesets": [{"firstgid": 1, "source": "t.tsx"}],
+ "layers": [{"type": "tilelayer", "name": "g", "width": 4, "height": 3, "data": [1,1,1,1,1,1,1,1,1,1,1,1]},
+  {"type": "objectgroup", "name": "o", "objects": [{"id": 1, "x": 0, "y": 0, "properties": [
+   {"name": "k", "type": "class", "propertytype": "K",
+    "value": {"a": 1, "b": {"c": true, "d": {"e": "deep"}}, "f": 2.5, "g": "x"}}]}]}]})")
+                           .file;
+    EXPECT_EQ(properties_of(file, object_at(file, 0)),
+              (std::vector<std::string>{"k.a 1 1", "k.b.c 3 1", "k.b.d.e 0 deep", "k.f 2 2.500000", "k.g 0 x"}));
+}
+
 TEST(ObjectsImport, ATemplateGivesWhatTheObjectDoesNotSet)
 {
     const Files files = {{"tpl/door.tx", R"(<template><tileset firstgid="1" source="../t.tsx"/>
