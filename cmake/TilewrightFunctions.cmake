@@ -6,7 +6,8 @@
 #   tilewright_add_map(OUTPUT level.bgd
 #                      {RAW level.raw WIDTH w HEIGHT h [ATT] |
 #                       TILED level.tmx [LAYER name] [ATTR_LAYER name | ATTR_PROPERTY name] [FLIP_BITS h,v,d]
-#                       [CELL_LIST cells.json [FROZEN]]}
+#                       [CELL_LIST cells.json [FROZEN]]
+#                       [OBJECTS level.objects [OBJECT_LAYERS name ...] [PROJECT game.tiled-project]]}
 #                      [CELLS tiles.cel] [ATL 8|16] [CELL_WIDTH w] [CELL_HEIGHT h])
 #   tilewright_add_level_set(NAME name MAPS a.tmx b.tmx ... [LAYERS name ...] [CELL_LIST cells.json [FROZEN]]
 #                            [PACK texture.png] [ATTR_LAYER name | ATTR_PROPERTY name] [FLIP_BITS h,v,d] [ATL 8|16])
@@ -18,6 +19,10 @@
 # tool changes; a Tiled map's step also when a tileset it reads changes
 # (mapimport --depfile). Add the outputs to a target's sources, or to a
 # custom target's DEPENDS, to have them built.
+#
+# A Tiled map's OBJECTS is its objects file (objects(5)), written by the
+# same mapimport run: every object layer, or those of OBJECT_LAYERS, the
+# classes' defaults from PROJECT; templates and the project are inputs.
 #
 # A level set is a game's levels over one cell set: one step imports every
 # map (every layer of LAYERS, else the first) over one cell list, each BGD
@@ -258,10 +263,10 @@ endfunction()
 function(tilewright_add_map)
   cmake_parse_arguments(
     PARSE_ARGV 0 arg "ATT;FROZEN"
-    "OUTPUT;RAW;WIDTH;HEIGHT;TILED;LAYER;ATTR_LAYER;ATTR_PROPERTY;FLIP_BITS;CELLS;CELL_LIST;ATL;CELL_WIDTH;CELL_HEIGHT"
-    "")
+    "OUTPUT;RAW;WIDTH;HEIGHT;TILED;LAYER;ATTR_LAYER;ATTR_PROPERTY;FLIP_BITS;CELLS;CELL_LIST;ATL;CELL_WIDTH;CELL_HEIGHT;OBJECTS;PROJECT"
+    "OBJECT_LAYERS")
   _tilewright_check_arguments(tilewright_add_map OUTPUT)
-  _tilewright_check_names(tilewright_add_map OUTPUT RAW TILED CELLS CELL_LIST)
+  _tilewright_check_names(tilewright_add_map OUTPUT RAW TILED CELLS CELL_LIST OBJECTS PROJECT)
   if(arg_RAW AND arg_TILED OR NOT arg_RAW AND NOT arg_TILED)
     message(FATAL_ERROR "tilewright_add_map: one of RAW (with WIDTH and HEIGHT) or TILED is needed")
   endif()
@@ -286,9 +291,10 @@ macro(_tilewright_add_raw_map)
     endif()
     _tilewright_check_number(tilewright_add_map ${side} "${arg_${side}}" 1 255)
   endforeach()
-  if(arg_LAYER OR arg_ATTR_LAYER OR arg_ATTR_PROPERTY OR arg_FLIP_BITS OR arg_CELL_LIST OR arg_FROZEN)
-    message(FATAL_ERROR
-              "tilewright_add_map: LAYER, ATTR_LAYER, ATTR_PROPERTY, FLIP_BITS, CELL_LIST and FROZEN go with TILED")
+  if(arg_LAYER OR arg_ATTR_LAYER OR arg_ATTR_PROPERTY OR arg_FLIP_BITS OR arg_CELL_LIST OR arg_FROZEN OR arg_OBJECTS
+     OR arg_PROJECT OR arg_OBJECT_LAYERS)
+    message(FATAL_ERROR "tilewright_add_map: LAYER, ATTR_LAYER, ATTR_PROPERTY, FLIP_BITS, CELL_LIST, FROZEN, OBJECTS, "
+                        "OBJECT_LAYERS and PROJECT go with TILED")
   endif()
   _tilewright_in_source("${arg_RAW}" input)
   _tilewright_layout_words(tilewright_add_map layout)
@@ -349,11 +355,29 @@ macro(_tilewright_add_tiled_map)
   # its absolute name: it needs no rewriting, which with Ninja would cost a
   # cmake process in every step (policy CMP0116's NEW way).
   _tilewright_from_top("${output}" from_top)
+  # The objects file, made with the BGD file by the one run; its project
+  # and templates are in the depfile.
+  set(objects "")
+  if(arg_OBJECTS)
+    _tilewright_output("${arg_OBJECTS}" objects)
+    _tilewright_from_top("${objects}" objects_from_top)
+    list(APPEND words --objects "${objects_from_top}")
+    foreach(layer IN LISTS arg_OBJECT_LAYERS)
+      list(APPEND words --object-layer "${layer}")
+    endforeach()
+    if(arg_PROJECT)
+      _tilewright_in_source("${arg_PROJECT}" project)
+      list(APPEND words --project "${project}")
+      list(APPEND depends "${project}")
+    endif()
+  elseif(arg_PROJECT OR arg_OBJECT_LAYERS)
+    message(FATAL_ERROR "tilewright_add_map: PROJECT and OBJECT_LAYERS go with OBJECTS")
+  endif()
   cmake_policy(PUSH)
   cmake_policy(SET CMP0116 OLD)
   _tilewright_comment("Converting ${arg_OUTPUT} from ${arg_TILED}" comment)
   add_custom_command(
-    OUTPUT "${output}"
+    OUTPUT "${output}" ${objects}
     COMMAND Tilewright::mapimport ${words} --depfile "${output}.d" -o "${from_top}" -- "${input}"
     COMMAND Tilewright::tiledump --check -q ${check} -- "${from_top}"
     DEPENDS "${input}" ${depends}

@@ -8,6 +8,8 @@
 
 #include <cctype>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 namespace {
 std::string upper(std::string text)
@@ -26,8 +28,24 @@ void define(TextOut& out, const std::string& macro, std::uint64_t value)
     out.add("u\n");
 }
 
+// The fields a header gives as constants, each NAME_SUFFIX.
+using Constants = std::vector<std::pair<std::string, std::uint64_t>>;
+
+Constants constants_of(const DumpHeader& header)
+{
+    const std::uint8_t* fields = header.bytes;
+    if (header.format == DumpFormat::cel)
+        return {{"_CELLS", tw_cel_count(fields)},
+                {"_CELL_WIDTH", tw_cel_cell_width(fields)},
+                {"_CELL_HEIGHT", tw_cel_cell_height(fields)}};
+    return {{"_WIDTH", tw_bgd_width(fields)},
+            {"_HEIGHT", tw_bgd_height(fields)},
+            {"_CELL_WIDTH", tw_bgd_cell_width(fields)},
+            {"_CELL_HEIGHT", tw_bgd_cell_height(fields)}};
+}
+
 std::string header_text(const std::string& file, const std::string& name, const std::string& bytes,
-                        const DumpHeader& header)
+                        const Constants& constants)
 {
     const std::string macro = upper(name);
     TextOut out(nullptr);
@@ -37,17 +55,8 @@ std::string header_text(const std::string& file, const std::string& name, const 
     out.add("/* " + shown + " as a C array, written by tiledump --c-array. */\n");
     out.add("#ifndef " + macro + "_H\n#define " + macro + "_H\n\n");
     define(out, macro + "_SIZE", bytes.size());
-    const std::uint8_t* fields = header.bytes;
-    if (header.format == DumpFormat::cel) {
-        define(out, macro + "_CELLS", tw_cel_count(fields));
-        define(out, macro + "_CELL_WIDTH", tw_cel_cell_width(fields));
-        define(out, macro + "_CELL_HEIGHT", tw_cel_cell_height(fields));
-    } else {
-        define(out, macro + "_WIDTH", tw_bgd_width(fields));
-        define(out, macro + "_HEIGHT", tw_bgd_height(fields));
-        define(out, macro + "_CELL_WIDTH", tw_bgd_cell_width(fields));
-        define(out, macro + "_CELL_HEIGHT", tw_bgd_cell_height(fields));
-    }
+    for (const auto& [suffix, value] : constants)
+        define(out, macro + suffix, value);
     out.add("\nstatic const unsigned char " + name + "[" + macro + "_SIZE] = {");
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         out.add(i % 12 == 0 ? "\n    " : " ");
@@ -233,6 +242,16 @@ int export_c_array(const CArrayRequest& request, ByteSource& input)
         return unix_error(kStatusRefused, request.file + " cannot be embedded: " + outcome.findings.front());
 
     const std::string name = request.name.empty() ? c_name_of(request.file) : request.name;
-    const std::string text = header_text(request.file, name, bytes, outcome.header);
+    const std::string text = header_text(request.file, name, bytes, constants_of(outcome.header));
     return write_output_text(request.output, text);
+}
+
+int export_objects_c_array(const CArrayRequest& request, const std::string& bytes)
+{
+    const auto* header = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    const Constants constants = {{"_OBJECTS", tw_objects_count(header)},
+                                 {"_MAP_WIDTH", tw_objects_map_width(header)},
+                                 {"_MAP_HEIGHT", tw_objects_map_height(header)}};
+    const std::string name = request.name.empty() ? c_name_of(request.file) : request.name;
+    return write_output_text(request.output, header_text(request.file, name, bytes, constants));
 }

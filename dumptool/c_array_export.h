@@ -1,4 +1,4 @@
-// tiledump --c-array: a consistent CEL or BGD file as a C header that embeds
+// tiledump --c-array: a consistent CEL, BGD or objects file as a C header that embeds
 // its bytes (static const unsigned char NAME[], NAME_SIZE) with the header's
 // fields as constants, valid C99 and C++, the same bytes for the same file.
 // Messages on standard error; the status returned (0 written, 1 the file is
@@ -16,6 +16,10 @@ struct CArrayRequest {
 };
 
 int export_c_array(const CArrayRequest& request, ByteSource& input);
+
+// An objects file that passed the reader header's check, likewise, with
+// NAME_OBJECTS, NAME_MAP_WIDTH and NAME_MAP_HEIGHT.
+int export_objects_c_array(const CArrayRequest& request, const std::string& bytes);
 
 // A C identifier from a file name: its stem, every other character '_'
 // (one for a run of them), never a leading digit, never a reserved name or

@@ -407,16 +407,18 @@ bool project_classes(const std::string& name, std::vector<std::string>& classes)
 // CEL and BGD files.
 int run_objects(const Request& request, ByteSource& input)
 {
-    if (request.source || request.tiled || request.png || request.c_array || request.description ||
-        !request.cells.empty() || request.attr_zero)
+    if (request.source || request.tiled || request.png || request.description || !request.cells.empty() ||
+        request.attr_zero)
         return unix_error(kStatusFailed, request.file + " is an objects file: it is listed, written as --json or "
-                                                        "checked with --check");
+                                                        "--c-array, or checked with --check");
     std::string bytes;
     if (!read_objects_input(input, request.file, bytes))
         return kStatusFailed;
     const std::string problem = objects_problem(bytes);
     if (!problem.empty())
         return unix_error(kStatusRefused, request.file + " " + problem);
+    if (request.c_array)
+        return export_objects_c_array(CArrayRequest{request.file, request.output, request.name}, bytes);
     if (!request.check) {
         print_objects(request.file, bytes, request.json);
         return kStatusDone;

@@ -84,6 +84,22 @@ var tilewright = {
         return false;
     },
 
+    // Whether the map has an object layer, in a group or not.
+    hasObjectLayer: function (parent) {
+        for (var i = 0; i < parent.layerCount; ++i) {
+            var layer = parent.layerAt(i);
+            if (layer.isObjectLayer || (layer.isGroupLayer && tilewright.hasObjectLayer(layer)))
+                return true;
+        }
+        return false;
+    },
+
+    // The objects file beside the BGD file: NAME.objects for NAME.bgd,
+    // named after the output the user chose, never after the map.
+    objectsName: function (fileName) {
+        return fileName.replace(/\.bgd$/i, "") + ".objects";
+    },
+
     // mapimport's options beyond those it reads from the map itself: an
     // ATTR layer named "attr", or the property of the map property
     // "attr_property".
@@ -119,7 +135,8 @@ var bgdFormat = {
             var written = tiled.mapFormat("tmx").write(map, tmx);
             if (written)
                 return written;
-            var args = ["-q"].concat(tilewright.importOptions(map), ["-o", fileName, "--", tmx]);
+            var objects = tilewright.hasObjectLayer(map) ? ["--objects", tilewright.objectsName(fileName)] : [];
+            var args = ["-q"].concat(tilewright.importOptions(map), objects, ["-o", fileName, "--", tmx]);
             var failure = tilewright.run("mapimport", args);
             return failure === "" ? undefined : failure;
         } finally {

@@ -456,8 +456,9 @@ std::vector<std::string> layers_read(const TiledMap& map, const std::vector<Made
 
 // The map's objects, templates and the project's defaults resolved, into
 // the objects file; the cell list grown by their tiles.
-void import_map_objects(const Request& request, TiledMap& map, const std::string& map_name, const TilesetLoader& load,
-                        const MadeMap& bgd, std::vector<ListedCell>& cells, RunExtras& extras)
+void import_map_objects(const Request& request, const ImportOptions& options, TiledMap& map,
+                        const std::string& map_name, const TilesetLoader& load, const MadeMap& bgd,
+                        std::vector<ListedCell>& cells, RunExtras& extras)
 {
     resolve_templates(map, map_name, load);
     if (extras.project && !apply_project(map, *extras.project, TW_MOST_PROPERTIES))
@@ -470,7 +471,7 @@ void import_map_objects(const Request& request, TiledMap& map, const std::string
     objects.width = bgd.imported.width;
     objects.height = bgd.imported.height;
     objects.project = extras.project ? &*extras.project : nullptr;
-    extras.objects = import_objects(map, objects, request.import, cells);
+    extras.objects = import_objects(map, objects, options, cells);
 }
 
 // The map `map_file` and what it names, each chosen layer imported, the
@@ -514,7 +515,7 @@ int import_map(const Request& request, const std::string& map_file, FilesRead& r
             made.push_back({map_file, output, std::move(imported)});
         }
         if (!request.objects.empty())
-            import_map_objects(request, map, map_name, load, made[first], cells, extras);
+            import_map_objects(request, options, map, map_name, load, made[first], cells, extras);
         const UnkeptQuestion question{layers_read(map, made, first, options), !request.objects.empty(),
                                       request.object_layers};
         for (const std::string& finding : unkept_findings(map, question))

@@ -2,7 +2,9 @@
  * the reader header alone, then the level printed with the texture page
  * position of each cell, and what each position collides as (its ATTR
  * entry, from the tiles' "solid" property); then the second level of the
- * level set, drawn with the cells both its levels share. */
+ * level set, drawn with the cells both its levels share; then the level's
+ * objects, each door with the object it leads to. */
+#include "actors.h"
 #include "assets.h"
 #include "levels.h"
 
@@ -25,6 +27,40 @@ static int print_places(const uint8_t* map, size_t map_size, unsigned width, uns
             else
                 printf(" %2u,%2u", cell.u, cell.v);
         }
+        putchar('\n');
+    }
+    return 1;
+}
+
+/* The name of the object of `id`, or "nothing". */
+static const char* name_of(unsigned long id)
+{
+    size_t i;
+    struct tw_object object;
+    for (i = 0; i < ACTORS_LEVEL_OBJECTS; ++i)
+        if (tw_object_at(actors_level, ACTORS_LEVEL_SIZE, i, &object) && object.id == id)
+            return object.name.text;
+    return "nothing";
+}
+
+static int print_objects(void)
+{
+    size_t i;
+    struct tw_object object;
+    struct tw_property property;
+    if (tw_objects_check(actors_level, ACTORS_LEVEL_SIZE) != TW_OK)
+        return 0;
+    printf("objects:\n");
+    for (i = 0; i < ACTORS_LEVEL_OBJECTS; ++i) {
+        if (!tw_object_at(actors_level, ACTORS_LEVEL_SIZE, i, &object))
+            return 0;
+        printf("  %lu %s, a %s at %g, %g", object.id, object.name.text, object.class_name.text, object.x, object.y);
+        if (tw_object_find_property(actors_level, ACTORS_LEVEL_SIZE, &object, "hp", &property))
+            printf(", %d hit points", (int)property.integer);
+        if (tw_object_find_property(actors_level, ACTORS_LEVEL_SIZE, &object, "target", &property))
+            printf(", leads to %s", name_of((unsigned long)property.integer));
+        if (tw_object_find_property(actors_level, ACTORS_LEVEL_SIZE, &object, "locked", &property))
+            printf(property.integer ? ", locked" : ", open");
         putchar('\n');
     }
     return 1;
@@ -55,8 +91,8 @@ int main(void)
         !tw_bgd_check_cells(levels_level2, LEVELS_LEVEL2_SIZE, levels_levels, LEVELS_LEVELS_SIZE, NULL, NULL))
         return 1;
     printf("level 2 of the level set, from the %u cells its levels share:\n", LEVELS_LEVELS_CELLS);
-    return print_places(levels_level2, LEVELS_LEVEL2_SIZE, LEVELS_LEVEL2_WIDTH, LEVELS_LEVEL2_HEIGHT, levels_levels,
-                        LEVELS_LEVELS_SIZE)
-               ? 0
-               : 1;
+    if (!print_places(levels_level2, LEVELS_LEVEL2_SIZE, LEVELS_LEVEL2_WIDTH, LEVELS_LEVEL2_HEIGHT, levels_levels,
+                      LEVELS_LEVELS_SIZE))
+        return 1;
+    return print_objects() ? 0 : 1;
 }

@@ -100,7 +100,7 @@ def write(side, name):
 write(255, 'map255')
 write(1, 'map1')
 # Inputs that took time quadratic in their size: an infinite map of 65,025
-# one-tile chunks (TMX and TMJ), 400,000 objects in a TMJ, and a cell list
+# one-tile chunks (TMX and TMJ), 400,000 objects in a TMJ (65,535 of them kept), and a cell list
 # of 400,000 entries (refused for its length, before it is built).
 side = 255
 head = ('<?xml version="1.0" encoding="UTF-8"?>\n<map version="1.8" orientation="orthogonal" '
@@ -237,6 +237,36 @@ report "mapimport instructions/byte, 65025 one-tile chunks tmj" \
   "$(per_byte "$(instructions "$mapimport" -q -o chunks.bgd chunks.tmj)" "$small_tmj" "$(size_of chunks.tmj)")" 400
 report "mapimport instructions/byte, 400000 objects tmj" \
   "$(per_byte "$(instructions "$mapimport" -q -o objects.bgd objects.tmj)" "$small_tmj" "$(size_of objects.tmj)")" 400
+# mapimport --objects over 65,535 objects of four properties each (every
+# shape but a tile), and tiledump listing the objects file it writes; each
+# less a run of one object.
+python3 - <<'OBJECTS'
+def tmx(count, name):
+    rows = ['<?xml version="1.0" encoding="UTF-8"?>\n<map version="1.8" orientation="orthogonal" width="1" '
+            'height="1" tilewidth="16" tileheight="16">\n <tileset firstgid="1" name="t" tilewidth="16" '
+            'tileheight="16" tilecount="4" columns="2"/>\n <layer name="ground" width="1" height="1"><data '
+            'encoding="csv">1</data></layer>\n <objectgroup name="actors">\n']
+    shapes = ['', '<point/>', '<ellipse/>', '<polygon points="0,0 16,0 8,-12"/>', '<text>sign</text>']
+    for i in range(count):
+        rows.append(f'  <object id="{i + 1}" name="enemy{i}" type="Enemy" x="{i % 4080}" y="{i * 7 % 4080}" '
+                    f'width="16" height="16"><properties><property name="hp" type="int" value="{i % 100}"/>'
+                    f'<property name="speed" type="float" value="{i % 7}.5"/><property name="target" type="object" '
+                    f'value="{i * 31 % count + 1}"/><property name="say" value="hello {i % 13}"/></properties>'
+                    f'{shapes[i % 5]}</object>\n')
+    open(name, 'w').write(''.join(rows) + ' </objectgroup>\n</map>\n')
+tmx(65535, 'objects65k.tmx')
+tmx(1, 'objects1.tmx')
+OBJECTS
+report "mapimport --objects instructions/byte, 65535 objects tmx" \
+  "$(per_byte "$(instructions "$mapimport" -q --objects objects65k.objects -o objects65k.bgd objects65k.tmx)" \
+    "$(instructions "$mapimport" -q --objects objects1.objects -o objects1.bgd objects1.tmx)" \
+    $(( $(size_of objects65k.tmx) - $(size_of objects1.tmx) )))" 150
+objects_per_byte() {  # the words before the file
+  per_byte "$(instructions "$tiledump" "$@" objects65k.objects)" "$(instructions "$tiledump" "$@" objects1.objects)" \
+    $(( $(size_of objects65k.objects) - $(size_of objects1.objects) ))
+}
+report "tiledump instructions/byte, objects listing of 65535" "$(objects_per_byte)" 120
+report "tiledump instructions/byte, objects --check of 65535" "$(objects_per_byte --check)" 120
 report "tiledump --tiled instructions/byte, a cell list of 400000" \
   "$(per_byte "$(instructions "$tiledump" --tiled -o list.tmx --cell-list long-list.json random.bgd)" 0 \
     "$(size_of long-list.json)")" 250
@@ -302,6 +332,10 @@ report "mapimport peak RSS MiB, 255x255 zlib.tmx" "$(rss_mib "$mapimport" -q -o 
 report "mapimport peak RSS MiB, a layer claiming 65536x65536" "$(rss_mib "$mapimport" -q -o claims.bgd claims.tmx)" 8
 report "mapimport peak RSS MiB, 40 MiB of spaces gzipped" "$(rss_mib "$mapimport" -q -o spaces.bgd spaces.tmx.gz)" 80
 report "mapimport peak RSS MiB, /dev/zero as the map" "$(rss_mib "$mapimport" -q -o zero.bgd /dev/zero)" 80
+# The parsed document and the objects, some 8 times the 21 MB map.
+report "mapimport --objects peak RSS MiB, 65535 objects tmx" \
+  "$(rss_mib "$mapimport" -q --objects objects65k.objects -o objects65k.bgd objects65k.tmx)" 200
+report "tiledump peak RSS MiB, objects listing of 65535" "$(rss_mib "$tiledump" objects65k.objects)" 40
 report "tiledump --png peak RSS MiB, a tileset of 40 MiB gzipped" \
   "$(rss_mib "$tiledump" --png -o spaces.png --tileset spaces.tsx pic1.bgd)" 80
 

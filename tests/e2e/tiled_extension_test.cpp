@@ -151,6 +151,39 @@ TEST_F(TiledExtension, TakesTheAttrLayerAndTheAttrPropertyOfTheMap)
     EXPECT_NE(escaped(read_whole_file(dir_ / "plain.bgd")), escaped(bgd)) << "the layer gave no ATTR data";
 }
 
+// A map with object layers: Export writes NAME.objects beside NAME.bgd,
+// the bytes mapimport --objects makes of the map (a template in another
+// folder among them, which Tiled names again from its scratch map); a
+// map without any writes none.
+TEST_F(TiledExtension, WritesTheObjectsFileBesideTheBgdFile)
+{
+    fs::create_directories(dir_ / "maps");
+    fs::create_directories(dir_ / "out");
+    fs::create_directories(dir_ / "templates");
+    for (const char* name : {"level.tmx", "cells.tsx", "tiles.png"})
+        fs::copy_file(fs::path(EXAMPLES_DIR) / name, dir_ / "maps" / name);
+    std::ofstream(dir_ / "templates" / "sign.tx")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<template>\n <object name=\"sign\" type=\"Sign\" "
+           "width=\"30\" height=\"10\">\n  <properties>\n   <property name=\"say\" value=\"shop\"/>\n  "
+           "</properties>\n </object>\n</template>\n";
+    std::ofstream(dir_ / "maps" / "actors.tmx") << std::regex_replace(
+        read_whole_file(dir_ / "maps" / "level.tmx"), std::regex("</map>"),
+        " <group id=\"5\" name=\"things\" offsetx=\"3\">\n  <objectgroup id=\"6\" name=\"actors\">\n"
+        "   <object id=\"1\" name=\"spawn\" type=\"Spawn\" x=\"24\" y=\"40\">\n    <properties>\n"
+        "     <property name=\"hp\" type=\"int\" value=\"3\"/>\n    </properties>\n    <point/>\n   </object>\n"
+        "   <object id=\"2\" template=\"../templates/sign.tx\" x=\"8\" y=\"8\"/>\n"
+        "   <object id=\"3\" x=\"0\" y=\"0\" rotation=\"30\">\n    <polyline points=\"0,0 16,8 32,0\"/>\n   </object>\n"
+        "  </objectgroup>\n </group>\n</map>");
+    ASSERT_EQ(mapimport({"-q", "--objects", "ours.objects", "-o", "ours.bgd", "maps/actors.tmx"}).status, 0);
+    ASSERT_TRUE(tiled_export("bgd", dir_ / "maps" / "actors.tmx", dir_ / "out" / "level.bgd"));
+    EXPECT_EQ(escaped(read_whole_file(dir_ / "out" / "level.bgd")), escaped(read_whole_file(dir_ / "ours.bgd")));
+    ASSERT_TRUE(fs::exists(dir_ / "out" / "level.objects"));
+    EXPECT_EQ(escaped(read_whole_file(dir_ / "out" / "level.objects")),
+              escaped(read_whole_file(dir_ / "ours.objects")));
+    ASSERT_TRUE(tiled_export("bgd", dir_ / "maps" / "level.tmx", dir_ / "out" / "plain.bgd"));
+    EXPECT_FALSE(fs::exists(dir_ / "out" / "plain.objects"));
+}
+
 TEST_F(TiledExtension, ARefusedMapFailsTheExportAndLeavesNoFile)
 {
     for (const char* name : {"level.tmx", "cells.tsx", "tiles.png"})
