@@ -51,7 +51,8 @@ enum class Action {
     keep_tilesets,
     image,
     attr,
-    project
+    project,
+    objects
 };
 
 constexpr unsigned bit(Action action) { return 1u << static_cast<unsigned>(action); }
@@ -80,6 +81,7 @@ constexpr GoesWith kGoesWith[] = {
     {bit(Action::cell_list), bit(Action::tiled) | bit(Action::png), "--cell-list goes with --tiled or --png"},
     {bit(Action::keep_tilesets), bit(Action::tiled), "--keep-tilesets goes with --tiled"},
     {bit(Action::project), bit(Action::check), "--project goes with --check"},
+    {bit(Action::objects), bit(Action::tiled), "--objects goes with --tiled"},
 };
 
 // Options that do not go together: the rule of each, first one first.
@@ -164,6 +166,9 @@ constexpr UnixOption<Action> kOptions[] = {
      "file or link has its name"},
     {nullptr, "--flip-bits", Action::flip_bits, "H,V,D",
      "--tiled, --png: these bits (0 to 15) of each ATTR entry are its tile's flips, as mapimport keeps them"},
+    {nullptr, "--objects", Action::objects, "FILE",
+     "--tiled: the objects file whose objects the map gets as object layers (mapimport --objects brings them "
+     "back)"},
     {nullptr, "--project", Action::project, "FILE",
      "--check: the Tiled project whose classes each object of an objects file must be of"},
 };
@@ -193,6 +198,7 @@ struct Request {
     std::string image;
     bool attr = false;
     std::string project;
+    std::string objects;
     std::string output = "-";
     std::string file;
     int files = 0;
@@ -204,7 +210,7 @@ void print_help()
     std::printf("Usage: tiledump [--json] [--] FILE\n"
                 "       tiledump --source [-o OUT] [--] FILE\n"
                 "       tiledump --tiled -o OUT [--tileset TSX | --cell-list LIST | --keep-tilesets STEM]\n"
-                "                [--attr-tileset TSX] [--flip-bits H,V,D] [--] FILE.bgd\n"
+                "                [--attr-tileset TSX] [--flip-bits H,V,D] [--objects FILE] [--] FILE.bgd\n"
                 "       tiledump --png -o OUT.png [--tileset TSX | --cell-list LIST | --cells CEL --image PNG]\n"
                 "                [--flip-bits H,V,D] [--attr] [--] FILE.bgd\n"
                 "       tiledump --png -o OUT.png --image PNG [--] FILE.cel\n"
@@ -251,6 +257,7 @@ void take_option(Action action, const char* value, Request& request)
     case Action::image: request.image = value; break;
     case Action::attr: request.attr = true; break;
     case Action::project: request.project = value; break;
+    case Action::objects: request.objects = value; break;
     case Action::output: request.output = value; break;
     }
 }
@@ -475,7 +482,8 @@ int run_request(const Request& request)
                           source.bytes);
     if (request.tiled)
         return export_tiled(TiledRequest{request.file, request.output, request.tileset, request.attr_tileset,
-                                         request.cell_list, request.keep_tilesets, request.flip_bits},
+                                         request.cell_list, request.keep_tilesets, request.flip_bits,
+                                         request.objects},
                             source.bytes);
     return request.source ? write_source(request, source.bytes) : list(request, source.bytes);
 }

@@ -3,8 +3,10 @@
 #include "dumptool/objects_dump.h"
 
 #include "dumptool/write_output.h"
+#include "frame/input_file.h"
 #include "frame/quoted_text.h"
 #include "frame/unix_program.h"
+#include "tiled/tiled_map.h"
 #include "tilewright/tilewright.h"
 
 #include <nlohmann/json.hpp>
@@ -13,6 +15,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <unordered_set>
 
 namespace {
@@ -204,6 +207,23 @@ bool read_objects_input(ByteSource& input, const std::string& file, std::string&
     return false;
 }
 
+bool read_objects_file(const std::string& name, std::string& bytes)
+{
+    InputFile file;
+    if (!file.open(name)) {
+        unix_error(kStatusFailed, with_reason("cannot open " + name, file.failure_reason()));
+        return false;
+    }
+    FileSource source;
+    start_file_source(source, file);
+    if (!read_objects_input(source.bytes, name, bytes))
+        return false;
+    const std::string problem = objects_problem(bytes);
+    if (!problem.empty())
+        unix_error(kStatusFailed, name + " " + problem);
+    return problem.empty();
+}
+
 std::string objects_problem(const std::string& bytes)
 {
     const enum tw_status status = tw_objects_check(data_of(bytes), bytes.size());
@@ -216,6 +236,89 @@ void print_objects(const std::string& file, const std::string& bytes, bool json)
         print_json(file, bytes);
     else
         print_listing(file, bytes);
+}
+
+namespace {
+// A property's value as TMX holds it.
+std::string tmx_value(const tw_property& property)
+{
+    switch (property.type) {
+    case TW_PROPERTY_STRING:
+    case TW_PROPERTY_FILE: return text_of(property.string);
+    case TW_PROPERTY_FLOAT: return number_text(property.number);
+    case TW_PROPERTY_BOOL: return property.integer ? "true" : "false";
+    case TW_PROPERTY_COLOR: return colour_text(property.integer);
+    default: return std::to_string(property.integer);
+    }
+}
+
+TiledObject tiled_object(const std::uint8_t* data, std::size_t size, const tw_object& object)
+{
+    TiledObject tiled;
+    tiled.id = static_cast<long>(object.id);
+    tiled.name = text_of(object.name);
+    tiled.class_name = text_of(object.class_name);
+    tiled.template_file = text_of(object.template_file);
+    tiled.text = text_of(object.text);
+    tiled.shape = static_cast<ObjectShape>(object.shape);
+    tiled.visible = (object.flags & TW_OBJECT_VISIBLE) != 0;
+    tiled.x = object.x;
+    tiled.y = object.y;
+    tiled.width = object.width;
+    tiled.height = object.height;
+    tiled.rotation = object.rotation;
+    for (std::size_t i = 0; i < object.point_count; ++i) {
+        std::pair<double, double> point;
+        tw_object_point(data, size, &object, i, &point.first, &point.second);
+        tiled.points.push_back(point);
+    }
+    for (std::size_t p = 0; p < object.property_count; ++p) {
+        tw_property property;
+        tw_object_property(data, size, &object, p, &property);
+        tiled.properties.push_back({text_of(property.name), kTypeNames[property.type], "", tmx_value(property)});
+    }
+    return tiled;
+}
+
+std::uint32_t flip_flags(unsigned flags)
+{
+    std::uint32_t gid = 0;
+    if (flags & TW_OBJECT_FLIP_H)
+        gid |= kGidFlagOf[kFlipHorizontal];
+    if (flags & TW_OBJECT_FLIP_V)
+        gid |= kGidFlagOf[kFlipVertical];
+    if (flags & TW_OBJECT_FLIP_D)
+        gid |= kGidFlagOf[kFlipDiagonal];
+    return gid;
+}
+}  // namespace
+
+bool object_layers_of(const std::string& bytes, const std::function<std::uint32_t(unsigned)>& gid_of,
+                      std::vector<TiledObjectLayer>& layers, std::string& problem)
+{
+    const std::uint8_t* data = data_of(bytes);
+    std::map<std::string, std::size_t> by_path;
+    for (std::size_t i = 0; i < tw_objects_count(data); ++i) {
+        tw_object object;
+        tw_object_at(data, bytes.size(), i, &object);
+        TiledObject tiled = tiled_object(data, bytes.size(), object);
+        if (tiled.shape == ObjectShape::tile) {
+            const std::uint32_t gid = gid_of(object.cell);
+            if (gid == 0) {
+                problem = "the tile object " + std::to_string(object.id) + " is the cell " +
+                          std::to_string(object.cell) + ", which the map's tilesets do not hold";
+                return false;
+            }
+            tiled.gid = gid | flip_flags(object.flags);
+        }
+        const auto [at, fresh] = by_path.emplace(text_of(object.layer), layers.size());
+        if (fresh) {
+            layers.emplace_back();
+            layers.back().name = at->first;
+        }
+        layers[at->second].objects.push_back(std::move(tiled));
+    }
+    return true;
 }
 
 std::vector<std::string> objects_findings(const std::string& bytes, const std::vector<std::string>* project_classes)

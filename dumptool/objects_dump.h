@@ -4,6 +4,10 @@
 #pragma once
 
 #include "frame/byte_source.h"
+#include "tiled/tiled_objects.h"
+
+#include <cstdint>
+#include <functional>
 
 #include <string>
 #include <vector>
@@ -16,11 +20,23 @@ bool starts_objects_file(ByteSource& input);
 // more; false after the message (status 2).
 bool read_objects_input(ByteSource& input, const std::string& file, std::string& bytes);
 
+// The objects file `name` read whole and checked by the reader header;
+// false after the message (status 2: another file's input that cannot be
+// used).
+bool read_objects_file(const std::string& name, std::string& bytes);
+
 // Why the bytes are no whole objects file, as tiledump tells it, or empty.
 std::string objects_problem(const std::string& bytes);
 
 // The listing (or with `json` the JSON document) on standard output.
 void print_objects(const std::string& file, const std::string& bytes, bool json);
+
+// The objects as Tiled object layers (one a layer path, in the order they
+// first come), each tile object's gid from its cell by `gid_of` (0: the
+// cell has no tile) and its flips. False with the first object whose cell
+// has no tile in `problem`.
+bool object_layers_of(const std::string& bytes, const std::function<std::uint32_t(unsigned)>& gid_of,
+                      std::vector<TiledObjectLayer>& layers, std::string& problem);
 
 // The strict findings, each ": WHAT": an object reference to no object of
 // the file, an object outside the map, and with a project's class names

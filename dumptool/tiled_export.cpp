@@ -2,6 +2,7 @@
 #include "dumptool/tiled_export.h"
 
 #include "dumptool/rebuild_command.h"
+#include "dumptool/objects_dump.h"
 #include "dumptool/tiled_printer.h"
 #include "dumptool/write_output.h"
 #include "frame/input_file.h"
@@ -213,6 +214,27 @@ int write_map_and_tilesets(const TiledRequest& request, const GeneratedTileset& 
                 import_command(request.output, request.file, platform_command_shell(), request.cell_list).c_str());
     return 0;
 }
+
+// The objects file's objects as the map's object layers, each tile object's
+// cell a gid as the cells' layer numbers them; 0, or the status after a
+// message.
+int add_objects(const TiledRequest& request, TiledExport& made)
+{
+    if (request.objects.empty())
+        return 0;
+    std::string bytes;
+    if (!read_objects_file(request.objects, bytes))
+        return kStatusFailed;
+    const auto gid_of = [&made](unsigned cell) -> std::uint32_t {
+        if (!made.gid_of_cell.empty())
+            return cell < made.gid_of_cell.size() ? made.gid_of_cell[cell] : 0;
+        return made.cells.tile_count == 0 || cell < made.cells.tile_count ? cell + made.cells.first_gid : 0;
+    };
+    std::string problem;
+    if (!object_layers_of(bytes, gid_of, made.map.object_layers, problem))
+        return unix_error(kStatusRefused, request.objects + " cannot be shown: " + problem);
+    return 0;
+}
 }  // namespace
 
 int export_tiled(const TiledRequest& request, ByteSource& input)
@@ -226,13 +248,16 @@ int export_tiled(const TiledRequest& request, ByteSource& input)
                                              {generated.png, "the numbered tileset's image"},
                                              {generated.attr_tsx, "the numbered ATTR tileset"}});
     const std::string refusal =
-        output_over_input(made_files, {request.file, request.tileset, request.attr_tileset, request.cell_list});
+        output_over_input(made_files, {request.file, request.tileset, request.attr_tileset, request.cell_list,
+                                       request.objects});
     if (!refusal.empty())
         return unix_error(kStatusFailed, refusal);
     TiledExport made;
     if (!choose_tilesets(request, generated, made))
         return kStatusFailed;
     if (const int status = read_shown_map(request, input, made))
+        return status;
+    if (const int status = add_objects(request, made))
         return status;
     return write_map_and_tilesets(request, generated, made);
 }

@@ -24,6 +24,9 @@ struct TiledRequest {
     // --flip-bits: the ATTR bits written back as each gid's flags; off when
     // the ATTR entries are written as they are.
     FlipBits flip_bits;
+    // --objects: an objects file whose objects the map gets as object
+    // layers, each tile object over the cells' tilesets; or empty.
+    std::string objects;
 };
 
 int export_tiled(const TiledRequest& request, ByteSource& input);

@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <charconv>
 #include <sstream>
 
 namespace {
@@ -17,6 +19,32 @@ const char* property_type(const std::string& value)
     if (!value.empty() && value.find_first_not_of("0123456789") == std::string::npos && value.size() < 10)
         return "int";
     return "string";
+}
+
+// A number as the shortest text that reads back the same.
+std::string number_text(double value)
+{
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::string(text, end);
+}
+
+// The id after every object's, as Tiled counts them.
+long next_object_id(const TiledMap& map)
+{
+    long next = 1;
+    for (const TiledObjectLayer& layer : map.object_layers)
+        for (const TiledObject& object : layer.objects)
+            next = std::max(next, object.id + 1);
+    return next;
+}
+
+std::string points_text(const TiledObject& object)
+{
+    std::string text;
+    for (const auto& [x, y] : object.points)
+        text += (text.empty() ? "" : " ") + number_text(x) + "," + number_text(y);
+    return text;
 }
 
 std::string csv_rows(const TiledLayer& layer)
@@ -43,8 +71,54 @@ void set_map_attributes(pugi::xml_node root, const TiledMap& map)
     root.append_attribute("tilewidth") = map.tile_width;
     root.append_attribute("tileheight") = map.tile_height;
     root.append_attribute("infinite") = 0;
-    root.append_attribute("nextlayerid") = static_cast<long>(map.layers.size() + 1);
-    root.append_attribute("nextobjectid") = 1;
+    root.append_attribute("nextlayerid") = static_cast<long>(map.layers.size() + map.object_layers.size() + 1);
+    root.append_attribute("nextobjectid") = next_object_id(map);
+}
+
+void add_object_properties(pugi::xml_node node, const TiledObject& object)
+{
+    if (object.properties.empty())
+        return;
+    pugi::xml_node properties = node.append_child("properties");
+    for (const TiledProperty& one : object.properties) {
+        pugi::xml_node property = properties.append_child("property");
+        property.append_attribute("name") = one.name.c_str();
+        if (one.type != "string")
+            property.append_attribute("type") = one.type.c_str();
+        property.append_attribute("value") = one.value.c_str();
+    }
+}
+
+void add_object(pugi::xml_node layer, const TiledObject& object)
+{
+    pugi::xml_node node = layer.append_child("object");
+    node.append_attribute("id") = object.id;
+    if (!object.template_file.empty())
+        node.append_attribute("template") = object.template_file.c_str();
+    node.append_attribute("name") = object.name.c_str();
+    node.append_attribute("type") = object.class_name.c_str();
+    if (object.shape == ObjectShape::tile)
+        node.append_attribute("gid") = static_cast<unsigned long>(object.gid);
+    node.append_attribute("x") = number_text(object.x).c_str();
+    node.append_attribute("y") = number_text(object.y).c_str();
+    node.append_attribute("width") = number_text(object.width).c_str();
+    node.append_attribute("height") = number_text(object.height).c_str();
+    if (object.rotation != 0)
+        node.append_attribute("rotation") = number_text(object.rotation).c_str();
+    if (!object.visible)
+        node.append_attribute("visible") = 0;
+    add_object_properties(node, object);
+    switch (object.shape) {
+    case ObjectShape::ellipse: node.append_child("ellipse"); break;
+    case ObjectShape::point: node.append_child("point"); break;
+    case ObjectShape::polygon: node.append_child("polygon").append_attribute("points") = points_text(object).c_str(); break;
+    case ObjectShape::polyline:
+        node.append_child("polyline").append_attribute("points") = points_text(object).c_str();
+        break;
+    case ObjectShape::text: node.append_child("text").append_child(pugi::node_pcdata).set_value(object.text.c_str()); break;
+    case ObjectShape::rectangle:
+    case ObjectShape::tile: break;
+    }
 }
 
 void add_declaration(pugi::xml_document& document)
@@ -136,6 +210,13 @@ std::string write_tmx_map(const TiledMap& map)
         data.append_attribute("encoding") = "csv";
         data.append_child(pugi::node_pcdata).set_value(csv_rows(layer).c_str());
     }
+    for (const TiledObjectLayer& layer : map.object_layers) {
+        pugi::xml_node node = root.append_child("objectgroup");
+        node.append_attribute("id") = id++;
+        node.append_attribute("name") = layer.name.c_str();
+        for (const TiledObject& object : layer.objects)
+            add_object(node, object);
+    }
     return saved(document);
 }
 
@@ -161,6 +242,62 @@ nlohmann::ordered_json held_tileset(const TiledTileset& tileset)
 }
 }  // namespace
 
+namespace {
+nlohmann::ordered_json property_value(const TiledProperty& property)
+{
+    const std::string& type = property.type;
+    const std::string& text = property.value;
+    double number = 0;
+    std::int64_t whole = 0;
+    if (type == "bool")
+        return text == "true";
+    if (type == "float" && real_from_text(text, number))
+        return number;
+    const auto read = std::from_chars(text.data(), text.data() + text.size(), whole);
+    if ((type == "int" || type == "object") && !text.empty() && read.ec == std::errc() &&
+        read.ptr == text.data() + text.size())
+        return whole;
+    return text;
+}
+
+nlohmann::ordered_json object_json(const TiledObject& object)
+{
+    using nlohmann::ordered_json;
+    ordered_json json = {{"id", object.id}};
+    if (!object.template_file.empty())
+        json["template"] = object.template_file;
+    json["name"] = object.name;
+    json["type"] = object.class_name;
+    if (object.shape == ObjectShape::tile)
+        json["gid"] = object.gid;
+    json["x"] = object.x;
+    json["y"] = object.y;
+    json["width"] = object.width;
+    json["height"] = object.height;
+    json["rotation"] = object.rotation;
+    json["visible"] = object.visible;
+    if (!object.properties.empty()) {
+        ordered_json properties = ordered_json::array();
+        for (const TiledProperty& property : object.properties)
+            properties.push_back({{"name", property.name}, {"type", property.type}, {"value", property_value(property)}});
+        json["properties"] = properties;
+    }
+    ordered_json points = ordered_json::array();
+    for (const auto& [x, y] : object.points)
+        points.push_back({{"x", x}, {"y", y}});
+    switch (object.shape) {
+    case ObjectShape::ellipse: json["ellipse"] = true; break;
+    case ObjectShape::point: json["point"] = true; break;
+    case ObjectShape::polygon: json["polygon"] = points; break;
+    case ObjectShape::polyline: json["polyline"] = points; break;
+    case ObjectShape::text: json["text"] = {{"text", object.text}}; break;
+    case ObjectShape::rectangle:
+    case ObjectShape::tile: break;
+    }
+    return json;
+}
+}  // namespace
+
 std::string write_tmj_map(const TiledMap& map)
 {
     using nlohmann::ordered_json;
@@ -174,8 +311,8 @@ std::string write_tmj_map(const TiledMap& map)
     root["tilewidth"] = map.tile_width;
     root["tileheight"] = map.tile_height;
     root["infinite"] = false;
-    root["nextlayerid"] = map.layers.size() + 1;
-    root["nextobjectid"] = 1;
+    root["nextlayerid"] = map.layers.size() + map.object_layers.size() + 1;
+    root["nextobjectid"] = next_object_id(map);
     if (!map.properties.empty()) {
         ordered_json properties = ordered_json::array();
         for (const auto& [name, value] : map.properties) {
@@ -210,6 +347,20 @@ std::string write_tmj_map(const TiledMap& map)
                           {"opacity", 1},
                           {"visible", true},
                           {"data", layer.gids}});
+    for (const TiledObjectLayer& layer : map.object_layers) {
+        ordered_json objects = ordered_json::array();
+        for (const TiledObject& object : layer.objects)
+            objects.push_back(object_json(object));
+        layers.push_back({{"id", id++},
+                          {"name", layer.name},
+                          {"type", "objectgroup"},
+                          {"draworder", "topdown"},
+                          {"x", 0},
+                          {"y", 0},
+                          {"opacity", 1},
+                          {"visible", true},
+                          {"objects", objects}});
+    }
     root["layers"] = layers;
     return root.dump(1) + "\n";
 }

@@ -13,9 +13,13 @@
 #include <unordered_map>
 
 namespace {
-std::string normal_name(const std::string& name)
+// A file the map names, by its whole name: a template and the map may name
+// one tileset by other relative names ("../maps/t.tsx" and "t.tsx").
+std::string normal_name(const std::string& map_file, const std::string& name)
 {
-    return std::filesystem::path(name).lexically_normal().generic_string();
+    std::error_code failed;
+    const std::filesystem::path whole = std::filesystem::absolute(name_beside(map_file, name), failed);
+    return (failed ? std::filesystem::path(name) : whole).lexically_normal().generic_string();
 }
 
 // The gid of a template's tile in the map's numbering: the tileset of the
@@ -24,10 +28,10 @@ std::uint32_t gid_in_map(const TiledMap& map, const TiledTemplate& read, const s
                          const std::string& map_file, const TiledObject& object)
 {
     const std::uint32_t plain = read.object.gid & ~kGidFlipBits;
-    const std::string wanted = normal_name(name_beside(template_file, read.tileset_source));
+    const std::string wanted = normal_name(map_file, name_beside(template_file, read.tileset_source));
     if (!read.tileset_source.empty() && plain >= read.tileset_first_gid)
         for (const TiledTileset& tileset : map.tilesets)
-            if (!tileset.source.empty() && normal_name(tileset.source) == wanted)
+            if (!tileset.source.empty() && normal_name(map_file, tileset.source) == wanted)
                 return (tileset.first_gid + plain - read.tileset_first_gid) | (read.object.gid & kGidFlipBits);
     throw TiledError(map_file, object.line,
                      "the template " + in_quotes(template_file) + " of " + object_named(object) + " is a tile of " +
