@@ -153,8 +153,11 @@ var bgdFormat = {
         var tmx = tilewright.scratchName(fileName, ".tmx");
         try {
             var notes = [];
-            var failure = tilewright.run("tiledump", ["--tiled", "-o", tmx, "--keep-tilesets", fileName, "--", fileName],
-                notes);
+            var objects = tilewright.objectsName(fileName);
+            var args = ["--tiled", "-o", tmx, "--keep-tilesets", fileName];
+            if (File.exists(objects))
+                args = args.concat(["--objects", objects]);
+            var failure = tilewright.run("tiledump", args.concat(["--", fileName]), notes);
             if (failure !== "")
                 throw new Error(failure);
             for (var i = 0; i < notes.length; ++i)

@@ -182,6 +182,12 @@ TEST_F(TiledExtension, WritesTheObjectsFileBesideTheBgdFile)
               escaped(read_whole_file(dir_ / "ours.objects")));
     ASSERT_TRUE(tiled_export("bgd", dir_ / "maps" / "level.tmx", dir_ / "out" / "plain.bgd"));
     EXPECT_FALSE(fs::exists(dir_ / "out" / "plain.objects"));
+
+    // Opened again, the objects are there: saved as TMX, they import to the
+    // same objects file.
+    ASSERT_TRUE(tiled_export("tmx", dir_ / "out" / "level.bgd", dir_ / "maps" / "back.tmx"));
+    ASSERT_EQ(mapimport({"-q", "--objects", "back.objects", "-o", "back.bgd", "maps/back.tmx"}).status, 0);
+    EXPECT_EQ(escaped(read_whole_file(dir_ / "back.objects")), escaped(read_whole_file(dir_ / "ours.objects")));
 }
 
 TEST_F(TiledExtension, ARefusedMapFailsTheExportAndLeavesNoFile)
