@@ -81,7 +81,7 @@ constexpr GoesWith kGoesWith[] = {
     {bit(Action::cell_list), bit(Action::tiled) | bit(Action::png), "--cell-list goes with --tiled or --png"},
     {bit(Action::keep_tilesets), bit(Action::tiled), "--keep-tilesets goes with --tiled"},
     {bit(Action::project), bit(Action::check), "--project goes with --check"},
-    {bit(Action::objects), bit(Action::tiled), "--objects goes with --tiled"},
+    {bit(Action::objects), bit(Action::tiled) | bit(Action::png), "--objects goes with --tiled or --png"},
 };
 
 // Options that do not go together: the rule of each, first one first.
@@ -168,7 +168,7 @@ constexpr UnixOption<Action> kOptions[] = {
      "--tiled, --png: these bits (0 to 15) of each ATTR entry are its tile's flips, as mapimport keeps them"},
     {nullptr, "--objects", Action::objects, "FILE",
      "--tiled: the objects file whose objects the map gets as object layers (mapimport --objects brings them "
-     "back)"},
+     "back); --png: whose objects are drawn over the map (outlines, and each id on a label)"},
     {nullptr, "--project", Action::project, "FILE",
      "--check: the Tiled project whose classes each object of an objects file must be of"},
 };
@@ -212,7 +212,7 @@ void print_help()
                 "       tiledump --tiled -o OUT [--tileset TSX | --cell-list LIST | --keep-tilesets STEM]\n"
                 "                [--attr-tileset TSX] [--flip-bits H,V,D] [--objects FILE] [--] FILE.bgd\n"
                 "       tiledump --png -o OUT.png [--tileset TSX | --cell-list LIST | --cells CEL --image PNG]\n"
-                "                [--flip-bits H,V,D] [--attr] [--] FILE.bgd\n"
+                "                [--flip-bits H,V,D] [--attr] [--objects FILE] [--] FILE.bgd\n"
                 "       tiledump --png -o OUT.png --image PNG [--] FILE.cel\n"
                 "       tiledump --c-array -o OUT.h [--name NAME] [--] FILE\n"
                 "       tiledump --check [-q] [--cells CEL] [--attr-zero] [--] FILE\n"
@@ -478,12 +478,11 @@ int run_request(const Request& request)
                          source.bytes);
     if (request.png)
         return export_png(PngRequest{request.file, request.output, request.tileset, request.cell_list, request.cells,
-                                     request.image, request.attr, request.flip_bits},
+                                     request.image, request.attr, request.flip_bits, request.objects},
                           source.bytes);
     if (request.tiled)
         return export_tiled(TiledRequest{request.file, request.output, request.tileset, request.attr_tileset,
-                                         request.cell_list, request.keep_tilesets, request.flip_bits,
-                                         request.objects},
+                                         request.cell_list, request.keep_tilesets, request.flip_bits, request.objects},
                             source.bytes);
     return request.source ? write_source(request, source.bytes) : list(request, source.bytes);
 }

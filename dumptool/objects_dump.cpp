@@ -6,6 +6,7 @@
 #include "frame/input_file.h"
 #include "frame/quoted_text.h"
 #include "frame/unix_program.h"
+#include "picture/palette.h"
 #include "tiled/tiled_map.h"
 #include "tilewright/tilewright.h"
 
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -319,6 +321,77 @@ bool object_layers_of(const std::string& bytes, const std::function<std::uint32_
         layers[at->second].objects.push_back(std::move(tiled));
     }
     return true;
+}
+
+namespace {
+constexpr int kEllipseSegments = 32;
+constexpr double kPointArm = 3;  // picture pixels each side of a point
+
+// The outline of an object in its own frame (before rotation): closed or
+// not.
+std::vector<std::pair<double, double>> outline_of(const std::uint8_t* data, std::size_t size, const tw_object& object,
+                                                  bool& closed)
+{
+    closed = true;
+    const double w = object.width;
+    const double h = object.height;
+    switch (object.shape) {
+    case TW_SHAPE_TILE: return {{0, -h}, {w, -h}, {w, 0}, {0, 0}};
+    case TW_SHAPE_ELLIPSE: {
+        std::vector<std::pair<double, double>> points;
+        for (int i = 0; i < kEllipseSegments; ++i) {
+            const double angle = 2 * 3.14159265358979323846 * i / kEllipseSegments;
+            points.emplace_back(w / 2 + w / 2 * std::cos(angle), h / 2 + h / 2 * std::sin(angle));
+        }
+        return points;
+    }
+    case TW_SHAPE_POLYGON:
+    case TW_SHAPE_POLYLINE: {
+        closed = object.shape == TW_SHAPE_POLYGON;
+        std::vector<std::pair<double, double>> points(object.point_count);
+        for (std::size_t i = 0; i < object.point_count; ++i)
+            tw_object_point(data, size, &object, i, &points[i].first, &points[i].second);
+        return points;
+    }
+    default: return {{0, 0}, {w, 0}, {w, h}, {0, h}};
+    }
+}
+
+unsigned label_digits(unsigned long id) { return id < 0x100 ? 2 : id < 0x10000 ? 4 : 8; }
+}  // namespace
+
+ObjectDrawing object_drawing(const std::string& bytes, double scale_x, double scale_y)
+{
+    const std::uint8_t* data = data_of(bytes);
+    ObjectDrawing drawing;
+    for (std::size_t i = 0; i < tw_objects_count(data); ++i) {
+        tw_object object;
+        tw_object_at(data, bytes.size(), i, &object);
+        const std::array<std::uint8_t, 4> colour = palette_colour(object.id % kPaletteTiles);
+        const double x = object.x * scale_x;
+        const double y = object.y * scale_y;
+        drawing.labels.push_back({static_cast<long>(std::floor(x)) + 2, static_cast<long>(std::floor(y)) + 2,
+                                  static_cast<unsigned>(object.id), label_digits(object.id), colour});
+        if (object.shape == TW_SHAPE_POINT) {
+            drawing.segments.push_back({x - kPointArm, y, x + kPointArm, y, colour});
+            drawing.segments.push_back({x, y - kPointArm, x, y + kPointArm, colour});
+            continue;
+        }
+        bool closed = true;
+        const auto points = outline_of(data, bytes.size(), object, closed);
+        const double turn = object.rotation * 3.14159265358979323846 / 180;
+        const auto placed = [&](const std::pair<double, double>& point) {
+            return std::pair<double, double>{
+                x + (point.first * std::cos(turn) - point.second * std::sin(turn)) * scale_x,
+                y + (point.first * std::sin(turn) + point.second * std::cos(turn)) * scale_y};
+        };
+        for (std::size_t p = 0; p + 1 < points.size() + (closed ? 1 : 0); ++p) {
+            const auto from = placed(points[p]);
+            const auto to = placed(points[(p + 1) % points.size()]);
+            drawing.segments.push_back({from.first, from.second, to.first, to.second, colour});
+        }
+    }
+    return drawing;
 }
 
 std::vector<std::string> objects_findings(const std::string& bytes, const std::vector<std::string>* project_classes)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "frame/byte_source.h"
+#include "picture/object_overlay.h"
 #include "tiled/tiled_objects.h"
 
 #include <cstdint>
@@ -37,6 +38,13 @@ void print_objects(const std::string& file, const std::string& bytes, bool json)
 // has no tile in `problem`.
 bool object_layers_of(const std::string& bytes, const std::function<std::uint32_t(unsigned)>& gid_of,
                       std::vector<TiledObjectLayer>& layers, std::string& problem);
+
+// The objects drawn over a picture `scale_x`, `scale_y` times the map's
+// pixels: each outline as Tiled places it (rotated about its x, y; a tile
+// object's box above its bottom left; an ellipse by 32 segments; a point a
+// cross), and its id on a label at its place, in the palette colour of the
+// id.
+ObjectDrawing object_drawing(const std::string& bytes, double scale_x, double scale_y);
 
 // The strict findings, each ": WHAT": an object reference to no object of
 // the file, an object outside the map, and with a project's class names

@@ -4,6 +4,7 @@
 
 #include "dumptool/cel_png_export.h"
 #include "dumptool/dump_reader.h"
+#include "dumptool/objects_dump.h"
 #include "dumptool/picture_files.h"
 #include "dumptool/write_output.h"
 #include "frame/input_file.h"
@@ -13,6 +14,7 @@
 #include "picture/attr_overlay.h"
 #include "picture/cell_tiles.h"
 #include "picture/map_picture.h"
+#include "picture/object_overlay.h"
 #include "picture/palette.h"
 #include "picture/tile_sheet.h"
 #include "tiledfiles/listed_tilesets.h"
@@ -372,8 +374,22 @@ int write_map_picture(const PngRequest& request, const PictureInput& read, const
     if (choice.cut && report_cells_past_image(request, map, *choice.cut))
         marked = kStatusRefused;
     const AttrValues attr = request.attr ? attr_values_of(read, request.flip_bits) : AttrValues{};
+    const unsigned width = map.width * map.cell_width;
+    ObjectDrawing objects;
+    if (!request.objects.empty()) {
+        std::string bytes;
+        if (!read_objects_file(request.objects, bytes))
+            return kStatusFailed;
+        // The objects lie on the map's Tiled pixels; the picture's cells may be of another size.
+        const auto* header = reinterpret_cast<const std::uint8_t*>(bytes.data());
+        const double map_width = static_cast<double>(tw_objects_map_width(header));
+        const double map_height = static_cast<double>(tw_objects_map_height(header));
+        objects = object_drawing(bytes, map_width > 0 ? width / map_width : 1,
+                                 map_height > 0 ? map.height * map.cell_height / map_height : 1);
+    }
     const RowDrawing draw = [&](const PixelRowSink& sink) {
-        return draw_map(map, *choice.tiles, request.attr ? with_attr_overlay(map, attr, sink) : sink);
+        const PixelRowSink over = request.objects.empty() ? sink : with_object_overlay(width, objects, sink);
+        return draw_map(map, *choice.tiles, request.attr ? with_attr_overlay(map, attr, over) : over);
     };
     if (const int status = write_png_file(request.output, map.width * map.cell_width, map.height * map.cell_height,
                                           choice.numbered ? PngContent::flat_colours : PngContent::tiles, draw))
@@ -384,8 +400,8 @@ int write_map_picture(const PngRequest& request, const PictureInput& read, const
 
 int export_png(const PngRequest& request, ByteSource& input)
 {
-    const std::string refusal =
-        output_over_input({{request.output, "the picture"}}, {request.tileset, request.cell_list, request.cells});
+    const std::string refusal = output_over_input({{request.output, "the picture"}},
+                                                  {request.tileset, request.cell_list, request.cells, request.objects});
     if (!refusal.empty())
         return unix_error(kStatusFailed, refusal);
     TileChoice choice;

@@ -26,6 +26,7 @@ struct PngRequest {
     // --flip-bits: the ATTR bits of each position's flips; off when the
     // flips are not drawn.
     FlipBits flip_bits;
+    std::string objects;  // an objects file whose objects are drawn over the map, or empty
 };
 
 int export_png(const PngRequest& request, ByteSource& input);

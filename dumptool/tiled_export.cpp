@@ -1,8 +1,8 @@
 // The tilesets read, the map made, the file written.
 #include "dumptool/tiled_export.h"
 
-#include "dumptool/rebuild_command.h"
 #include "dumptool/objects_dump.h"
+#include "dumptool/rebuild_command.h"
 #include "dumptool/tiled_printer.h"
 #include "dumptool/write_output.h"
 #include "frame/input_file.h"
@@ -247,9 +247,8 @@ int export_tiled(const TiledRequest& request, ByteSource& input)
         made_files.insert(made_files.end(), {{generated.tsx, "the numbered tileset"},
                                              {generated.png, "the numbered tileset's image"},
                                              {generated.attr_tsx, "the numbered ATTR tileset"}});
-    const std::string refusal =
-        output_over_input(made_files, {request.file, request.tileset, request.attr_tileset, request.cell_list,
-                                       request.objects});
+    const std::string refusal = output_over_input(
+        made_files, {request.file, request.tileset, request.attr_tileset, request.cell_list, request.objects});
     if (!refusal.empty())
         return unix_error(kStatusFailed, refusal);
     TiledExport made;

@@ -111,11 +111,15 @@ void add_object(pugi::xml_node layer, const TiledObject& object)
     switch (object.shape) {
     case ObjectShape::ellipse: node.append_child("ellipse"); break;
     case ObjectShape::point: node.append_child("point"); break;
-    case ObjectShape::polygon: node.append_child("polygon").append_attribute("points") = points_text(object).c_str(); break;
+    case ObjectShape::polygon:
+        node.append_child("polygon").append_attribute("points") = points_text(object).c_str();
+        break;
     case ObjectShape::polyline:
         node.append_child("polyline").append_attribute("points") = points_text(object).c_str();
         break;
-    case ObjectShape::text: node.append_child("text").append_child(pugi::node_pcdata).set_value(object.text.c_str()); break;
+    case ObjectShape::text:
+        node.append_child("text").append_child(pugi::node_pcdata).set_value(object.text.c_str());
+        break;
     case ObjectShape::rectangle:
     case ObjectShape::tile: break;
     }
@@ -279,7 +283,8 @@ nlohmann::ordered_json object_json(const TiledObject& object)
     if (!object.properties.empty()) {
         ordered_json properties = ordered_json::array();
         for (const TiledProperty& property : object.properties)
-            properties.push_back({{"name", property.name}, {"type", property.type}, {"value", property_value(property)}});
+            properties.push_back(
+                {{"name", property.name}, {"type", property.type}, {"value", property_value(property)}});
         json["properties"] = properties;
     }
     ordered_json points = ordered_json::array();

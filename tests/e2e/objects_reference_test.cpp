@@ -37,8 +37,9 @@ std::string tile_of(const json& map, std::uint64_t gid)
             found = &tileset;
     if (!found)
         return "no tileset";
-    const std::string from = found->contains("source") ? fs::path((*found)["source"].get<std::string>()).filename().string()
-                                                       : (*found)["name"].get<std::string>();
+    const std::string from = found->contains("source")
+                                 ? fs::path((*found)["source"].get<std::string>()).filename().string()
+                                 : (*found)["name"].get<std::string>();
     return from + " tile " + std::to_string(plain - (*found)["firstgid"].get<std::uint64_t>()) + " flags " +
            std::to_string(gid >> 28);
 }
@@ -78,8 +79,8 @@ class ObjectsReference : public ScratchDirTest<> {
 protected:
     json tiled_json(const fs::path& map, const fs::path& out) const
     {
-        EXPECT_TRUE(run_reference(TILED_PATH, {"--export-map", "--detach-templates", "json", map.string(), out.string()},
-                                  dir_))
+        EXPECT_TRUE(
+            run_reference(TILED_PATH, {"--export-map", "--detach-templates", "json", map.string(), out.string()}, dir_))
             << map;
         std::ifstream in(out);
         return json::parse(in, nullptr, false);
@@ -98,8 +99,8 @@ protected:
         const ProgramRun imported = run_program(MAPIMPORT_PATH, import, dir_);
         ASSERT_EQ(imported.status, 0) << map << ": " << imported.err;
         const fs::path back = map.parent_path() / "back.tmx";
-        std::vector<std::string> shown = {"--tiled", "-o", back.string(), "--cell-list", list.string(), "--objects",
-                                          (dir_ / "o.objects").string()};
+        std::vector<std::string> shown = {
+            "--tiled", "-o", back.string(), "--cell-list", list.string(), "--objects", (dir_ / "o.objects").string()};
         for (std::size_t i = 0; i + 1 < options.size(); ++i)
             if (options[i] == "--flip-bits")
                 shown.insert(shown.end(), {"--flip-bits", options[i + 1]});
@@ -144,12 +145,12 @@ TEST_F(ObjectsReference, EveryShapeTypeAndTemplateComesBack)
            "tileheight=\"16\" tilecount=\"4\" columns=\"2\">\n <image source=\"t.png\" width=\"32\" height=\"32\"/>\n"
            "</tileset>\n";
     std::ofstream(dir_ / "templates" / "door.tx")
-        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<template>\n <tileset firstgid=\"1\" source=\"../maps/t.tsx\"/>\n"
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<template>\n <tileset firstgid=\"1\" "
+           "source=\"../maps/t.tsx\"/>\n"
            " <object name=\"door\" type=\"Door\" gid=\"3\" width=\"16\" height=\"32\">\n  <properties>\n"
            "   <property name=\"locked\" type=\"bool\" value=\"true\"/>\n   <property name=\"key\" value=\"red\"/>\n"
            "  </properties>\n </object>\n</template>\n";
-    std::ofstream(dir_ / "maps" / "m.tmx")
-        << R"(<?xml version="1.0" encoding="UTF-8"?>
+    std::ofstream(dir_ / "maps" / "m.tmx") << R"(<?xml version="1.0" encoding="UTF-8"?>
 <map version="1.8" tiledversion="1.8.2" orientation="orthogonal" renderorder="right-down" width="8" height="6" tilewidth="16" tileheight="16" infinite="0" nextlayerid="5" nextobjectid="12">
  <tileset firstgid="1" source="t.tsx"/>
  <layer id="1" name="ground" width="8" height="6">
@@ -205,15 +206,14 @@ TEST_F(ObjectsReference, EveryShapeTypeAndTemplateComesBack)
 // the crop, each moved by the crop's corner.
 TEST_F(ObjectsReference, AnInfiniteMapsObjectsComeBackOnItsCrop)
 {
-    std::ofstream(dir_ / "far.tmx")
-        << R"(<?xml version="1.0" encoding="UTF-8"?>
+    std::ofstream(dir_ / "far.tmx") << R"(<?xml version="1.0" encoding="UTF-8"?>
 <map version="1.8" tiledversion="1.8.2" orientation="orthogonal" renderorder="right-down" width="30" height="20" tilewidth="16" tileheight="16" infinite="1" nextlayerid="3" nextobjectid="3">
  <tileset firstgid="1" name="held" tilewidth="16" tileheight="16" tilecount="4" columns="2"/>
  <layer id="1" name="ground" width="30" height="20">
   <data encoding="csv">
    <chunk x="-160" y="-48" width="16" height="16">
 )" + std::string(15 * 32, ' ') +
-               R"(</chunk>
+                                           R"(</chunk>
   </data>
  </layer>
  <objectgroup id="2" name="o">
