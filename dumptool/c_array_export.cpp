@@ -2,6 +2,7 @@
 #include "dumptool/c_array_export.h"
 
 #include "dumptool/dump_reader.h"
+#include "dumptool/objects_c_structs.h"
 #include "dumptool/text_out.h"
 #include "dumptool/write_output.h"
 #include "frame/paths.h"
@@ -45,7 +46,7 @@ Constants constants_of(const DumpHeader& header)
 }
 
 std::string header_text(const std::string& file, const std::string& name, const std::string& bytes,
-                        const Constants& constants)
+                        const Constants& constants, const std::string& more = std::string())
 {
     const std::string macro = upper(name);
     TextOut out(nullptr);
@@ -65,7 +66,9 @@ std::string header_text(const std::string& file, const std::string& name, const 
         if (i + 1 < bytes.size())
             out.add(',');
     }
-    out.add("\n};\n\n#endif\n");
+    out.add("\n};\n");
+    out.add(more);
+    out.add("\n#endif\n");
     return std::string(out.text());
 }
 }  // namespace
@@ -253,5 +256,9 @@ int export_objects_c_array(const CArrayRequest& request, const std::string& byte
                                  {"_MAP_WIDTH", tw_objects_map_width(header)},
                                  {"_MAP_HEIGHT", tw_objects_map_height(header)}};
     const std::string name = request.name.empty() ? c_name_of(request.file) : request.name;
-    return write_output_text(request.output, header_text(request.file, name, bytes, constants));
+    std::string refusal;
+    const std::string structs = objects_c_structs(bytes, name, refusal);
+    if (!refusal.empty())
+        return unix_error(kStatusRefused, request.file + " cannot be embedded: " + refusal);
+    return write_output_text(request.output, header_text(request.file, name, bytes, constants, structs));
 }

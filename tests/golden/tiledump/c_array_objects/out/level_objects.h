@@ -25,4 +25,17 @@ static const unsigned char level[LEVEL_SIZE] = {
     0x61, 0x77, 0x6E, 0x00, 0x02, 0x00, 0x00, 0x00, 0x68, 0x70, 0x00
 };
 
+/* The objects of the class "Spawn". */
+#define LEVEL_SPAWN_COUNT 1u
+struct level_Spawn {
+    unsigned long id;
+    const char* name;
+    double x, y, width, height, rotation;
+    unsigned cell, flags;
+    long long hp;
+};
+static const struct level_Spawn level_Spawn_objects[LEVEL_SPAWN_COUNT] = {
+    {1u, "spawn", 8.0, 12.0, 0.0, 0.0, 0.0, 65535u, 1u, 3LL}
+};
+
 #endif
