@@ -382,4 +382,41 @@ TEST(ObjectsImport, MoreObjectsThanAFileHoldsAreRefusedAndNotKept)
     ObjectsRequest request;
     EXPECT_THROW(import_objects(map, request, {}, cells), MapRefused);
 }
+
+// The strings and properties past what objects(5) holds, on a map made in
+// memory: refused by their sums, before a byte is packed.
+TEST(ObjectsImport, MoreTextOrPropertiesThanAFileHoldsAreRefused)
+{
+    Files files = {{"t.tsx", kTileset}};
+    TiledMap map = read_tiled_map(tmx_map("<objectgroup name=\"o\"/>"), "m.tmx", loader_of(files));
+    TiledObject text;
+    text.shape = ObjectShape::text;
+    for (int i = 0; i < 5; ++i) {
+        text.id = i + 1;
+        text.text = std::string(TW_MOST_STRING_BYTES / 4, static_cast<char>('a' + i));
+        map.object_layers.front().objects.push_back(text);
+    }
+    map.object_count = 5;
+    std::vector<ListedCell> cells;
+    try {
+        import_objects(map, {}, {}, cells);
+        ADD_FAILURE() << "not refused";
+    } catch (const MapRefused& refusal) {
+        EXPECT_NE(std::string(refusal.what()).find("more than the 16777216 an objects file holds"), std::string::npos)
+            << refusal.what();
+    }
+    TiledObject many;
+    many.id = 1;
+    for (std::size_t i = 0; i <= TW_MOST_PROPERTIES; ++i)
+        many.properties.push_back({"p", "int", "", "1"});
+    map.object_layers.front().objects = {many};
+    map.object_count = 1;
+    try {
+        import_objects(map, {}, {}, cells);
+        ADD_FAILURE() << "not refused";
+    } catch (const MapRefused& refusal) {
+        EXPECT_EQ(std::string(refusal.what()),
+                  "the objects have 1048577 properties, more than the 1048576 an objects file holds");
+    }
+}
 }  // namespace
