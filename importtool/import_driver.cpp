@@ -611,17 +611,17 @@ int write_outputs(const Request& request, const std::vector<MadeMap>& made, cons
     std::string targets;
     for (const MadeMap& one : made)
         targets += (targets.empty() ? "" : " ") + one.output;
-    if (!request.depfile.empty())
-        for (const MadeMap& one : made) {
-            const std::string refusal = depfile_refusal(one.output, inputs);
-            if (!refusal.empty())
-                return unix_error(kStatusFailed, "--depfile " + request.depfile + ": " + refusal);
-        }
     std::vector<std::string> outputs;
     for (const MadeMap& one : made)
         outputs.push_back(one.output);
     if (!request.objects.empty() && request.objects != "-")
         outputs.push_back(request.objects);
+    if (!request.depfile.empty())
+        for (const std::string& output : outputs) {
+            const std::string refusal = depfile_refusal(output, inputs);
+            if (!refusal.empty())
+                return unix_error(kStatusFailed, "--depfile " + request.depfile + ": " + refusal);
+        }
     const std::string depfile = make_depfile(outputs, inputs);
     std::string cell_list;
     const bool writes_list = !request.cell_list.empty() && (list_grew || name_is_free(request.cell_list));
