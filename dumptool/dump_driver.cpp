@@ -66,8 +66,9 @@ struct GoesWith {
 };
 constexpr GoesWith kGoesWith[] = {
     {bit(Action::description), bit(Action::check), "--description goes with --check"},
-    {bit(Action::cells), bit(Action::check) | bit(Action::png), "--cells goes with --check or --png"},
-    {bit(Action::image), bit(Action::png), "--image goes with --png"},
+    {bit(Action::cells), bit(Action::check) | bit(Action::png) | bit(Action::tiled),
+     "--cells goes with --check, --png or --tiled"},
+    {bit(Action::image), bit(Action::png) | bit(Action::tiled), "--image goes with --png or --tiled"},
     {bit(Action::attr), bit(Action::png), "--attr goes with --png"},
     {bit(Action::attr_zero), bit(Action::check), "--attr-zero goes with --check"},
     {bit(Action::quiet), bit(Action::check), "-q goes with --check"},
@@ -145,9 +146,9 @@ constexpr UnixOption<Action> kOptions[] = {
     {nullptr, "--count", Action::count, "N", "--check --description: the cells tilegen builds (default: the lines)"},
     {nullptr, "--cells", Action::cells, "CEL",
      "--check: every cell of the BGD map FILE lies within the CEL file; --png: draw each cell from its u, v in "
-     "--image"},
+     "--image; --tiled: the map's tileset is the cells cut from --image (OUT-art.tsx and .png)"},
     {nullptr, "--image", Action::image, "PNG",
-     "--png: the image the cells cut, of --cells or of the CEL file FILE (drawn with its cells outlined)"},
+     "--png, --tiled: the image the cells cut, of --cells or of the CEL file FILE (drawn with its cells outlined)"},
     {nullptr, "--attr", Action::attr, nullptr, "--png: lay each ATTR value over its position, tinted and numbered"},
     {nullptr, "--attr-zero", Action::attr_zero, nullptr,
      "--check: every ATTR entry is 0 (for a build that needs no ATTR data)"},
@@ -209,7 +210,8 @@ void print_help()
 {
     std::printf("Usage: tiledump [--json] [--] FILE\n"
                 "       tiledump --source [-o OUT] [--] FILE\n"
-                "       tiledump --tiled -o OUT [--tileset TSX | --cell-list LIST | --keep-tilesets STEM]\n"
+                "       tiledump --tiled -o OUT [--tileset TSX | --cell-list LIST | --cells CEL --image PNG]\n"
+                "                [--keep-tilesets STEM]\n"
                 "                [--attr-tileset TSX] [--flip-bits H,V,D] [--objects FILE] [--] FILE.bgd\n"
                 "       tiledump --png -o OUT.png [--tileset TSX | --cell-list LIST | --cells CEL --image PNG]\n"
                 "                [--flip-bits H,V,D] [--attr] [--objects FILE] [--] FILE.bgd\n"
@@ -297,9 +299,13 @@ bool parse(int argc, const char* const* argv, Request& request)
             return unix_usage_error(rule.message);
     if (const char* broken = broken_rule(kNotTogetherAfterwards, request.given))
         return unix_usage_error(broken);
-    if (request.png && (request.given & bit(Action::cells)) && !(request.given & bit(Action::image))) {
-        return unix_usage_error("--png --cells needs --image PNG, the image the cells cut");
+    if ((request.png || request.tiled) && (request.given & bit(Action::cells)) &&
+        !(request.given & bit(Action::image))) {
+        return unix_usage_error(std::string(request.png ? "--png" : "--tiled") +
+                                " --cells needs --image PNG, the image the cells cut");
     }
+    if (request.tiled && (request.given & bit(Action::image)) && !(request.given & bit(Action::cells)))
+        return unix_usage_error("--tiled --image needs --cells CEL, whose cells it cuts");
     if ((request.given & bit(Action::flip_bits)) && !FlipBits::parse(request.flip_bits_text, request.flip_bits)) {
         return unix_usage_error(flip_bits_misused(request.flip_bits_text));
     }
@@ -482,7 +488,8 @@ int run_request(const Request& request)
                           source.bytes);
     if (request.tiled)
         return export_tiled(TiledRequest{request.file, request.output, request.tileset, request.attr_tileset,
-                                         request.cell_list, request.keep_tilesets, request.flip_bits, request.objects},
+                                         request.cell_list, request.keep_tilesets, request.flip_bits, request.cells,
+                                         request.image, request.objects},
                             source.bytes);
     return request.source ? write_source(request, source.bytes) : list(request, source.bytes);
 }

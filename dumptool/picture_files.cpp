@@ -71,3 +71,32 @@ int write_png_file(const std::string& output, unsigned width, unsigned height, P
                                                      writer.error().empty() ? out.failure_reason() : writer.error()));
     return 0;
 }
+
+std::unique_ptr<CellTiles> read_cell_tiles(const std::string& file, const std::string& cel_name,
+                                           const std::string& image_name, const std::string& output,
+                                           std::pair<unsigned, unsigned> fallback, int& status)
+{
+    status = kStatusFailed;
+    std::string cel;
+    if (!read_cel_file(cel_name, cel))
+        return nullptr;
+    const auto* header = reinterpret_cast<const std::uint8_t*>(cel.data());
+    const unsigned width = tw_cel_cell_width(header) != 0 ? tw_cel_cell_width(header) : fallback.first;
+    const unsigned height = tw_cel_cell_height(header) != 0 ? tw_cel_cell_height(header) : fallback.second;
+    if (width == 0 || height == 0) {
+        status = unix_error(kStatusRefused, file + " cannot be shown: neither it nor " + cel_name +
+                                                " gives its cells a size to cut from " + image_name);
+        return nullptr;
+    }
+    std::vector<CellPlace> places;
+    for (unsigned index = 0; index < tw_cel_count(header); ++index) {
+        tw_cell cell{};
+        tw_cel_record(header, cel.size(), index, &cell);
+        places.push_back({cell.u, cell.v, cell.tpn});
+    }
+    RgbaImage image;
+    if (!read_image_file(image_name, image_name, output, image))
+        return nullptr;
+    status = 0;
+    return std::make_unique<CellTiles>(std::move(image), width, height, std::move(places));
+}

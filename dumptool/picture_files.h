@@ -4,11 +4,14 @@
 // written.
 #pragma once
 
+#include "picture/cell_tiles.h"
 #include "picture/map_picture.h"
 #include "picture/png_codec.h"
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 
 // The PNG image `name`, decoded. `described` names it in messages ("t.png",
 // or "t.png (the image of t.tsx)"); `output` is the picture being made,
@@ -19,6 +22,14 @@ bool read_image_file(const std::string& name, const std::string& described, cons
 
 // The CEL file `name`, read whole and found consistent.
 bool read_cel_file(const std::string& name, std::string& cel);
+
+// The cells of the CEL file `cel_name` cut from `image_name`, as tiles of
+// the CEL file's cell size (`fallback` where it gives 0); null after a
+// message, with the status (2, or 1 where no size is known; `file` is
+// what is being shown).
+std::unique_ptr<CellTiles> read_cell_tiles(const std::string& file, const std::string& cel_name,
+                                           const std::string& image_name, const std::string& output,
+                                           std::pair<unsigned, unsigned> fallback, int& status);
 
 // The picture `output`, `width` × `height` pixels (at least 1 each), its
 // rows drawn by `draw` into the sink it is given, written whole or not at

@@ -247,29 +247,8 @@ int report_marked_cells(const PngRequest& request, const MapCells& map, unsigned
 // cell size (the map's where that is 0); null after a message.
 std::unique_ptr<CellTiles> load_cell_tiles(const PngRequest& request, const MapCells& map, int& status)
 {
-    status = kStatusFailed;
-    std::string cel;
-    if (!read_cel_file(request.cells, cel))
-        return nullptr;
-    const auto* header = reinterpret_cast<const std::uint8_t*>(cel.data());
-    const unsigned width = tw_cel_cell_width(header) != 0 ? tw_cel_cell_width(header) : map.cell_width;
-    const unsigned height = tw_cel_cell_height(header) != 0 ? tw_cel_cell_height(header) : map.cell_height;
-    if (width == 0 || height == 0) {
-        status = unix_error(kStatusRefused, request.file + " cannot be shown: neither it nor " + request.cells +
-                                                " gives its cells a size to cut from " + request.image);
-        return nullptr;
-    }
-    std::vector<CellPlace> places;
-    for (unsigned index = 0; index < tw_cel_count(header); ++index) {
-        tw_cell cell{};
-        tw_cel_record(header, cel.size(), index, &cell);
-        places.push_back({cell.u, cell.v, cell.tpn});
-    }
-    RgbaImage image;
-    if (!read_image_file(request.image, request.image, request.output, image))
-        return nullptr;
-    status = 0;
-    return std::make_unique<CellTiles>(std::move(image), width, height, std::move(places));
+    return read_cell_tiles(request.file, request.cells, request.image, request.output,
+                           {map.cell_width, map.cell_height}, status);
 }
 
 // Positions whose cell reaches past the image: told once, drawn clear

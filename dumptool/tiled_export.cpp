@@ -2,6 +2,7 @@
 #include "dumptool/tiled_export.h"
 
 #include "dumptool/objects_dump.h"
+#include "dumptool/picture_files.h"
 #include "dumptool/rebuild_command.h"
 #include "dumptool/tiled_printer.h"
 #include "dumptool/write_output.h"
@@ -78,6 +79,8 @@ struct GeneratedTileset {
     std::string tsx;  // the files' names
     std::string png;
     std::string attr_tsx;
+    std::string art_tsx;  // with --cells and --image: the cells' own tileset
+    std::string art_png;
 };
 
 constexpr unsigned kGeneratedColumns = 16;
@@ -89,7 +92,7 @@ bool generates_tilesets(const TiledRequest& request) { return request.tileset.em
 GeneratedTileset generated_names(const TiledRequest& request)
 {
     const std::string stem = request.keep_tilesets.empty() ? without_extension(request.output) : request.keep_tilesets;
-    return {stem + "-cells.tsx", stem + "-cells.png", stem + "-attr.tsx"};
+    return {stem + "-cells.tsx", stem + "-cells.png", stem + "-attr.tsx", stem + "-art.tsx", stem + "-art.png"};
 }
 
 TiledTileset generated_tileset(const TiledRequest& request, const GeneratedTileset& names, const char* name,
@@ -112,6 +115,30 @@ struct GeneratedFiles {
     std::string tsx;
     std::string attr_tsx;
 };
+
+// With --cells and --image: the cells cut into a sheet, and the tileset of
+// the sheet, one tile a cell index; false after a message.
+bool art_tileset(const TiledRequest& request, const GeneratedTileset& names, TiledExport& made, int& status)
+{
+    const std::unique_ptr<CellTiles> tiles =
+        read_cell_tiles(request.file, request.cells, request.image, request.output, {0, 0}, status);
+    if (!tiles)
+        return false;
+    const RgbaImage sheet = cell_sheet(*tiles, kGeneratedColumns);
+    TiledTileset& tileset = made.cells;
+    tileset.name = "art";
+    tileset.tile_count = tiles->cell_count();
+    tileset.columns = std::max(1L, std::min<long>(kGeneratedColumns, static_cast<long>(tiles->cell_count())));
+    tileset.tile_width = tiles->tile_width();
+    tileset.tile_height = tiles->tile_height();
+    tileset.source =
+        request.keep_tilesets.empty() ? base_name(names.art_tsx) : reference_from(request.output, names.art_tsx);
+    tileset.images.push_back(
+        {base_name(names.art_png), "", static_cast<long>(sheet.width), static_cast<long>(sheet.height)});
+    made.art_png = encode_png(sheet);
+    made.art_tsx = write_tsx_tileset(tileset);
+    return true;
+}
 
 GeneratedFiles generated_files(TiledTileset cells, const TiledTileset* attr, const TiledMap& map)
 {
@@ -155,10 +182,14 @@ void add_generated(const TiledRequest& request, const std::string& name, const s
 // Where the map's tiles come from: the numbered tilesets made for it (and
 // for its ATTR values, where no tileset of theirs is named), a tileset, or
 // a cell list's; false after a message.
-bool choose_tilesets(const TiledRequest& request, const GeneratedTileset& generated, TiledExport& made)
+bool choose_tilesets(const TiledRequest& request, const GeneratedTileset& generated, TiledExport& made, int& status)
 {
     made.flip_bits = request.flip_bits;
-    if (generates_tilesets(request))
+    status = kStatusFailed;
+    if (!request.cells.empty()) {
+        if (!art_tileset(request, generated, made, status))
+            return false;
+    } else if (generates_tilesets(request))
         made.cells = generated_tileset(request, generated, "cells", generated.tsx);
     else if (!request.cell_list.empty() ? !listed_tilesets(request, made)
                                         : !load_tileset(request.tileset, request.output, made.cells))
@@ -200,9 +231,18 @@ int write_map_and_tilesets(const TiledRequest& request, const GeneratedTileset& 
     GeneratedFiles files;
     if (generates_tilesets(request)) {
         const bool numbers_attr = made.attr_numbered && made.needs_attr_tileset;
-        files = generated_files(made.cells, numbers_attr ? &made.attr : nullptr, made.map);
-        add_generated(request, generated.png, files.png, outputs);
-        add_generated(request, generated.tsx, files.tsx, outputs);
+        const bool art = !request.cells.empty();
+        // The ATTR tileset is numbered over the numbered image, made for it alone beside the art.
+        files = generated_files(art ? generated_tileset(request, generated, "cells", generated.tsx) : made.cells,
+                                numbers_attr ? &made.attr : nullptr, made.map);
+        if (art) {
+            add_generated(request, generated.art_png, made.art_png, outputs);
+            add_generated(request, generated.art_tsx, made.art_tsx, outputs);
+        }
+        if (!art || numbers_attr)
+            add_generated(request, generated.png, files.png, outputs);
+        if (!art)
+            add_generated(request, generated.tsx, files.tsx, outputs);
         if (numbers_attr)
             add_generated(request, generated.attr_tsx, files.attr_tsx, outputs);
     }
@@ -247,13 +287,18 @@ int export_tiled(const TiledRequest& request, ByteSource& input)
         made_files.insert(made_files.end(), {{generated.tsx, "the numbered tileset"},
                                              {generated.png, "the numbered tileset's image"},
                                              {generated.attr_tsx, "the numbered ATTR tileset"}});
-    const std::string refusal = output_over_input(
-        made_files, {request.file, request.tileset, request.attr_tileset, request.cell_list, request.objects});
+    if (!request.cells.empty())
+        made_files.insert(made_files.end(),
+                          {{generated.art_tsx, "the cells' tileset"}, {generated.art_png, "the cells' tileset image"}});
+    const std::string refusal =
+        output_over_input(made_files, {request.file, request.tileset, request.attr_tileset, request.cell_list,
+                                       request.objects, request.cells, request.image});
     if (!refusal.empty())
         return unix_error(kStatusFailed, refusal);
     TiledExport made;
-    if (!choose_tilesets(request, generated, made))
-        return kStatusFailed;
+    int status = kStatusFailed;
+    if (!choose_tilesets(request, generated, made, status))
+        return status;
     if (const int status = read_shown_map(request, input, made))
         return status;
     if (const int status = add_objects(request, made))

@@ -24,6 +24,11 @@ struct TiledRequest {
     // --flip-bits: the ATTR bits written back as each gid's flags; off when
     // the ATTR entries are written as they are.
     FlipBits flip_bits;
+    // --cells and --image: the CEL file and the image its cells cut; the
+    // map's tileset is made of the cells' rectangles (OUT-art.tsx and .png),
+    // so that the map looks as the game draws it. Empty: not given.
+    std::string cells;
+    std::string image;
     // --objects: an objects file whose objects the map gets as object
     // layers, each tile object over the cells' tilesets; or empty.
     std::string objects;

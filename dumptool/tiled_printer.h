@@ -15,7 +15,9 @@
 #include <vector>
 
 struct TiledExport {
-    TiledTileset cells;          // source (relative to the map) and tile count
+    TiledTileset cells;   // source (relative to the map) and tile count
+    std::string art_png;  // with --cells and --image: the cells' sheet and its tileset, made
+    std::string art_tsx;
     TiledTileset attr;           // source empty when none was given
     bool attr_numbered = false;  // `attr` is the numbered tileset made beside the map
     // From a cell list: the tilesets of the cells (first gids set), and

@@ -100,6 +100,25 @@ var tilewright = {
         return fileName.replace(/\.bgd$/i, "") + ".objects";
     },
 
+    // The cells a BGD file is drawn with, and their image: NAME.cel and
+    // NAME.png beside NAME.bgd, else the folder's only CEL file and the PNG
+    // of its stem (a level set's shared cells); null for none. Named after
+    // the file the user opened, never after anything a file says.
+    artOf: function (fileName) {
+        var stem = fileName.replace(/\.bgd$/i, "");
+        if (File.exists(stem + ".cel") && File.exists(stem + ".png"))
+            return [stem + ".cel", stem + ".png"];
+        var folder = FileInfo.path(fileName);
+        var cels = File.directoryEntries(folder, File.Files).filter(function (name) {
+            return /\.cel$/i.test(name);
+        });
+        if (cels.length !== 1)
+            return null;
+        var cel = FileInfo.joinPaths(folder, cels[0]);
+        var png = cel.replace(/\.cel$/i, ".png");
+        return File.exists(png) ? [cel, png] : null;
+    },
+
     // mapimport's options beyond those it reads from the map itself: an
     // ATTR layer named "attr", or the property of the map property
     // "attr_property".
@@ -157,6 +176,9 @@ var bgdFormat = {
             var args = ["--tiled", "-o", tmx, "--keep-tilesets", fileName];
             if (File.exists(objects))
                 args = args.concat(["--objects", objects]);
+            var art = tilewright.artOf(fileName);
+            if (art !== null)
+                args = args.concat(["--cells", art[0], "--image", art[1]]);
             var failure = tilewright.run("tiledump", args.concat(["--", fileName]), notes);
             if (failure !== "")
                 throw new Error(failure);

@@ -190,3 +190,25 @@ bool draw_cel_picture(const RgbaImage& image, const std::vector<CellPlace>& plac
     }
     return true;
 }
+
+RgbaImage cell_sheet(CellTiles& tiles, unsigned columns)
+{
+    const unsigned count = tiles.cell_count();
+    const unsigned across = std::max(1u, std::min(columns, count));
+    const unsigned down = std::max(1u, (count + across - 1) / across);
+    const unsigned width = tiles.tile_width();
+    const unsigned height = tiles.tile_height();
+    RgbaImage sheet;
+    sheet.width = across * width;
+    sheet.height = down * height;
+    sheet.pixels.assign(std::size_t{sheet.width} * sheet.height * 4, 0);
+    for (unsigned cell = 0; cell < count; ++cell)
+        for (unsigned row = 0; row < height; ++row) {
+            const std::uint8_t* pixels = tiles.tile_row(cell, row);
+            const std::size_t y = std::size_t{cell / across} * height + row;
+            std::copy(pixels, pixels + std::size_t{width} * 4,
+                      sheet.pixels.begin() +
+                          static_cast<std::ptrdiff_t>((y * sheet.width + std::size_t{cell % across} * width) * 4));
+        }
+    return sheet;
+}

@@ -37,6 +37,13 @@ std::string page_named(const CellPlace& place);
 // (their pages read as places_in reads them);
 // what a cell reaches past the image is clear, and a cell index past the
 // places is a marked tile.
+class CellTiles;
+
+// The cells as a tileset's image: each in turn, `columns` a row (fewer
+// where there are fewer cells), no margin, no spacing; a cell past its
+// image clear there.
+RgbaImage cell_sheet(CellTiles& tiles, unsigned columns);
+
 class CellTiles : public TileSource {
 public:
     CellTiles(RgbaImage image, unsigned width, unsigned height, std::vector<CellPlace> places);

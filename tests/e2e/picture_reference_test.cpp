@@ -286,6 +286,39 @@ TEST_F(PictureReference, TheExampleLevelIsOnePictureFromTheTilesetTheCellsAndTil
     EXPECT_EQ(difference(), "") << "--cells --image";
 }
 
+// The level as the game draws it, opened in Tiled: tiledump --tiled over
+// a tileset of the cells cut from their image (flips as flipped tiles) is
+// drawn by Tiled as tiledump --png --cells --image draws it.
+TEST_F(PictureReference, AMapOverItsCellsArtIsDrawnByTiledAsTheGameDrawsIt)
+{
+    const fs::path examples = fs::path(EXAMPLES_DIR);
+    ASSERT_EQ(run_program(CELLIMPORT_PATH, {"-q", "-o", "cells.txt", (examples / "cells.tsx").string()}, dir_).status,
+              0);
+    run_program(TILEGEN_PATH, {"-nc", "9", "-cw", "16", "-ch", "16", "-cel", "cells.txt", "-o", "cells.cel"}, dir_);
+    ASSERT_TRUE(fs::exists(dir_ / "cells.cel"));
+    // Flipped tiles too, their flips kept in ATTR bits 13 to 15.
+    std::ofstream(dir_ / "level.tmx") << std::regex_replace(
+        read_whole_file(examples / "level.tmx"), std::regex("\n4,0,6,6,0,5,"), "\n4,0,2147483654,1610612742,0,5,");
+    for (const char* name : {"cells.tsx", "tiles.png"})
+        fs::copy_file(examples / name, dir_ / name);
+    const ProgramRun imported = run_program(
+        MAPIMPORT_PATH, {"-q", "--flip-bits", "13,14,15", "--atl", "16", "-o", "level.bgd", "level.tmx"}, dir_);
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    const ProgramRun opened = tiledump({"--tiled", "-o", "opened.tmx", "--cells", "cells.cel", "--image", "tiles.png",
+                                        "--flip-bits", "13,14,15", "level.bgd"});
+    ASSERT_EQ(opened.status, 0) << opened.err;
+    EXPECT_TRUE(fs::exists(dir_ / "opened-art.png"));
+    ASSERT_TRUE(rasterize(dir_ / "opened.tmx", "cells"));
+    const ProgramRun drawn = tiledump({"--png", "-o", "ours.png", "--cells", "cells.cel", "--image", "tiles.png",
+                                       "--flip-bits", "13,14,15", "level.bgd"});
+    ASSERT_EQ(drawn.status, 0) << drawn.err;
+    EXPECT_EQ(difference(), "");
+    // And it imports back to the same bytes.
+    const ProgramRun back = run_program(MAPIMPORT_PATH, {"-q", "-o", "back.bgd", "opened.tmx"}, dir_);
+    ASSERT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(escaped(read_whole_file(dir_ / "back.bgd")), escaped(read_whole_file(dir_ / "level.bgd")));
+}
+
 // Two of Tiled's example maps, each a game's level set: every tile layer
 // imported over one cell list (the flips kept where a layer has them), the
 // list's cells packed into one texture (the beach tileset is 576 x 416

@@ -6,6 +6,7 @@
 // the same bytes; an ATTR layer or property travels with the map, and back.
 #include <gtest/gtest.h>
 
+#include "picture/png_codec.h"
 #include "support/run_program.h"
 #include "support/scratch.h"
 #include "support/scratch_test.h"
@@ -188,6 +189,41 @@ TEST_F(TiledExtension, WritesTheObjectsFileBesideTheBgdFile)
     ASSERT_TRUE(tiled_export("tmx", dir_ / "out" / "level.bgd", dir_ / "maps" / "back.tmx"));
     ASSERT_EQ(mapimport({"-q", "--objects", "back.objects", "-o", "back.bgd", "maps/back.tmx"}).status, 0);
     EXPECT_EQ(escaped(read_whole_file(dir_ / "back.objects")), escaped(read_whole_file(dir_ / "ours.objects")));
+}
+
+// Open of a BGD file whose cells and their image are beside it: the map
+// over the cells' art, as tiledump --tiled --cells --image writes it, which
+// Tiled draws as tiledump --png --cells --image does; NAME.cel and NAME.png
+// first, else the folder's only CEL file and the PNG of its stem.
+TEST_F(TiledExtension, OpensABgdFileWithTheArtOfItsCells)
+{
+    copy_example_level();
+    ASSERT_EQ(run_program(CELLIMPORT_PATH, {"-q", "-o", "cells.txt", "cells.tsx"}, dir_).status, 0);
+    run_program(TILEGEN_PATH, {"-nc", "9", "-cw", "16", "-ch", "16", "-cel", "cells.txt", "-o", "tiles.cel"}, dir_);
+    ASSERT_TRUE(fs::exists(dir_ / "tiles.cel"));
+    ASSERT_EQ(mapimport({"-q", "-o", "level.bgd", "level.tmx"}).status, 0);
+    for (const char* way : {"the folder's only CEL file", "NAME.cel and NAME.png"}) {
+        if (std::string(way) == "NAME.cel and NAME.png") {
+            fs::copy_file(dir_ / "tiles.cel", dir_ / "level.cel");
+            fs::copy_file(dir_ / "tiles.png", dir_ / "level.png");
+            fs::remove(dir_ / "tiles.cel");
+        }
+        fs::remove(dir_ / "level.bgd-art.tsx");
+        fs::remove(dir_ / "level.bgd-art.png");
+        ASSERT_TRUE(tiled_export("tmx", dir_ / "level.bgd", dir_ / "opened.tmx")) << way;
+        EXPECT_NE(read_whole_file(dir_ / "opened.tmx").find("level.bgd-art.tsx"), std::string::npos) << way;
+        const std::string cel = std::string(way) == "NAME.cel and NAME.png" ? "level.cel" : "tiles.cel";
+        ASSERT_EQ(run_program(TILEDUMP_PATH,
+                              {"--png", "-o", "ours.png", "--cells", cel, "--image", "tiles.png", "level.bgd"}, dir_)
+                      .status,
+                  0);
+        ASSERT_TRUE(
+            run_reference(TMXRASTERIZER_PATH, {(dir_ / "opened.tmx").string(), (dir_ / "tiled.png").string()}, dir_));
+        const RgbaImage ours = decode_png(read_whole_file(dir_ / "ours.png"));
+        const RgbaImage tiled = decode_png(read_whole_file(dir_ / "tiled.png"));
+        EXPECT_EQ(ours.width, tiled.width) << way;
+        EXPECT_TRUE(ours.pixels == tiled.pixels) << way << ": Tiled draws the opened map otherwise";
+    }
 }
 
 TEST_F(TiledExtension, ARefusedMapFailsTheExportAndLeavesNoFile)
