@@ -1,7 +1,9 @@
 // A Tiled map as the bridge needs it, whatever file it came from: the map's
 // size and grid, its properties, its tilesets (first gid, tile count, the
-// tiles' properties) and its tile layers in document order, groups
-// flattened. Gids are kept as written, flip bits included.
+// tiles' properties), its tile layers and object layers in document order,
+// groups flattened (each kept once, with its offset), and what a BGD file
+// cannot carry, for the warnings. Gids are kept as written, flip bits
+// included.
 #pragma once
 
 #include "tiled/tiled_objects.h"
