@@ -4,9 +4,9 @@
 
 #include "dumptool/c_array_export.h"
 #include "frame/quoted_text.h"
+#include "tiled/tiled_map.h"
 #include "tilewright/tilewright.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -16,7 +16,6 @@
 namespace {
 const char* const kCTypes[TW_PROPERTY_TYPE_COUNT] = {"const char*",   "long long",   "double",       "int",
                                                      "unsigned long", "const char*", "unsigned long"};
-const char* const kTypeNames[TW_PROPERTY_TYPE_COUNT] = {"string", "int", "float", "bool", "color", "file", "object"};
 
 // The fields every struct starts with: the object's own.
 const char* const kOwnFields[] = {"id", "name", "x", "y", "width", "height", "rotation", "cell", "flags"};
@@ -74,8 +73,7 @@ bool c_number(double value, std::string& text)
 {
     if (!std::isfinite(value))
         return false;
-    char digits[32];
-    text.assign(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+    text = real_text(value);
     if (text.find_first_of(".e") == std::string::npos)
         text += ".0";
     return true;
@@ -106,8 +104,8 @@ bool gather(const std::uint8_t* data, std::size_t size, const std::string& name,
                 one.members.push_back({property_name, c_part(property_name), property.type});
             } else if (one.members[member->second].type != property.type) {
                 refusal = "the property " + in_quotes(property_name) + " of the class " + in_quotes(class_name) +
-                          " is " + kTypeNames[one.members[member->second].type] + " in one object and " +
-                          kTypeNames[property.type] + " in the object " + std::to_string(object.id);
+                          " is " + tw_property_type_name(one.members[member->second].type) + " in one object and " +
+                          tw_property_type_name(property.type) + " in the object " + std::to_string(object.id);
                 return false;
             }
         }

@@ -13,7 +13,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -29,18 +28,7 @@ constexpr std::size_t kLargestObjectsFile = TW_OBJECTS_HEADER_SIZE +
 
 const std::uint8_t* data_of(const std::string& bytes) { return reinterpret_cast<const std::uint8_t*>(bytes.data()); }
 
-std::string number_text(double value)
-{
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return std::string(text, end);
-}
-
 std::string text_of(const tw_string& string) { return std::string(string.text, string.length); }
-
-const char* const kShapeNames[TW_SHAPE_COUNT] = {"rectangle", "ellipse", "point", "polygon",
-                                                 "polyline",  "text",    "tile"};
-const char* const kTypeNames[TW_PROPERTY_TYPE_COUNT] = {"string", "int", "float", "bool", "color", "file", "object"};
 
 std::string colour_text(std::int64_t value)
 {
@@ -65,7 +53,7 @@ std::string value_text(const tw_property& property)
     switch (property.type) {
     case TW_PROPERTY_STRING:
     case TW_PROPERTY_FILE: return in_quotes(text_of(property.string));
-    case TW_PROPERTY_FLOAT: return number_text(property.number);
+    case TW_PROPERTY_FLOAT: return real_text(property.number);
     case TW_PROPERTY_BOOL: return property.integer ? "true" : "false";
     case TW_PROPERTY_COLOR: return colour_text(property.integer);
     default: return std::to_string(property.integer);
@@ -74,16 +62,16 @@ std::string value_text(const tw_property& property)
 
 std::string object_line(const std::uint8_t* bytes, std::size_t size, const tw_object& object)
 {
-    std::string line = "object " + std::to_string(object.id) + ": " + kShapeNames[object.shape];
+    std::string line = "object " + std::to_string(object.id) + ": " + tw_shape_name(object.shape);
     if (object.name.length)
         line += " " + in_quotes(text_of(object.name));
     if (object.class_name.length)
         line += " class " + in_quotes(text_of(object.class_name));
-    line += " in " + in_quotes(text_of(object.layer)) + " at " + number_text(object.x) + ", " + number_text(object.y);
+    line += " in " + in_quotes(text_of(object.layer)) + " at " + real_text(object.x) + ", " + real_text(object.y);
     if (object.width != 0 || object.height != 0)
-        line += " size " + number_text(object.width) + " x " + number_text(object.height);
+        line += " size " + real_text(object.width) + " x " + real_text(object.height);
     if (object.rotation != 0)
-        line += " rotated " + number_text(object.rotation);
+        line += " rotated " + real_text(object.rotation);
     if (object.cell != TW_NO_CELL)
         line += " cell " + std::to_string(object.cell);
     if (!flips_text(object.flags).empty())
@@ -98,7 +86,7 @@ std::string object_line(const std::uint8_t* bytes, std::size_t size, const tw_ob
         double x = 0;
         double y = 0;
         tw_object_point(bytes, size, &object, i, &x, &y);
-        line += (i == 0 ? " points " : " ") + number_text(x) + "," + number_text(y);
+        line += (i == 0 ? " points " : " ") + real_text(x) + "," + real_text(y);
     }
     return line;
 }
@@ -117,7 +105,7 @@ void print_listing(const std::string& file, const std::string& bytes)
         for (std::size_t p = 0; p < object.property_count; ++p) {
             tw_property property;
             tw_object_property(data, bytes.size(), &object, p, &property);
-            std::printf("  %s %s %s\n", in_quotes(text_of(property.name)).c_str(), kTypeNames[property.type],
+            std::printf("  %s %s %s\n", in_quotes(text_of(property.name)).c_str(), tw_property_type_name(property.type),
                         value_text(property).c_str());
         }
     }
@@ -127,7 +115,7 @@ nlohmann::ordered_json property_json(const tw_property& property)
 {
     nlohmann::ordered_json json;
     json["name"] = text_of(property.name);
-    json["type"] = kTypeNames[property.type];
+    json["type"] = tw_property_type_name(property.type);
     switch (property.type) {
     case TW_PROPERTY_STRING:
     case TW_PROPERTY_FILE: json["value"] = text_of(property.string); break;
@@ -146,7 +134,7 @@ nlohmann::ordered_json object_json(const std::uint8_t* bytes, std::size_t size, 
     json["layer"] = text_of(object.layer);
     json["name"] = text_of(object.name);
     json["class"] = text_of(object.class_name);
-    json["shape"] = kShapeNames[object.shape];
+    json["shape"] = tw_shape_name(object.shape);
     json["x"] = object.x;
     json["y"] = object.y;
     json["width"] = object.width;
@@ -247,7 +235,7 @@ std::string tmx_value(const tw_property& property)
     switch (property.type) {
     case TW_PROPERTY_STRING:
     case TW_PROPERTY_FILE: return text_of(property.string);
-    case TW_PROPERTY_FLOAT: return number_text(property.number);
+    case TW_PROPERTY_FLOAT: return real_text(property.number);
     case TW_PROPERTY_BOOL: return property.integer ? "true" : "false";
     case TW_PROPERTY_COLOR: return colour_text(property.integer);
     default: return std::to_string(property.integer);
@@ -277,7 +265,8 @@ TiledObject tiled_object(const std::uint8_t* data, std::size_t size, const tw_ob
     for (std::size_t p = 0; p < object.property_count; ++p) {
         tw_property property;
         tw_object_property(data, size, &object, p, &property);
-        tiled.properties.push_back({text_of(property.name), kTypeNames[property.type], "", tmx_value(property)});
+        tiled.properties.push_back(
+            {text_of(property.name), tw_property_type_name(property.type), "", tmx_value(property)});
     }
     return tiled;
 }
@@ -412,9 +401,8 @@ std::vector<std::string> objects_findings(const std::string& bytes, const std::v
         const std::string named = ": the object " + std::to_string(object.id) +
                                   (object.name.length ? " " + in_quotes(text_of(object.name)) : std::string());
         if (object.x < 0 || object.y < 0 || object.x > width || object.y > height)
-            findings.push_back(named + " at " + number_text(object.x) + ", " + number_text(object.y) +
-                               " is outside the map of " + number_text(width) + " x " + number_text(height) +
-                               " pixels");
+            findings.push_back(named + " at " + real_text(object.x) + ", " + real_text(object.y) +
+                               " is outside the map of " + real_text(width) + " x " + real_text(height) + " pixels");
         if (project_classes && object.class_name.length &&
             std::find(project_classes->begin(), project_classes->end(), text_of(object.class_name)) ==
                 project_classes->end())

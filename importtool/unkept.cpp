@@ -6,16 +6,9 @@
 #include "importtool/objects_import.h"
 
 #include <algorithm>
-#include <charconv>
 #include <set>
 
 namespace {
-std::string number_text(double value)
-{
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return std::string(text, end);
-}
 
 std::string quoted_names(const std::vector<std::string>& names)
 {
@@ -75,17 +68,17 @@ void drawing_unkept(const TiledMap& map, const std::set<std::string>& imported, 
             continue;
         const std::string named = "the layer " + in_quotes(path);
         if (layer.opacity != 1)
-            tell(0, named + " is drawn at opacity " + number_text(layer.opacity));
+            tell(0, named + " is drawn at opacity " + real_text(layer.opacity));
         if (!layer.tint.empty())
             tell(1, named + " is tinted " + layer.tint);
         const std::pair<double, double> groups = group_offset(map, layer.group);
         const double x = layer.offset_x + groups.first;
         const double y = layer.offset_y + groups.second;
         if (x != 0 || y != 0)
-            tell(2, named + " is offset by (" + number_text(x) + ", " + number_text(y) + ") pixels");
+            tell(2, named + " is offset by (" + real_text(x) + ", " + real_text(y) + ") pixels");
         if (layer.parallax_x != 1 || layer.parallax_y != 1)
-            tell(3, named + " has the parallax factor (" + number_text(layer.parallax_x) + ", " +
-                        number_text(layer.parallax_y) + ")");
+            tell(3, named + " has the parallax factor (" + real_text(layer.parallax_x) + ", " +
+                        real_text(layer.parallax_y) + ")");
     }
 }
 

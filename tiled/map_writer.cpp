@@ -21,14 +21,6 @@ const char* property_type(const std::string& value)
     return "string";
 }
 
-// A number as the shortest text that reads back the same.
-std::string number_text(double value)
-{
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return std::string(text, end);
-}
-
 // The id after every object's, as Tiled counts them.
 long next_object_id(const TiledMap& map)
 {
@@ -43,7 +35,7 @@ std::string points_text(const TiledObject& object)
 {
     std::string text;
     for (const auto& [x, y] : object.points)
-        text += (text.empty() ? "" : " ") + number_text(x) + "," + number_text(y);
+        text += (text.empty() ? "" : " ") + real_text(x) + "," + real_text(y);
     return text;
 }
 
@@ -99,12 +91,12 @@ void add_object(pugi::xml_node layer, const TiledObject& object)
     node.append_attribute("type") = object.class_name.c_str();
     if (object.shape == ObjectShape::tile)
         node.append_attribute("gid") = static_cast<unsigned long>(object.gid);
-    node.append_attribute("x") = number_text(object.x).c_str();
-    node.append_attribute("y") = number_text(object.y).c_str();
-    node.append_attribute("width") = number_text(object.width).c_str();
-    node.append_attribute("height") = number_text(object.height).c_str();
+    node.append_attribute("x") = real_text(object.x).c_str();
+    node.append_attribute("y") = real_text(object.y).c_str();
+    node.append_attribute("width") = real_text(object.width).c_str();
+    node.append_attribute("height") = real_text(object.height).c_str();
     if (object.rotation != 0)
-        node.append_attribute("rotation") = number_text(object.rotation).c_str();
+        node.append_attribute("rotation") = real_text(object.rotation).c_str();
     if (!object.visible)
         node.append_attribute("visible") = 0;
     add_object_properties(node, object);

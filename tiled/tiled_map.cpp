@@ -31,6 +31,13 @@ bool real_from_text(std::string_view text, double& value)
     return !text.empty() && read.ec == std::errc() && read.ptr == end && std::isfinite(value);
 }
 
+std::string real_text(double value)
+{
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::string(text, end);
+}
+
 bool property_as_number(const std::string& text, const std::string& type, std::uint32_t& value)
 {
     if (type == "bool") {
@@ -98,20 +105,6 @@ std::pair<double, double> group_offset(const TiledMap& map, int group)
         offset.second += map.groups[static_cast<std::size_t>(group)].offset_y;
     }
     return offset;
-}
-
-const char* shape_name(ObjectShape shape)
-{
-    switch (shape) {
-    case ObjectShape::rectangle: return "rectangle";
-    case ObjectShape::ellipse: return "ellipse";
-    case ObjectShape::point: return "point";
-    case ObjectShape::polygon: return "polygon";
-    case ObjectShape::polyline: return "polyline";
-    case ObjectShape::text: return "text";
-    case ObjectShape::tile: return "tile";
-    }
-    return "rectangle";
 }
 
 std::string member_path(const std::string& parent, const std::string& member)

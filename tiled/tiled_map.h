@@ -166,6 +166,8 @@ struct TiledError : std::runtime_error {
 // A number as Tiled writes one ("12", "-3.5", "1e-07"), finite; false for
 // any other text.
 bool real_from_text(std::string_view text, double& value);
+// A number as the shortest text that real_from_text reads back the same.
+std::string real_text(double value);
 
 // A tile property as a whole number: a bool is 0 or 1, an int or a float
 // whole from 0 to 65535; false for any other type or value.

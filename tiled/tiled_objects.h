@@ -12,9 +12,6 @@
 
 enum class ObjectShape : std::uint8_t { rectangle, ellipse, point, polygon, polyline, text, tile };
 
-// The shape's name as the listing and messages say it.
-const char* shape_name(ObjectShape shape);
-
 // A property of an object: a class's members flattened, each named by the
 // path of members ("door.target"); the value as TMX holds it.
 struct TiledProperty {

@@ -409,6 +409,21 @@ static inline double tw_le_double(const uint8_t* bytes)
     return value;
 }
 
+/* The names of shapes and property types, as tiledump writes them. */
+static inline const char* tw_shape_name(unsigned shape)
+{
+    static const char* const names[TW_SHAPE_COUNT] = {"rectangle", "ellipse", "point", "polygon",
+                                                      "polyline",  "text",    "tile"};
+    return shape < TW_SHAPE_COUNT ? names[shape] : "unknown shape";
+}
+
+static inline const char* tw_property_type_name(unsigned type)
+{
+    static const char* const names[TW_PROPERTY_TYPE_COUNT] = {"string", "int",  "float", "bool",
+                                                              "color",  "file", "object"};
+    return type < TW_PROPERTY_TYPE_COUNT ? names[type] : "unknown type";
+}
+
 /* The counts of the header; the header must be whole. */
 static inline size_t tw_objects_count(const uint8_t* header) { return tw_le32(header + TW_OBJECTS_AT_OBJECTS); }
 static inline size_t tw_objects_property_count(const uint8_t* header)
