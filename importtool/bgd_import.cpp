@@ -556,7 +556,9 @@ ImportedMap import_one_layer(const TiledMap& map, const ImportOptions& given)
     const std::string attr_layer = attr_layer_of(map, options);
     if (!attr_layer.empty()) {
         imported.att = true;
-        attr = attr_from_layer(map, find_layer(map, attr_layer, "ATTR entries"));
+        const TiledLayer& layer = find_layer(map, attr_layer, "ATTR entries");
+        imported.attr_layer = layer_path(map, layer);
+        attr = attr_from_layer(map, layer);
     } else if (!options.attr_property.empty()) {
         check_property_exists(map, options.attr_property);
         attr = attr_from_property(tiles, options.attr_property);

@@ -53,7 +53,8 @@ struct ImportedMap {
     std::size_t blanks = 0;
     bool att = false;
     bool wide_attr = false;
-    std::string layer;  // the cells' layer: its group path (its name, outside a group)
+    std::string layer;       // the cells' layer: its group path (its name, outside a group)
+    std::string attr_layer;  // the ATTR entries' layer, likewise, or empty
     // With lists_cells, the tile of each cell index: the known cells, then
     // those the layer adds, each its tileset's file as listed_files names
     // it, and the tileset's name (and first gid, where its name is not its

@@ -430,26 +430,15 @@ struct RunExtras {
     std::vector<std::string> unkept;  // each "MAP: what"
 };
 
-// The paths of the tile layers the run reads of a map: the cells' layers,
-// and the ATTR layer.
-std::vector<std::string> layers_read(const TiledMap& map, const std::vector<MadeMap>& made, std::size_t first,
-                                     const ImportOptions& options)
+// The paths of the tile layers the run read of a map: the cells' layers,
+// and their ATTR layer.
+std::vector<std::string> layers_read(const std::vector<MadeMap>& made, std::size_t first)
 {
     std::vector<std::string> paths;
-    for (std::size_t i = first; i < made.size(); ++i)
+    for (std::size_t i = first; i < made.size(); ++i) {
         paths.push_back(made[i].imported.layer);
-    std::string attr = options.attr_layer;
-    const auto property = map.properties.find("attr_layer");
-    if (attr.empty() && options.attr_property.empty() && property != map.properties.end())
-        attr = property->second;
-    if (attr.empty())
-        return paths;
-    for (std::size_t at = 0; at < map.layers.size(); ++at) {
-        const TiledLayer& layer = map.layers[at];
-        if (attr == "#" + std::to_string(at + 1) || layer.name == attr || layer_has_path(map, layer, attr)) {
-            paths.push_back(layer_path(map, layer));
-            break;
-        }
+        if (!made[i].imported.attr_layer.empty())
+            paths.push_back(made[i].imported.attr_layer);
     }
     return paths;
 }
@@ -516,8 +505,7 @@ int import_map(const Request& request, const std::string& map_file, FilesRead& r
         }
         if (!request.objects.empty())
             import_map_objects(request, options, map, map_name, load, made[first], cells, extras);
-        const UnkeptQuestion question{layers_read(map, made, first, options), !request.objects.empty(),
-                                      request.object_layers};
+        const UnkeptQuestion question{layers_read(made, first), !request.objects.empty(), request.object_layers};
         for (const std::string& finding : unkept_findings(map, question))
             extras.unkept.push_back(map_name + ": " + finding);
     } catch (const TiledError& error) {
