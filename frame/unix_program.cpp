@@ -3,19 +3,34 @@
 
 #include <exception>
 #include <new>
+#include <utility>
 
 namespace {
 // The program whose run is under way, for its messages.
 const char* running_program = "tilewright";
+UnixMessageWatch message_watch;
+
+void watch(bool warning, const std::string& what)
+{
+    if (message_watch)
+        message_watch(warning, what);
+}
 }  // namespace
+
+void watch_unix_messages(UnixMessageWatch watch) { message_watch = std::move(watch); }
 
 int unix_error(int status, const std::string& what)
 {
     std::fprintf(stderr, "%s: %s\n", running_program, what.c_str());
+    watch(false, what);
     return status;
 }
 
-void unix_warning(const std::string& what) { std::fprintf(stderr, "%s: warning: %s\n", running_program, what.c_str()); }
+void unix_warning(const std::string& what)
+{
+    std::fprintf(stderr, "%s: warning: %s\n", running_program, what.c_str());
+    watch(true, what);
+}
 
 std::string with_reason(const std::string& what, const std::string& reason)
 {
@@ -25,6 +40,7 @@ std::string with_reason(const std::string& what, const std::string& reason)
 bool unix_usage_error(const std::string& what)
 {
     std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", running_program, what.c_str(), running_program);
+    watch(false, what);
     return false;
 }
 

@@ -35,6 +35,12 @@ int unix_error(int status, const std::string& what);
 // WHAT" on standard error.
 void unix_warning(const std::string& what);
 
+// A run that tells its messages somewhere else too (mapimport's report)
+// watches each error and warning as unix_error, unix_warning and
+// unix_usage_error tell it: `warning`, and WHAT. Null watches none.
+using UnixMessageWatch = std::function<void(bool warning, const std::string& what)>;
+void watch_unix_messages(UnixMessageWatch watch);
+
 // WHAT and the system's reason for it: "WHAT: REASON", or WHAT alone where
 // there is no reason (an empty one).
 std::string with_reason(const std::string& what, const std::string& reason);

@@ -21,7 +21,32 @@ constexpr long kMaxTileSide = 255;
 constexpr std::uint32_t kMaxCellIndex = 254;
 constexpr std::size_t kFlippedTold = 20;  // then how many more
 
-[[noreturn]] void refuse(const std::string& why) { throw MapRefused(why); }
+// The option that names a layer of a role ("cells" or "ATTR entries").
+const char* option_of_role(const char* role) { return std::string(role) == "cells" ? "--layer" : "--attr-layer"; }
+
+FindingPlace in_layer(const TiledMap& map, const TiledLayer& layer) { return {layer_path(map, layer), {}, {}, {}}; }
+
+// A layer's position `at`, rows of `width`.
+FindingPlace at_position(const std::string& layer, std::size_t at, long width)
+{
+    const long x = static_cast<long>(at % static_cast<std::size_t>(width));
+    const long y = static_cast<long>(at / static_cast<std::size_t>(width));
+    return {layer, x, y, {}};
+}
+
+FindingPlace at_position(const TiledMap& map, const TiledLayer& layer, std::size_t at)
+{
+    return at_position(layer_path(map, layer), at, layer.width);
+}
+
+// A BGD map's position as the map's tile (an infinite map's crop undone).
+FindingPlace placed_on_map(const ImportedMap& imported, std::size_t at)
+{
+    FindingPlace place = at_position(imported.layer, at, static_cast<long>(imported.width));
+    place.x = *place.x + imported.left;
+    place.y = *place.y + imported.top;
+    return place;
+}
 
 std::string position(std::size_t at, long width)
 {
@@ -57,13 +82,16 @@ std::size_t layer_position(const std::string& chosen)
 const TiledLayer& find_layer(const TiledMap& map, const std::string& chosen, const char* role)
 {
     if (map.layers.empty())
-        refuse("the map has no tile layer");
+        refuse_map(FindingKind::no_layer, "the map has no tile layer", {}, option_of_role(role));
     if (chosen.empty())
         return map.layers.front();
     if (const std::size_t at = layer_position(chosen)) {
         if (at > map.layers.size())
-            refuse("no tile layer " + chosen + " for the " + role + ": the map has " +
-                   std::to_string(map.layers.size()) + (map.layers.size() == 1 ? " tile layer" : " tile layers"));
+            refuse_map(FindingKind::no_layer,
+                       "no tile layer " + chosen + " for the " + role + ": the map has " +
+                           std::to_string(map.layers.size()) +
+                           (map.layers.size() == 1 ? " tile layer" : " tile layers"),
+                       {}, option_of_role(role));
         return map.layers[at - 1];
     }
     for (const TiledLayer& layer : map.layers)
@@ -72,34 +100,40 @@ const TiledLayer& find_layer(const TiledMap& map, const std::string& chosen, con
     for (const TiledLayer& layer : map.layers)
         if (layer_has_path(map, layer, chosen))
             return layer;
-    refuse("no tile layer named " + in_quotes(chosen) + " for the " + role + "; the tile layers are " +
-           layer_names(map));
+    refuse_map(FindingKind::no_layer,
+               "no tile layer named " + in_quotes(chosen) + " for the " + role + "; the tile layers are " +
+                   layer_names(map),
+               {}, option_of_role(role));
 }
 
 void check_map_fits(const TiledMap& map)
 {
     if (map.orientation != "orthogonal")
-        refuse("the map is " + map.orientation + "; a BGD map is orthogonal");
+        refuse_map(FindingKind::not_orthogonal, "the map is " + map.orientation + "; a BGD map is orthogonal");
     if (map.infinite)
-        refuse("the map is infinite; a BGD map has a fixed size");
+        refuse_map(FindingKind::map_size, "the map is infinite; a BGD map has a fixed size");
     if (map.width > kMaxMapSide || map.height > kMaxMapSide)
-        refuse("the map is " + std::to_string(map.width) + " x " + std::to_string(map.height) +
-               " tiles; a BGD map is at most 255 x 255");
+        refuse_map(FindingKind::map_size, "the map is " + std::to_string(map.width) + " x " +
+                                              std::to_string(map.height) + " tiles; a BGD map is at most 255 x 255");
     if (map.width < 0 || map.height < 0)
-        refuse("the map has a negative size");
+        refuse_map(FindingKind::map_size, "the map has a negative size");
     if (map.tile_width > kMaxTileSide || map.tile_height > kMaxTileSide || map.tile_width < 0 || map.tile_height < 0)
-        refuse("the tiles are " + std::to_string(map.tile_width) + " x " + std::to_string(map.tile_height) +
-               " pixels; a BGD cell is at most 255 x 255");
+        refuse_map(FindingKind::cell_size, "the tiles are " + std::to_string(map.tile_width) + " x " +
+                                               std::to_string(map.tile_height) +
+                                               " pixels; a BGD cell is at most 255 x 255");
 }
 
 void check_layer_fits(const TiledMap& map, const TiledLayer& layer)
 {
     if (layer.width != map.width || layer.height != map.height)
-        refuse("the layer " + in_quotes(layer.name) + " is " + std::to_string(layer.width) + " x " +
-               std::to_string(layer.height) + " tiles, the map " + std::to_string(map.width) + " x " +
-               std::to_string(map.height));
+        refuse_map(FindingKind::layer_data,
+                   "the layer " + in_quotes(layer.name) + " is " + std::to_string(layer.width) + " x " +
+                       std::to_string(layer.height) + " tiles, the map " + std::to_string(map.width) + " x " +
+                       std::to_string(map.height),
+                   in_layer(map, layer));
     if (layer.gids.size() != static_cast<std::size_t>(layer.width * layer.height))
-        refuse("the layer " + in_quotes(layer.name) + " holds no tile data");
+        refuse_map(FindingKind::layer_data, "the layer " + in_quotes(layer.name) + " holds no tile data",
+                   in_layer(map, layer));
 }
 
 // What a position holds: its tile (null tileset for none) and Tiled's flags.
@@ -125,10 +159,13 @@ PlacedTile placed_tile(const TiledMap& map, const TiledLayer& layer, std::size_t
                                    " of layer " + in_quotes(layer.name);
         const TiledTileset* from = tileset_from(map, gid);
         if (!from)
-            refuse(gid_at + " belongs to no tileset of the map");
-        refuse(gid_at + " is past the " + std::to_string(from->tile_count) + " tiles of the tileset " +
-               in_quotes(from->name) + " (gids " + std::to_string(from->first_gid) + " to " +
-               std::to_string(from->first_gid + from->tile_count - 1) + ")");
+            refuse_map(FindingKind::unknown_tile, gid_at + " belongs to no tileset of the map",
+                       at_position(map, layer, at));
+        refuse_map(FindingKind::unknown_tile,
+                   gid_at + " is past the " + std::to_string(from->tile_count) + " tiles of the tileset " +
+                       in_quotes(from->name) + " (gids " + std::to_string(from->first_gid) + " to " +
+                       std::to_string(from->first_gid + from->tile_count - 1) + ")",
+                   at_position(map, layer, at));
     }
     tile.local = gid - tile.tileset->first_gid;
     return tile;
@@ -154,16 +191,20 @@ std::vector<PlacedTile> placed_tiles(const TiledMap& map, const TiledLayer& laye
     for (std::size_t at = 0; at < layer.gids.size(); ++at) {
         tiles[at] = placed_tile(map, layer, at);
         if (tiles[at].flags & kGidHexagonalFlag)
-            refuse("the tile at " + position(at, layer.width) + " of layer " + in_quotes(layer.name) +
-                   " is rotated by 120 degrees, which only a hexagonal map has");
+            refuse_map(FindingKind::hexagonal_rotation,
+                       "the tile at " + position(at, layer.width) + " of layer " + in_quotes(layer.name) +
+                           " is rotated by 120 degrees, which only a hexagonal map has",
+                       at_position(map, layer, at));
         if (tiles[at].flags)
             flipped.push_back(at);
     }
     if (!flipped.empty() && !keeps_flips)
-        refuse(std::to_string(flipped.size()) + (flipped.size() == 1 ? " tile of layer " : " tiles of layer ") +
-               in_quotes(layer.name) + (flipped.size() == 1 ? " is" : " are") + " flipped or rotated, at " +
-               flipped_positions(flipped, layer.width) +
-               "; a BGD entry has no flip: --flip-bits H,V,D keeps the flags in the ATTR entries");
+        refuse_map(FindingKind::flipped_tile,
+                   std::to_string(flipped.size()) + (flipped.size() == 1 ? " tile of layer " : " tiles of layer ") +
+                       in_quotes(layer.name) + (flipped.size() == 1 ? " is" : " are") + " flipped or rotated, at " +
+                       flipped_positions(flipped, layer.width) +
+                       "; a BGD entry has no flip: --flip-bits H,V,D keeps the flags in the ATTR entries",
+                   at_position(map, layer, flipped.front()), "--flip-bits");
     return tiles;
 }
 
@@ -173,13 +214,15 @@ void flags_from_properties(const TiledMap& map, ImportedMap& imported)
     const auto att = map.properties.find("att");
     if (att != map.properties.end()) {
         if (att->second != "true" && att->second != "false")
-            refuse("the map property att is " + in_quotes(att->second) + "; it is true or false");
+            refuse_map(FindingKind::map_property,
+                       "the map property att is " + in_quotes(att->second) + "; it is true or false");
         imported.att = imported.att || att->second == "true";
     }
     const auto atl = map.properties.find("atl");
     if (atl != map.properties.end()) {
         if (atl->second != "8" && atl->second != "16")
-            refuse("the map property atl is " + in_quotes(atl->second) + "; it is 8 or 16");
+            refuse_map(FindingKind::map_property,
+                       "the map property atl is " + in_quotes(atl->second) + "; it is 8 or 16");
         imported.wide_attr = atl->second == "16";
     }
 }
@@ -191,8 +234,10 @@ std::vector<std::uint32_t> attr_from_layer(const TiledMap& map, const TiledLayer
     for (std::size_t at = 0; at < layer.gids.size(); ++at) {
         const PlacedTile tile = placed_tile(map, layer, at);
         if (tile.flags)
-            refuse("the tile at " + position(at, layer.width) + " of the ATTR layer " + in_quotes(layer.name) +
-                   " is flipped or rotated; its local id is the ATTR entry");
+            refuse_map(FindingKind::flipped_tile,
+                       "the tile at " + position(at, layer.width) + " of the ATTR layer " + in_quotes(layer.name) +
+                           " is flipped or rotated; its local id is the ATTR entry",
+                       at_position(map, layer, at));
         values[at] = tile.local;
     }
     return values;
@@ -210,8 +255,10 @@ std::uint32_t property_value(const TiledTileset& tileset, std::uint32_t tile, co
     const std::string type = property_type_of(tileset, tile, name);
     std::uint32_t value = 0;
     if (!property_as_number(text, type, value))
-        refuse("the property " + name + " of tile " + std::to_string(tile) + " of " + holder_of(tileset) + " is " +
-               in_quotes(text) + " (" + type + "); it is a bool, or an int or whole float from 0 to 65535");
+        refuse_map(FindingKind::attr_property,
+                   "the property " + name + " of tile " + std::to_string(tile) + " of " + holder_of(tileset) + " is " +
+                       in_quotes(text) + " (" + type + "); it is a bool, or an int or whole float from 0 to 65535",
+                   {}, "--attr-property");
     return value;
 }
 
@@ -225,7 +272,9 @@ void check_property_exists(const TiledMap& map, const std::string& name)
                 return;
         names.push_back(tileset.source.empty() ? tileset.name : tileset.source);
     }
-    refuse("no tile of the tilesets " + quoted_list(names) + " has the property " + in_quotes(name));
+    refuse_map(FindingKind::attr_property,
+               "no tile of the tilesets " + quoted_list(names) + " has the property " + in_quotes(name), {},
+               "--attr-property");
 }
 
 // Each position's value of its tile's property `name` (0 where it has none).
@@ -245,27 +294,31 @@ std::vector<std::uint32_t> attr_from_property(const std::vector<PlacedTile>& til
 
 // The flags kept in their bits of each ATTR value, which must leave those
 // bits to them.
-void add_flip_bits(const std::vector<PlacedTile>& tiles, const ImportOptions& options, long width,
-                   std::vector<std::uint32_t>& attr)
+void add_flip_bits(const std::vector<PlacedTile>& tiles, const ImportOptions& options, const std::string& layer,
+                   long width, std::vector<std::uint32_t>& attr)
 {
     const std::uint32_t mask = options.flip_bits.attr_mask();
     for (std::size_t at = 0; at < tiles.size(); ++at) {
         if (attr[at] & mask)
-            refuse("the ATTR entry " + std::to_string(attr[at]) + " at " + position(at, width) +
-                   " has a bit that --flip-bits gives to a flip");
+            refuse_map(FindingKind::attr_bits,
+                       "the ATTR entry " + std::to_string(attr[at]) + " at " + position(at, width) +
+                           " has a bit that --flip-bits gives to a flip",
+                       at_position(layer, at, width), "--flip-bits");
         for (int flag = 0; flag < kFlipFlagCount; ++flag)
             if (tiles[at].flags & kGidFlagOf[flag])
                 attr[at] |= 1u << options.flip_bits.bit(flag);
     }
 }
 
-void check_attr_width(const std::vector<std::uint32_t>& values, bool wide, long width)
+void check_attr_width(const std::vector<std::uint32_t>& values, bool wide, const std::string& layer, long width)
 {
     const std::uint32_t largest = wide ? 0xFFFF : 0xFF;
     for (std::size_t at = 0; at < values.size(); ++at)
         if (values[at] > largest)
-            refuse("the ATTR entry " + std::to_string(values[at]) + " at " + position(at, width) + " does not fit " +
-                   (wide ? "16" : "8") + " bits");
+            refuse_map(FindingKind::attr_width,
+                       "the ATTR entry " + std::to_string(values[at]) + " at " + position(at, width) +
+                           " does not fit " + (wide ? "16" : "8") + " bits",
+                       at_position(layer, at, width), "--atl");
 }
 
 // Which of the map's tilesets it holds by a name another it holds has too.
@@ -315,9 +368,12 @@ ListedCell listed_cell_of(const TiledMap& map, const PlacedTile& tile, const Imp
     const PlacedTile& tile = tiles[first];
     const std::string tileset =
         tile.tileset->source.empty() ? "the tileset " + in_quotes(tile.tileset->name) : tile.tileset->source;
-    refuse("the tile " + std::to_string(tile.local) + " of " + tileset + " at " + position(first, layer.width) +
-           " of layer " + in_quotes(layer_path(map, layer)) + " has no cell in the cell list, and --frozen adds none" +
-           (count == 1 ? std::string() : " (" + std::to_string(count) + " positions use tiles new to the list)"));
+    refuse_map(
+        FindingKind::new_tile,
+        "the tile " + std::to_string(tile.local) + " of " + tileset + " at " + position(first, layer.width) +
+            " of layer " + in_quotes(layer_path(map, layer)) + " has no cell in the cell list, and --frozen adds none" +
+            (count == 1 ? std::string() : " (" + std::to_string(count) + " positions use tiles new to the list)"),
+        at_position(map, layer, first), "--frozen");
 }
 
 // The tiles a layer uses as cell indexes: those the list knows at their
@@ -352,13 +408,15 @@ std::vector<std::uint8_t> listed_cell_indexes(const TiledMap& map, const std::ve
         }
     }
     if (imported.cells.size() > kLargestCellList)
-        refuse(
+        refuse_map(
+            FindingKind::too_many_cells,
             options.known_cells.empty()
                 ? "the layer " + in_quotes(layer_path(map, layer)) + " uses " + std::to_string(used.size()) +
                       " different tiles, more than the " + std::to_string(kLargestCellList) + " cells a BGD map indexes"
                 : "the layer " + in_quotes(layer_path(map, layer)) + " uses " + std::to_string(imported.cells_added) +
                       " tiles new to the cell list's " + std::to_string(options.known_cells.size()) +
-                      ", more than the " + std::to_string(kLargestCellList) + " cells a BGD map indexes in all");
+                      ", more than the " + std::to_string(kLargestCellList) + " cells a BGD map indexes in all",
+            in_layer(map, layer));
     std::vector<std::uint8_t> raw(tiles.size(), static_cast<std::uint8_t>(kBlankInput));
     std::vector<bool> is_new(tiles.size(), false);
     imported.blanks = 0;
@@ -378,7 +436,8 @@ std::vector<std::uint8_t> listed_cell_indexes(const TiledMap& map, const std::ve
 
 // The raw map array: one tileset's local ids, or across several the gid - 1
 // (the map's own numbering), each at most 254; 255 for a blank.
-std::vector<std::uint8_t> cell_indexes_of(const std::vector<PlacedTile>& tiles, long width, std::size_t& blanks)
+std::vector<std::uint8_t> cell_indexes_of(const std::vector<PlacedTile>& tiles, const std::string& layer, long width,
+                                          std::size_t& blanks)
 {
     const TiledTileset* one = nullptr;
     bool several = false;
@@ -395,11 +454,13 @@ std::vector<std::uint8_t> cell_indexes_of(const std::vector<PlacedTile>& tiles, 
         }
         const std::uint32_t index = several ? tiles[at].tileset->first_gid - 1 + tiles[at].local : tiles[at].local;
         if (index > kMaxCellIndex)
-            refuse("the cell index " + std::to_string(index) + " at " + position(at, width) + " is above 254, " +
-                   (several ? "the last a BGD entry holds (the tile's gid - 1, as it comes from one of several "
-                              "tilesets)"
-                            : "the last a BGD entry holds") +
-                   ": --cell-list FILE numbers the tiles the layer uses from 0");
+            refuse_map(FindingKind::too_many_cells,
+                       "the cell index " + std::to_string(index) + " at " + position(at, width) + " is above 254, " +
+                           (several ? "the last a BGD entry holds (the tile's gid - 1, as it comes from one of several "
+                                      "tilesets)"
+                                    : "the last a BGD entry holds") +
+                           ": --cell-list FILE numbers the tiles the layer uses from 0",
+                       at_position(layer, at, width), "--cell-list");
         raw[at] = static_cast<std::uint8_t>(index);
     }
     return raw;
@@ -454,8 +515,10 @@ ImportedMap layout_of(const TiledMap& map, const ImportOptions& options)
     // As --atl 8 with such bits is a usage error, so is the map's own atl 8.
     const auto atl = map.properties.find("atl");
     if (options.flip_bits.needs_16_bits() && options.atl == 0 && atl != map.properties.end() && atl->second == "8")
-        refuse("the map property atl is 8, and the flip bits " + options.flip_bits.text() +
-               " need 16-bit ATTR entries (--atl 16 sets them)");
+        refuse_map(FindingKind::map_property,
+                   "the map property atl is 8, and the flip bits " + options.flip_bits.text() +
+                       " need 16-bit ATTR entries (--atl 16 sets them)",
+                   {}, "--atl");
     if (options.flip_bits.needs_16_bits())
         imported.wide_attr = true;
     else if (options.atl != 0)
@@ -498,16 +561,21 @@ TiledMap cropped_to_tiles(const TiledMap& map, const std::vector<std::string>& l
         if (layer->width == 0 || layer->height == 0)
             continue;
         if (layer->gids.empty())
-            refuse("the tiles of the layer " + in_quotes(layer->name) + " of the infinite map span " +
-                   std::to_string(layer->width) + " x " + std::to_string(layer->height) +
-                   " tiles; a BGD map is at most 255 x 255");
+            refuse_map(FindingKind::map_size,
+                       "the tiles of the layer " + in_quotes(layer->name) + " of the infinite map span " +
+                           std::to_string(layer->width) + " x " + std::to_string(layer->height) +
+                           " tiles; a BGD map is at most 255 x 255",
+                       in_layer(map, *layer));
         box.add(layer->x, layer->y, layer->width, layer->height);
     }
     if (!box.any)
-        refuse("the infinite map's layer " + in_quotes(read.front()->name) + " holds no tile to crop it to");
+        refuse_map(FindingKind::map_size,
+                   "the infinite map's layer " + in_quotes(read.front()->name) + " holds no tile to crop it to",
+                   in_layer(map, *read.front()));
     if (box.width() > kMaxMapSide || box.height() > kMaxMapSide)
-        refuse("the tiles of the layers read span " + std::to_string(box.width()) + " x " +
-               std::to_string(box.height()) + " tiles of the infinite map; a BGD map is at most 255 x 255");
+        refuse_map(FindingKind::map_size, "the tiles of the layers read span " + std::to_string(box.width()) + " x " +
+                                              std::to_string(box.height()) +
+                                              " tiles of the infinite map; a BGD map is at most 255 x 255");
     left = box.left;
     top = box.top;
     TiledMap finite;
@@ -534,8 +602,10 @@ ImportOptions with_map_flip_bits(const TiledMap& map, const ImportOptions& given
     if (options.flip_bits.keeps() || named == map.properties.end())
         return options;
     if (!FlipBits::parse(named->second, options.flip_bits))
-        refuse("the map property flip_bits is " + in_quotes(named->second) +
-               "; it is H,V,D, three different bits from 0 to 15");
+        refuse_map(FindingKind::map_property,
+                   "the map property flip_bits is " + in_quotes(named->second) +
+                       "; it is H,V,D, three different bits from 0 to 15",
+                   {}, "--flip-bits");
     return options;
 }
 
@@ -551,7 +621,7 @@ ImportedMap import_one_layer(const TiledMap& map, const ImportOptions& given)
 
     const std::vector<PlacedTile> tiles = placed_tiles(map, cells, options.flip_bits.keeps());
     imported.raw = options.lists_cells ? listed_cell_indexes(map, tiles, cells, options, imported)
-                                       : cell_indexes_of(tiles, cells.width, imported.blanks);
+                                       : cell_indexes_of(tiles, imported.layer, cells.width, imported.blanks);
     std::vector<std::uint32_t> attr(cells.gids.size(), 0);
     const std::string attr_layer = attr_layer_of(map, options);
     if (!attr_layer.empty()) {
@@ -564,13 +634,18 @@ ImportedMap import_one_layer(const TiledMap& map, const ImportOptions& given)
         attr = attr_from_property(tiles, options.attr_property);
     }
     if (options.flip_bits.keeps())
-        add_flip_bits(tiles, options, cells.width, attr);
+        add_flip_bits(tiles, options, imported.layer, cells.width, attr);
     if (imported.att)
-        check_attr_width(attr, imported.wide_attr, cells.width);
+        check_attr_width(attr, imported.wide_attr, imported.layer, cells.width);
     imported.bgd = encoded_bgd(imported, attr);
     return imported;
 }
 }  // namespace
+
+void refuse_map(FindingKind kind, const std::string& why, const FindingPlace& place, const char* option)
+{
+    throw MapRefused({kind, why, place, option});
+}
 
 ImportedMap import_bgd(const TiledMap& map, const ImportOptions& options)
 {
@@ -591,7 +666,16 @@ std::vector<ImportedMap> import_bgd_layers(const TiledMap& map, const std::vecto
             places.push_back("#" + std::to_string(at));
         if (!attr_layer_of(map, options).empty())
             options.attr_layer = "#" + std::to_string(layers.size() + 1);
-        std::vector<ImportedMap> imported = import_bgd_layers(finite, places, options);
+        std::vector<ImportedMap> imported;
+        try {
+            imported = import_bgd_layers(finite, places, options);
+        } catch (MapRefused& refusal) {
+            // Told at the map's own tile, where the crop moved it.
+            FindingPlace& place = refusal.finding.place;
+            if (place.x)
+                place = {place.layer, *place.x + left, *place.y + top, place.object};
+            throw;
+        }
         for (ImportedMap& one : imported) {
             one.left = left;
             one.top = top;
@@ -609,7 +693,7 @@ std::vector<ImportedMap> import_bgd_layers(const TiledMap& map, const std::vecto
 
 std::vector<unsigned> tile_object_cells(const TiledMap& map, const std::vector<std::uint32_t>& gids,
                                         const ImportOptions& options, std::vector<ListedCell>& cells,
-                                        const std::function<std::string(std::size_t)>& named)
+                                        const std::function<ToldObject(std::size_t)>& named)
 {
     std::vector<unsigned> indexes(gids.size(), TW_NO_CELL);
     const std::vector<bool> shared = names_shared(map);
@@ -630,6 +714,7 @@ std::vector<unsigned> tile_object_cells(const TiledMap& map, const std::vector<s
         const std::uint32_t gid = gids[at] & ~kGidFlipBits;
         if (gid == 0)
             continue;
+        const ToldObject told = named(at);
         const auto after = std::upper_bound(by_first_gid.begin(), by_first_gid.end(), gid,
                                             [](std::uint32_t g, const TiledTileset* t) { return g < t->first_gid; });
         PlacedTile tile;
@@ -637,13 +722,16 @@ std::vector<unsigned> tile_object_cells(const TiledMap& map, const std::vector<s
         if (tile.tileset && tile.tileset->tile_count != 0 && gid - tile.tileset->first_gid >= tile.tileset->tile_count)
             tile.tileset = nullptr;
         if (!tile.tileset)
-            refuse(named(at) + " is the gid " + std::to_string(gid) + ", of no tileset of the map");
+            refuse_map(FindingKind::unknown_tile,
+                       told.words + " is the gid " + std::to_string(gid) + ", of no tileset of the map", told.place);
         tile.local = gid - tile.tileset->first_gid;
         if (!options.lists_cells) {
             const std::uint32_t index = map.tilesets.size() == 1 ? tile.local : gid - 1;
             if (index >= TW_NO_CELL)
-                refuse(named(at) + " is the gid " + std::to_string(gid) + ", past the cells an objects file " +
-                       "numbers: --cell-list FILE numbers the tiles used from 0");
+                refuse_map(FindingKind::too_many_cells,
+                           told.words + " is the gid " + std::to_string(gid) + ", past the cells an objects file " +
+                               "numbers: --cell-list FILE numbers the tiles used from 0",
+                           told.place, "--cell-list");
             indexes[at] = index;
             continue;
         }
@@ -654,13 +742,17 @@ std::vector<unsigned> tile_object_cells(const TiledMap& map, const std::vector<s
             continue;
         }
         if (options.frozen)
-            refuse(
-                named(at) + " is the tile " + std::to_string(tile.local) + " of " +
-                (tile.tileset->source.empty() ? "the tileset " + in_quotes(tile.tileset->name) : tile.tileset->source) +
-                ", which has no cell in the cell list, and --frozen adds none");
+            refuse_map(FindingKind::new_tile,
+                       told.words + " is the tile " + std::to_string(tile.local) + " of " +
+                           (tile.tileset->source.empty() ? "the tileset " + in_quotes(tile.tileset->name)
+                                                         : tile.tileset->source) +
+                           ", which has no cell in the cell list, and --frozen adds none",
+                       told.place, "--frozen");
         if (cells.size() == kLargestCellList)
-            refuse(named(at) + " adds a tile to the cell list's " + std::to_string(cells.size()) + ", more than the " +
-                   std::to_string(kLargestCellList) + " cells a BGD map indexes in all");
+            refuse_map(FindingKind::too_many_cells,
+                       told.words + " adds a tile to the cell list's " + std::to_string(cells.size()) +
+                           ", more than the " + std::to_string(kLargestCellList) + " cells a BGD map indexes in all",
+                       told.place);
         listed.emplace(key_of(cell), cells.size());
         indexes[at] = static_cast<unsigned>(cells.size());
         cells.push_back(cell);
@@ -672,10 +764,15 @@ void check_cell_indexes(const ImportedMap& imported, const CelCells& cel, const 
 {
     for (std::size_t at = 0; at < imported.raw.size(); ++at)
         if (imported.raw[at] != 255 && imported.raw[at] >= cel.count)
-            refuse("the cell index " + std::to_string(imported.raw[at]) + " at " + position(at, imported.width) +
-                   " is not below the " + std::to_string(cel.count) + " cells of " + cel_name);
+            refuse_map(FindingKind::cell_past_cel,
+                       "the cell index " + std::to_string(imported.raw[at]) + " at " + position(at, imported.width) +
+                           " is not below the " + std::to_string(cel.count) + " cells of " + cel_name,
+                       placed_on_map(imported, at), "--cells");
     if (imported.cell_width != cel.width || imported.cell_height != cel.height)
-        refuse("the cells are " + std::to_string(imported.cell_width) + " x " + std::to_string(imported.cell_height) +
-               " pixels, those of " + cel_name + " " + std::to_string(cel.width) + " x " + std::to_string(cel.height) +
-               ": --cell-width and --cell-height set the map's");
+        refuse_map(FindingKind::cell_size,
+                   "the cells are " + std::to_string(imported.cell_width) + " x " +
+                       std::to_string(imported.cell_height) + " pixels, those of " + cel_name + " " +
+                       std::to_string(cel.width) + " x " + std::to_string(cel.height) +
+                       ": --cell-width and --cell-height set the map's",
+                   {}, "--cell-width");
 }

@@ -3,6 +3,7 @@
 // fit a BGD file, with the first position it applies to. No file is touched.
 #pragma once
 
+#include "importtool/finding.h"
 #include "tiled/cell_list.h"
 #include "tiled/flip_bits.h"
 #include "tiled/tiled_map.h"
@@ -11,6 +12,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The map's properties att (bool), atl (int) and attr_layer (string) stand
@@ -67,9 +69,22 @@ struct ImportedMap {
     long top = 0;
 };
 
-// A map that is well formed but does not fit a BGD file (status 1).
+// A map that is well formed but does not fit a BGD file (status 1): the
+// finding, its message the exception's.
 struct MapRefused : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    explicit MapRefused(Finding told) : std::runtime_error(told.message), finding(std::move(told)) {}
+    Finding finding;
+};
+
+// Throws MapRefused: what the map is refused for, why, where, and the
+// option that takes it.
+[[noreturn]] void refuse_map(FindingKind kind, const std::string& why, const FindingPlace& place = {},
+                             const char* option = "");
+
+// How a refusal tells a tile object: its words, and its layer and id.
+struct ToldObject {
+    std::string words;
+    FindingPlace place;
 };
 
 // Throws MapRefused with the reason.
@@ -89,7 +104,7 @@ std::vector<ImportedMap> import_bgd_layers(const TiledMap& map, const std::vecto
 // several. Throws MapRefused, the object told by `named(index)`.
 std::vector<unsigned> tile_object_cells(const TiledMap& map, const std::vector<std::uint32_t>& gids,
                                         const ImportOptions& options, std::vector<ListedCell>& cells,
-                                        const std::function<std::string(std::size_t)>& named);
+                                        const std::function<ToldObject(std::size_t)>& named);
 
 // What a CEL file's header says of its cells.
 struct CelCells {

@@ -8,6 +8,7 @@
 #include "frame/quoted_text.h"
 #include "frame/unix_program.h"
 #include "importtool/bgd_import.h"
+#include "importtool/import_report.h"
 #include "importtool/objects_import.h"
 #include "importtool/unkept.h"
 #include "tiled/cell_list.h"
@@ -49,6 +50,7 @@ enum class Action {
     object_layer,
     project,
     strict,
+    report,
     quiet
 };
 
@@ -86,6 +88,8 @@ constexpr UnixOption<Action> kOptions[] = {
      "--objects: a Tiled project whose classes give their members' defaults and whose enums are checked"},
     {nullptr, "--strict", Action::strict, nullptr,
      "refuse a map that has what the outputs cannot carry (objects not written, other layers, opacity...)"},
+    {nullptr, "--report", Action::report, "json",
+     "print every finding of the run (refusals, warnings, failures) as JSON on standard output, and no summary"},
     {nullptr, "--depfile", Action::depfile, "FILE",
      "also write a Make-style depfile: the BGD file depends on the map and every file it read"},
     {"-q", "--quiet", Action::quiet, nullptr, "say nothing when the file is written"},
@@ -108,6 +112,7 @@ struct Request {
     std::vector<std::string> object_layers;
     std::string project;
     bool strict = false;
+    std::string report;  // the format, or empty for none
     std::string flip_bits;
     bool flip_bits_given = false;  // "" is given too, and refused
     std::string cell_width;
@@ -156,6 +161,7 @@ void take_option(Action action, const char* value, Request& request)
     case Action::object_layer: request.object_layers.push_back(value); break;
     case Action::project: request.project = value; break;
     case Action::strict: request.strict = true; break;
+    case Action::report: request.report = value; break;
     case Action::depfile: request.depfile = value; break;
     case Action::cell_list:
         request.cell_list = value;
@@ -249,6 +255,10 @@ bool parse(int argc, const char* const* argv, Request& request)
         return usage_error("--depfile writes a file of what the BGD file depends on: neither may be standard output");
     if (request.cell_list == "-")
         return usage_error("--cell-list writes a file that names tilesets relative to itself, not standard output");
+    if (!request.report.empty() && request.report != "json")
+        return usage_error("--report prints json, not " + request.report);
+    if (!request.report.empty() && (request.output == "-" || request.raw == "-" || request.objects == "-"))
+        return usage_error("--report prints on standard output, which an output of - would share: name a file");
     return true;
 }
 
@@ -427,8 +437,20 @@ std::string output_of(const Request& request, const std::string& map_file, const
 struct RunExtras {
     std::optional<TiledProject> project;
     std::vector<std::uint8_t> objects;
-    std::vector<std::string> unkept;  // each "MAP: what"
+    std::vector<ReportEntry> unkept;
+    bool reports = false;
+    std::vector<ReportEntry> report;  // with --report: each message told, in order
 };
+
+// A refusal told: on standard error, and in the report in full, in place
+// of the bare message the report's watch took of it.
+int tell_refusal(RunExtras& extras, const std::string& map_name, const Finding& finding)
+{
+    const int status = unix_error(kStatusRefused, map_name + ": " + finding.message);
+    if (extras.reports)
+        extras.report.back() = {false, map_name, finding};
+    return status;
+}
 
 // The paths of the tile layers the run read of a map: the cells' layers,
 // and their ATTR layer.
@@ -451,8 +473,10 @@ void import_map_objects(const Request& request, const ImportOptions& options, Ti
 {
     resolve_templates(map, map_name, load);
     if (extras.project && !apply_project(map, *extras.project, TW_MOST_PROPERTIES))
-        throw MapRefused("the objects have more than " + std::to_string(TW_MOST_PROPERTIES) +
-                         " properties with their classes' defaults, more than an objects file holds");
+        refuse_map(FindingKind::objects_past_limits, "the objects have more than " +
+                                                         std::to_string(TW_MOST_PROPERTIES) +
+                                                         " properties with their classes' defaults, more than an "
+                                                         "objects file holds");
     ObjectsRequest objects;
     objects.layers = request.object_layers;
     objects.left = bgd.imported.left;
@@ -506,19 +530,19 @@ int import_map(const Request& request, const std::string& map_file, FilesRead& r
         if (!request.objects.empty())
             import_map_objects(request, options, map, map_name, load, made[first], cells, extras);
         const UnkeptQuestion question{layers_read(made, first), !request.objects.empty(), request.object_layers};
-        for (const std::string& finding : unkept_findings(map, question))
-            extras.unkept.push_back(map_name + ": " + finding);
+        for (const Finding& finding : unkept_findings(map, question))
+            extras.unkept.push_back({true, map_name, finding});
     } catch (const TiledError& error) {
         return tell_tiled_error(error, kStatusFailed);
     } catch (const MapRefused& refusal) {
-        return unix_error(kStatusRefused, map_name + ": " + refusal.what());
+        return tell_refusal(extras, map_name, refusal.finding);
     }
     return -1;
 }
 
 // Every cell index of each BGD file below the CEL file's NumC, and the cell
 // sizes the same; a status other than -1 after a message.
-int check_against_cells(const Request& request, const std::vector<MadeMap>& made, FilesRead& read)
+int check_against_cells(const Request& request, const std::vector<MadeMap>& made, FilesRead& read, RunExtras& extras)
 {
     if (request.cells.empty())
         return -1;
@@ -530,7 +554,7 @@ int check_against_cells(const Request& request, const std::vector<MadeMap>& made
         try {
             check_cell_indexes(one.imported, cells, request.cells);
         } catch (const MapRefused& refusal) {
-            return unix_error(kStatusRefused, (one.map == "-" ? "standard input" : one.map) + ": " + refusal.what());
+            return tell_refusal(extras, one.map == "-" ? "standard input" : one.map, refusal.finding);
         }
     }
     return -1;
@@ -652,28 +676,34 @@ bool read_project(const Request& request, FilesRead& read, RunExtras& extras)
     return true;
 }
 
-// What the maps have that the outputs do not carry: warned of, or with
-// --strict each refused; a status other than -1 after the refusals.
-int tell_unkept(const Request& request, const RunExtras& extras)
+// What the maps have that the outputs do not carry: warned of (in the
+// report even with -q), or with --strict each refused; a status other than
+// -1 after the refusals.
+int tell_unkept(const Request& request, RunExtras& extras)
 {
-    if (request.strict && !extras.unkept.empty()) {
-        for (const std::string& finding : extras.unkept)
-            unix_error(kStatusRefused, finding);
-        return kStatusRefused;
+    for (ReportEntry entry : extras.unkept) {
+        entry.warning = !request.strict;
+        const std::string what = entry.map + ": " + entry.finding.message;
+        if (request.strict)
+            unix_error(kStatusRefused, what);
+        else if (!request.quiet)
+            unix_warning(what);
+        if (!extras.reports)
+            continue;
+        if (request.strict || !request.quiet)
+            extras.report.back() = entry;
+        else
+            extras.report.push_back(entry);
     }
-    if (!request.quiet)
-        for (const std::string& finding : extras.unkept)
-            unix_warning(finding);
-    return -1;
+    return request.strict && !extras.unkept.empty() ? kStatusRefused : -1;
 }
 
-int run_request(const Request& request)
+int run_import(const Request& request, RunExtras& extras)
 {
     FilesRead read;
     FilesRead named;
     std::vector<ListedCell> cells;
     std::optional<TiledError> not_a_list;
-    RunExtras extras;
     if (!read_known_cells(request, cells, not_a_list) || !read_project(request, read, extras))
         return kStatusFailed;
     const std::size_t known = cells.size();
@@ -684,7 +714,7 @@ int run_request(const Request& request)
     if (!request.output.empty() && made.size() > 1)
         return unix_error(kStatusFailed, "-o names one BGD file, and the " + std::to_string(made.size()) +
                                              " layers read make one each: --output-dir DIR names them");
-    if (const int status = check_against_cells(request, made, read); status >= 0)
+    if (const int status = check_against_cells(request, made, read, extras); status >= 0)
         return status;
     if (const int status = tell_unkept(request, extras); status >= 0)
         return status;
@@ -696,8 +726,8 @@ int run_request(const Request& request)
         return tell_tiled_error(*not_a_list, kStatusFailed);
     if (const int written = write_outputs(request, made, cells, cells.size() != known, read, extras))
         return written;
-    // Standard output that holds a file takes no summary.
-    const bool output_holds_file = request.raw == "-" || request.objects == "-";
+    // Standard output that holds a file or the report takes no summary.
+    const bool output_holds_file = request.raw == "-" || request.objects == "-" || extras.reports;
     for (const MadeMap& one : made)
         if (!request.quiet && one.output != "-" && !output_holds_file)
             std::printf("%s\n", summary(one.imported, one.output, request.raw).c_str());
@@ -706,6 +736,33 @@ int run_request(const Request& request)
         std::printf("wrote %s: %zu %s\n", request.objects.c_str(), count, count == 1 ? "object" : "objects");
     }
     return kStatusDone;
+}
+
+// The run, and with --report every message it told, printed after it.
+int run_request(const Request& request)
+{
+    RunExtras extras;
+    extras.reports = !request.report.empty();
+    if (!extras.reports)
+        return run_import(request, extras);
+    struct Watching {
+        explicit Watching(RunExtras& extras)
+        {
+            watch_unix_messages([&extras](bool warning, const std::string& what) {
+                extras.report.push_back({warning, "", {FindingKind::failed, what, {}, ""}});
+            });
+        }
+        ~Watching() { watch_unix_messages(nullptr); }
+        Watching(const Watching&) = delete;
+        Watching& operator=(const Watching&) = delete;
+    };
+    int status = kStatusFailed;
+    {
+        const Watching watching(extras);
+        status = run_import(request, extras);
+    }
+    std::fputs(report_json(extras.report, status).c_str(), stdout);
+    return status;
 }
 
 constexpr UnixProgram<Request> kMapimport = {"mapimport", TILEWRIGHT_VERSION, parse, print_help, run_request};

@@ -11,8 +11,6 @@
 #include <cstdlib>
 
 namespace {
-[[noreturn]] void refuse(const std::string& why) { throw MapRefused(why); }
-
 std::vector<const TiledObjectLayer*> chosen_layers(const TiledMap& map, const std::vector<std::string>& names)
 {
     std::vector<const TiledObjectLayer*> chosen;
@@ -29,8 +27,10 @@ std::vector<const TiledObjectLayer*> chosen_layers(const TiledMap& map, const st
             std::string known;
             for (const TiledObjectLayer& layer : map.object_layers)
                 known += (known.empty() ? "" : ", ") + in_quotes(object_layer_path(map, layer));
-            refuse("no object layer is named " + in_quotes(name) +
-                   (known.empty() ? "; the map has none" : "; the map's are " + known));
+            refuse_map(FindingKind::no_object_layer,
+                       "no object layer is named " + in_quotes(name) +
+                           (known.empty() ? "; the map has none" : "; the map's are " + known),
+                       {}, "--object-layer");
         }
         taken[found] = true;
     }
@@ -40,6 +40,8 @@ std::vector<const TiledObjectLayer*> chosen_layers(const TiledMap& map, const st
     return chosen;
 }
 
+FindingPlace about(const TiledObject& object) { return {{}, {}, {}, object.id}; }
+
 std::string property_named(const TiledObject& object, const TiledProperty& property)
 {
     return "the property " + in_quotes(property.name) + " of " + object_named(object);
@@ -47,7 +49,8 @@ std::string property_named(const TiledObject& object, const TiledProperty& prope
 
 [[noreturn]] void refuse_value(const TiledObject& object, const TiledProperty& property, const std::string& what)
 {
-    refuse(property_named(object, property) + " is " + in_quotes(property.value) + ", " + what);
+    refuse_map(FindingKind::property_value,
+               property_named(object, property) + " is " + in_quotes(property.value) + ", " + what, about(object));
 }
 
 std::int64_t whole_value(const TiledObject& object, const TiledProperty& property)
@@ -117,8 +120,10 @@ bool packed_property(const TiledObject& object, const TiledProperty& property, c
         if (packed.integer < 0 || packed.integer > 0xFFFFFFFF)
             refuse_value(object, property, "which is no object id");
     } else {
-        refuse(property_named(object, property) + " is of the type " + in_quotes(type) +
-               ", which an objects file does not hold (string, int, float, bool, color, file, object)");
+        refuse_map(FindingKind::property_type,
+                   property_named(object, property) + " is of the type " + in_quotes(type) +
+                       ", which an objects file does not hold (string, int, float, bool, color, file, object)",
+                   about(object));
     }
     return true;
 }
@@ -139,7 +144,7 @@ PackedObject packed_object(const TiledMap& map, const TiledObjectLayer& layer, c
                            const ObjectsRequest& request)
 {
     if (object.id < 0 || static_cast<unsigned long>(object.id) > 0xFFFFFFFFul)
-        refuse(object_named(object) + " has an id past 0 to 4294967295");
+        refuse_map(FindingKind::object_id, object_named(object) + " has an id past 0 to 4294967295", about(object));
     PackedObject packed;
     packed.id = static_cast<std::uint32_t>(object.id);
     packed.layer = object_layer_path(map, layer);
@@ -168,18 +173,22 @@ PackedObject packed_object(const TiledMap& map, const TiledObjectLayer& layer, c
 void check_limits(const TiledMap& map, const PackedObjects& packed)
 {
     if (map.point_count > TW_MOST_POINTS || map.point_count > kLargestPointCount)
-        refuse("the map's polygons and polylines have " + std::to_string(map.point_count) + " points, more than the " +
-               std::to_string(kLargestPointCount) + " an objects file takes of a map");
+        refuse_map(FindingKind::objects_past_limits, "the map's polygons and polylines have " +
+                                                         std::to_string(map.point_count) + " points, more than the " +
+                                                         std::to_string(kLargestPointCount) +
+                                                         " an objects file takes of a map");
     std::size_t properties = 0;
     for (const PackedObject& object : packed.objects)
         properties += object.properties.size();
     if (properties > TW_MOST_PROPERTIES)
-        refuse("the objects have " + std::to_string(properties) + " properties, more than the " +
-               std::to_string(TW_MOST_PROPERTIES) + " an objects file holds");
+        refuse_map(FindingKind::objects_past_limits, "the objects have " + std::to_string(properties) +
+                                                         " properties, more than the " +
+                                                         std::to_string(TW_MOST_PROPERTIES) + " an objects file holds");
     const std::size_t strings = packed_string_bytes(packed);
     if (strings > TW_MOST_STRING_BYTES)
-        refuse("the objects' names, classes, texts and properties take " + std::to_string(strings) +
-               " bytes, more than the " + std::to_string(TW_MOST_STRING_BYTES) + " an objects file holds");
+        refuse_map(FindingKind::objects_past_limits,
+                   "the objects' names, classes, texts and properties take " + std::to_string(strings) +
+                       " bytes, more than the " + std::to_string(TW_MOST_STRING_BYTES) + " an objects file holds");
 }
 }  // namespace
 
@@ -197,8 +206,9 @@ std::vector<std::uint8_t> import_objects(const TiledMap& map, const ObjectsReque
                                          const ImportOptions& options, std::vector<ListedCell>& cells)
 {
     if (map.object_count > TW_MOST_OBJECTS)
-        refuse("the map has " + std::to_string(map.object_count) + " objects, more than the " +
-               std::to_string(TW_MOST_OBJECTS) + " an objects file holds");
+        refuse_map(FindingKind::objects_past_limits, "the map has " + std::to_string(map.object_count) +
+                                                         " objects, more than the " + std::to_string(TW_MOST_OBJECTS) +
+                                                         " an objects file holds");
     PackedObjects packed;
     packed.map_width = static_cast<std::uint32_t>(request.width * static_cast<unsigned long>(map.tile_width));
     packed.map_height = static_cast<std::uint32_t>(request.height * static_cast<unsigned long>(map.tile_height));
@@ -212,8 +222,9 @@ std::vector<std::uint8_t> import_objects(const TiledMap& map, const ObjectsReque
     std::vector<std::uint32_t> gids;
     for (const TiledObject* object : sources)
         gids.push_back(object->shape == ObjectShape::tile ? object->gid : 0);
-    const std::vector<unsigned> indexes = tile_object_cells(
-        map, gids, options, cells, [&](std::size_t at) { return "the tile " + object_named(*sources[at]).substr(4); });
+    const std::vector<unsigned> indexes = tile_object_cells(map, gids, options, cells, [&](std::size_t at) {
+        return ToldObject{"the tile " + object_named(*sources[at]).substr(4), about(*sources[at])};
+    });
     for (std::size_t i = 0; i < indexes.size(); ++i)
         packed.objects[i].cell = indexes[i];
     return pack_objects(packed);

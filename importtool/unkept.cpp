@@ -20,50 +20,66 @@ std::string quoted_names(const std::vector<std::string>& names)
 
 std::string plural(std::size_t count, const char* one, const char* many) { return count == 1 ? one : many; }
 
-void objects_unkept(const TiledMap& map, const UnkeptQuestion& question, std::vector<std::string>& findings)
+void objects_unkept(const TiledMap& map, const UnkeptQuestion& question, std::vector<Finding>& findings)
 {
     if (map.object_count == 0)
         return;
     if (!question.writes_objects) {
-        findings.push_back("the map's " + std::to_string(map.object_count) + " " +
-                           plural(map.object_count, "object", "objects") + " in its object layers " +
-                           plural(map.object_count, "is", "are") + " not in the BGD file: --objects FILE writes them");
+        findings.push_back({FindingKind::objects_not_written,
+                            "the map's " + std::to_string(map.object_count) + " " +
+                                plural(map.object_count, "object", "objects") + " in its object layers " +
+                                plural(map.object_count, "is", "are") +
+                                " not in the BGD file: --objects FILE writes them",
+                            {},
+                            "--objects"});
         return;
     }
     const std::size_t left = map.object_count - objects_chosen(map, question.object_layers);
     if (left != 0)
-        findings.push_back(std::to_string(left) + " " + plural(left, "object", "objects") +
-                           " of the object layers not chosen " + plural(left, "is", "are") +
-                           " not written: --object-layer NAME chooses a layer");
+        findings.push_back({FindingKind::objects_not_chosen,
+                            std::to_string(left) + " " + plural(left, "object", "objects") +
+                                " of the object layers not chosen " + plural(left, "is", "are") +
+                                " not written: --object-layer NAME chooses a layer",
+                            {},
+                            "--object-layer"});
 }
 
-void layers_unkept(const TiledMap& map, const std::set<std::string>& imported, std::vector<std::string>& findings)
+void layers_unkept(const TiledMap& map, const std::set<std::string>& imported, std::vector<Finding>& findings)
 {
     std::vector<std::string> left;
     for (const TiledLayer& layer : map.layers)
         if (!imported.count(layer_path(map, layer)))
             left.push_back(layer_path(map, layer));
     if (!left.empty())
-        findings.push_back("the tile " + plural(left.size(), "layer ", "layers ") + quoted_names(left) + " " +
-                           plural(left.size(), "is", "are") + " not imported: --layer NAME or --all-layers imports " +
-                           plural(left.size(), "it", "them"));
+        findings.push_back({FindingKind::layers_not_imported,
+                            "the tile " + plural(left.size(), "layer ", "layers ") + quoted_names(left) + " " +
+                                plural(left.size(), "is", "are") +
+                                " not imported: --layer NAME or --all-layers imports " +
+                                plural(left.size(), "it", "them"),
+                            {left.front(), {}, {}, {}},
+                            "--layer"});
     if (!map.image_layers.empty())
-        findings.push_back("the image " + plural(map.image_layers.size(), "layer ", "layers ") +
-                           quoted_names(map.image_layers) + " " + plural(map.image_layers.size(), "is", "are") +
-                           " in no BGD file, which holds cells alone");
+        findings.push_back({FindingKind::image_layers,
+                            "the image " + plural(map.image_layers.size(), "layer ", "layers ") +
+                                quoted_names(map.image_layers) + " " + plural(map.image_layers.size(), "is", "are") +
+                                " in no BGD file, which holds cells alone",
+                            {map.image_layers.front(), {}, {}, {}},
+                            ""});
 }
 
 // Each way of drawing told once, at the first imported layer that has it.
-void drawing_unkept(const TiledMap& map, const std::set<std::string>& imported, std::vector<std::string>& findings)
+void drawing_unkept(const TiledMap& map, const std::set<std::string>& imported, std::vector<Finding>& findings)
 {
     bool told[4] = {};
+    std::string path;
     const auto tell = [&](int kind, const std::string& what) {
         if (!told[kind])
-            findings.push_back(what + ", which a BGD file does not hold");
+            findings.push_back(
+                {FindingKind::layer_drawing, what + ", which a BGD file does not hold", {path, {}, {}, {}}, ""});
         told[kind] = true;
     };
     for (const TiledLayer& layer : map.layers) {
-        const std::string path = layer_path(map, layer);
+        path = layer_path(map, layer);
         if (!imported.count(path))
             continue;
         const std::string named = "the layer " + in_quotes(path);
@@ -82,7 +98,7 @@ void drawing_unkept(const TiledMap& map, const std::set<std::string>& imported, 
     }
 }
 
-void animations_unkept(const TiledMap& map, const std::set<std::string>& imported, std::vector<std::string>& findings)
+void animations_unkept(const TiledMap& map, const std::set<std::string>& imported, std::vector<Finding>& findings)
 {
     std::vector<bool> used(map.tilesets.size(), false);
     for (const TiledLayer& layer : map.layers) {
@@ -95,18 +111,21 @@ void animations_unkept(const TiledMap& map, const std::set<std::string>& importe
     for (std::size_t i = 0; i < map.tilesets.size(); ++i) {
         const TiledTileset& tileset = map.tilesets[i];
         if (used[i] && tileset.animated_tiles != 0)
-            findings.push_back(std::to_string(tileset.animated_tiles) + " " +
-                               plural(tileset.animated_tiles, "tile", "tiles") + " of the tileset " +
-                               in_quotes(tileset.name) + " " + plural(tileset.animated_tiles, "is", "are") +
-                               " animated, and a BGD cell is one tile, not its animation");
+            findings.push_back({FindingKind::animated_tiles,
+                                std::to_string(tileset.animated_tiles) + " " +
+                                    plural(tileset.animated_tiles, "tile", "tiles") + " of the tileset " +
+                                    in_quotes(tileset.name) + " " + plural(tileset.animated_tiles, "is", "are") +
+                                    " animated, and a BGD cell is one tile, not its animation",
+                                {},
+                                ""});
     }
 }
 }  // namespace
 
-std::vector<std::string> unkept_findings(const TiledMap& map, const UnkeptQuestion& question)
+std::vector<Finding> unkept_findings(const TiledMap& map, const UnkeptQuestion& question)
 {
     const std::set<std::string> imported(question.layers.begin(), question.layers.end());
-    std::vector<std::string> findings;
+    std::vector<Finding> findings;
     objects_unkept(map, question, findings);
     layers_unkept(map, imported, findings);
     drawing_unkept(map, imported, findings);

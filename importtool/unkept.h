@@ -5,6 +5,7 @@
 // --strict refuses the map.
 #pragma once
 
+#include "importtool/finding.h"
 #include "tiled/tiled_map.h"
 
 #include <string>
@@ -16,4 +17,4 @@ struct UnkeptQuestion {
     std::vector<std::string> object_layers;  // --object-layer; empty: every one
 };
 
-std::vector<std::string> unkept_findings(const TiledMap& map, const UnkeptQuestion& question);
+std::vector<Finding> unkept_findings(const TiledMap& map, const UnkeptQuestion& question);

@@ -3,6 +3,7 @@
 #include "cellimporttool/cell_import_driver.h"
 #include "celltool/cel_driver.h"
 #include "dumptool/dump_driver.h"
+#include "importtool/finding.h"
 #include "importtool/import_driver.h"
 #include "maptool/bgd_driver.h"
 #include "support/run_program.h"
@@ -58,6 +59,15 @@ TEST(Manual, NamesEveryOptionOfTiledump) { expect_every_unix_option_in(tiledump_
 TEST(Manual, NamesEveryOptionOfMapimport) { expect_every_unix_option_in(mapimport_option_words(), "mapimport.1"); }
 
 TEST(Manual, NamesEveryOptionOfCellimport) { expect_every_unix_option_in(cellimport_option_words(), "cellimport.1"); }
+
+// The report's kinds are its readers' words: each is told in the manual.
+TEST(Manual, NamesEveryKindOfMapimportsReport)
+{
+    const std::string manual = read_whole_file(std::string(MAN_DIR) + "/mapimport.1");
+    for (const char* kind : kFindingKindWords)
+        EXPECT_NE(manual.find(std::string(".It Cm ") + kind + "\n"), std::string::npos)
+            << "mapimport.1 does not describe the kind " << kind;
+}
 }  // namespace
 
 namespace {

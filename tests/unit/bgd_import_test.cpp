@@ -144,7 +144,21 @@ struct RefusalCase {
     std::vector<TiledLayer> layers;
     ImportOptions options;
     std::string why;
+    std::string finding;  // as told_finding tells it
 };
+
+// A finding's kind, place and option in one line: "kind layer (x, y) option".
+std::string told_finding(const Finding& finding)
+{
+    std::string text = finding_kind_word(finding.kind);
+    if (!finding.place.layer.empty())
+        text += " " + finding.place.layer;
+    if (finding.place.x)
+        text += " (" + std::to_string(*finding.place.x) + ", " + std::to_string(*finding.place.y) + ")";
+    if (!finding.option.empty())
+        text += " " + finding.option;
+    return text;
+}
 
 class ImportRefused : public testing::TestWithParam<RefusalCase> {};
 
@@ -155,6 +169,7 @@ TEST_P(ImportRefused, NamesTheReasonAndThePosition)
         ADD_FAILURE() << "imported";
     } catch (const MapRefused& refusal) {
         EXPECT_EQ(std::string(refusal.what()), GetParam().why);
+        EXPECT_EQ(told_finding(refusal.finding), GetParam().finding);
     }
 }
 
@@ -180,27 +195,32 @@ INSTANTIATE_TEST_SUITE_P(
                     {layer("cells", {1, 0x40000002u, 0x80000001u})},
                     {},
                     "2 tiles of layer \"cells\" are flipped or rotated, at (1, 0), (2, 0); a BGD entry has "
-                    "no flip: --flip-bits H,V,D keeps the flags in the ATTR entries"},
+                    "no flip: --flip-bits H,V,D keeps the flags in the ATTR entries",
+                    "flipped-tile cells (1, 0) --flip-bits"},
         RefusalCase{"rotated_for_a_hexagonal_map",
                     {layer("cells", {1, 0x10000002u, 0})},
                     flips_in_bits_0_to_2(""),
                     "the tile at (1, 0) of layer \"cells\" is rotated by 120 degrees, which only a "
-                    "hexagonal map has"},
+                    "hexagonal map has",
+                    "hexagonal-rotation cells (1, 0)"},
         RefusalCase{"attr_value_in_a_flip_bit",
                     {layer("cells", {0x80000001u, 5, 0})},
                     flips_in_bits_0_to_2("solid"),
-                    "the ATTR entry 2 at (1, 0) has a bit that --flip-bits gives to a flip"},
+                    "the ATTR entry 2 at (1, 0) has a bit that --flip-bits gives to a flip",
+                    "attr-bits cells (1, 0) --flip-bits"},
         RefusalCase{
             "index_past_254",
             {layer("cells", {0, 0, 256})},
             {},
             "the cell index 255 at (2, 0) is above 254, the last a BGD entry holds: --cell-list FILE numbers the "
-            "tiles the layer uses from 0"},
+            "tiles the layer uses from 0",
+            "too-many-cells cells (2, 0) --cell-list"},
         RefusalCase{"past_its_tilesets_tiles",
                     {layer("cells", {0, 301, 0})},
                     {},
                     "the gid 301 at (1, 0) of layer \"cells\" is past the 300 tiles of the tileset \"t\" (gids 1 to "
-                    "300)"},
+                    "300)",
+                    "unknown-tile cells (1, 0)"},
         RefusalCase{"no_such_layer",
                     {layer("cells", {0, 0, 0})},
                     [] {
@@ -208,36 +228,43 @@ INSTANTIATE_TEST_SUITE_P(
                         options.layer = "gr\x01und";
                         return options;
                     }(),
-                    "no tile layer named \"gr\\x01und\" for the cells; the tile layers are \"cells\""},
+                    "no tile layer named \"gr\\x01und\" for the cells; the tile layers are \"cells\"",
+                    "no-layer --layer"},
         RefusalCase{"property_not_a_number",
                     {layer("cells", {6, 0, 0})},
                     attr_property("solid"),
                     "the property solid of tile 5 of the tileset \"t\" is \"x\" (int); it is a bool, or an "
-                    "int or whole float from 0 to 65535"},
+                    "int or whole float from 0 to 65535",
+                    "attr-property --attr-property"},
         RefusalCase{"property_float_not_whole",
                     {layer("cells", {9, 0, 0})},
                     attr_property("solid"),
                     "the property solid of tile 8 of the tileset \"t\" is \"2.5\" (float); it is a bool, "
-                    "or an int or whole float from 0 to 65535"},
+                    "or an int or whole float from 0 to 65535",
+                    "attr-property --attr-property"},
         RefusalCase{"property_a_string",
                     {layer("cells", {10, 0, 0})},
                     attr_property("solid"),
                     "the property solid of tile 9 of the tileset \"t\" is \"1\" (string); it is a bool, "
-                    "or an int or whole float from 0 to 65535"},
+                    "or an int or whole float from 0 to 65535",
+                    "attr-property --attr-property"},
         RefusalCase{"property_past_16_bits",
                     {layer("cells", {11, 0, 0})},
                     attr_property("solid"),
                     "the property solid of tile 10 of the tileset \"t\" is \"65536\" (int); it is a bool, "
-                    "or an int or whole float from 0 to 65535"},
+                    "or an int or whole float from 0 to 65535",
+                    "attr-property --attr-property"},
         RefusalCase{"property_bool_not_a_bool",
                     {layer("cells", {12, 0, 0})},
                     attr_property("solid"),
                     "the property solid of tile 11 of the tileset \"t\" is \"yes\" (bool); it is a bool, "
-                    "or an int or whole float from 0 to 65535"},
+                    "or an int or whole float from 0 to 65535",
+                    "attr-property --attr-property"},
         RefusalCase{"property_no_tile_has",
                     {layer("cells", {1, 0, 0})},
                     attr_property("sold"),
-                    "no tile of the tilesets \"t\" has the property \"sold\""},
+                    "no tile of the tilesets \"t\" has the property \"sold\"",
+                    "attr-property --attr-property"},
         RefusalCase{"attr_too_wide",
                     {layer("cells", {1, 0, 0}), layer("f", {0, 0, 300})},
                     [] {
@@ -245,7 +272,8 @@ INSTANTIATE_TEST_SUITE_P(
                         options.attr_layer = "f";
                         return options;
                     }(),
-                    "the ATTR entry 299 at (2, 0) does not fit 8 bits"}),
+                    "the ATTR entry 299 at (2, 0) does not fit 8 bits",
+                    "attr-width cells (2, 0) --atl"}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
 // The refusal of `options` on `map`, or "" where it imports.
