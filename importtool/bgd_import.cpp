@@ -353,10 +353,20 @@ ListedCell listed_cell_of(const TiledMap& map, const PlacedTile& tile, const Imp
     return cell;
 }
 
+// Why a frozen list takes no new tile, and the option that would.
+std::string frozen_adds_none(const ImportOptions& options)
+{
+    return options.list_of_the_map ? "the list that the map property tilewright_cell_list names is only read: "
+                                     "--cell-list FILE adds to it"
+                                   : "--frozen adds none";
+}
+
+const char* frozen_option(const ImportOptions& options) { return options.list_of_the_map ? "--cell-list" : "--frozen"; }
+
 // The positions of a layer that use tiles the frozen list does not hold:
 // refused, the first named with its tile.
 [[noreturn]] void refuse_new_tiles(const TiledMap& map, const std::vector<PlacedTile>& tiles, const TiledLayer& layer,
-                                   const std::vector<bool>& is_new)
+                                   const std::vector<bool>& is_new, const ImportOptions& options)
 {
     std::size_t first = tiles.size();
     std::size_t count = 0;
@@ -371,9 +381,10 @@ ListedCell listed_cell_of(const TiledMap& map, const PlacedTile& tile, const Imp
     refuse_map(
         FindingKind::new_tile,
         "the tile " + std::to_string(tile.local) + " of " + tileset + " at " + position(first, layer.width) +
-            " of layer " + in_quotes(layer_path(map, layer)) + " has no cell in the cell list, and --frozen adds none" +
+            " of layer " + in_quotes(layer_path(map, layer)) + " has no cell in the cell list, and " +
+            frozen_adds_none(options) +
             (count == 1 ? std::string() : " (" + std::to_string(count) + " positions use tiles new to the list)"),
-        at_position(map, layer, first), "--frozen");
+        at_position(map, layer, first), frozen_option(options));
 }
 
 // The tiles a layer uses as cell indexes: those the list knows at their
@@ -430,7 +441,7 @@ std::vector<std::uint8_t> listed_cell_indexes(const TiledMap& map, const std::ve
         raw[at] = static_cast<std::uint8_t>(index);
     }
     if (std::find(is_new.begin(), is_new.end(), true) != is_new.end())
-        refuse_new_tiles(map, tiles, layer, is_new);
+        refuse_new_tiles(map, tiles, layer, is_new, options);
     return raw;
 }
 
@@ -464,16 +475,6 @@ std::vector<std::uint8_t> cell_indexes_of(const std::vector<PlacedTile>& tiles, 
         raw[at] = static_cast<std::uint8_t>(index);
     }
     return raw;
-}
-
-// The ATTR layer: the option's, or else the map property attr_layer's
-// (tiledump --tiled writes it), unless a property gives the entries.
-std::string attr_layer_of(const TiledMap& map, const ImportOptions& options)
-{
-    const auto named = map.properties.find("attr_layer");
-    if (options.attr_layer.empty() && options.attr_property.empty() && named != map.properties.end())
-        return named->second;
-    return options.attr_layer;
 }
 
 // The file's bytes: the header, the entries, then the ATTR block if any.
@@ -553,9 +554,8 @@ TiledMap cropped_to_tiles(const TiledMap& map, const std::vector<std::string>& l
     std::vector<const TiledLayer*> read;
     for (const std::string& layer : layers)
         read.push_back(&find_layer(map, layer, "cells"));
-    const std::string attr_layer = attr_layer_of(map, options);
-    if (!attr_layer.empty())
-        read.push_back(&find_layer(map, attr_layer, "ATTR entries"));
+    if (!options.attr_layer.empty())
+        read.push_back(&find_layer(map, options.attr_layer, "ATTR entries"));
     TileBox box;
     for (const TiledLayer* layer : read) {
         if (layer->width == 0 || layer->height == 0)
@@ -593,19 +593,38 @@ TiledMap cropped_to_tiles(const TiledMap& map, const std::vector<std::string>& l
     return finite;
 }
 
-// The map property flip_bits (tiledump --tiled writes it) stands in for
-// --flip-bits when it is not given.
-ImportOptions with_map_flip_bits(const TiledMap& map, const ImportOptions& given)
+// A map property's value; empty where the map has none.
+std::string map_property(const TiledMap& map, const char* name)
+{
+    const auto found = map.properties.find(name);
+    return found == map.properties.end() ? std::string() : found->second;
+}
+
+// The map properties that stand in for --flip-bits, --attr-layer and
+// --attr-property where none of them is given: those set in Tiled first,
+// then those tiledump --tiled writes.
+ImportOptions with_map_properties(const TiledMap& map, const ImportOptions& given)
 {
     ImportOptions options = given;
-    const auto named = map.properties.find("flip_bits");
-    if (options.flip_bits.keeps() || named == map.properties.end())
+    if (!options.flip_bits.keeps()) {
+        const char* name = map_property(map, "tilewright_flip_bits").empty() ? "flip_bits" : "tilewright_flip_bits";
+        const std::string bits = map_property(map, name);
+        if (!bits.empty() && !FlipBits::parse(bits, options.flip_bits))
+            refuse_map(FindingKind::map_property,
+                       "the map property " + std::string(name) + " is " + in_quotes(bits) +
+                           "; it is H,V,D, three different bits from 0 to 15",
+                       {}, "--flip-bits");
+    }
+    if (!options.attr_layer.empty() || !options.attr_property.empty())
         return options;
-    if (!FlipBits::parse(named->second, options.flip_bits))
+    const std::string layer = map_property(map, "tilewright_attr_layer");
+    const std::string property = map_property(map, "tilewright_attr_property");
+    if (!layer.empty() && !property.empty())
         refuse_map(FindingKind::map_property,
-                   "the map property flip_bits is " + in_quotes(named->second) +
-                       "; it is H,V,D, three different bits from 0 to 15",
-                   {}, "--flip-bits");
+                   "the map properties tilewright_attr_layer and tilewright_attr_property both give the ATTR "
+                   "entries: one of them");
+    options.attr_layer = !layer.empty() ? layer : property.empty() ? map_property(map, "attr_layer") : "";
+    options.attr_property = property;
     return options;
 }
 
@@ -613,7 +632,7 @@ ImportOptions with_map_flip_bits(const TiledMap& map, const ImportOptions& given
 ImportedMap import_one_layer(const TiledMap& map, const ImportOptions& given)
 {
     check_map_fits(map);
-    const ImportOptions options = with_map_flip_bits(map, given);
+    const ImportOptions options = with_map_properties(map, given);
     const TiledLayer& cells = find_layer(map, options.layer, "cells");
     check_layer_fits(map, cells);
     ImportedMap imported = layout_of(map, options);
@@ -623,10 +642,9 @@ ImportedMap import_one_layer(const TiledMap& map, const ImportOptions& given)
     imported.raw = options.lists_cells ? listed_cell_indexes(map, tiles, cells, options, imported)
                                        : cell_indexes_of(tiles, imported.layer, cells.width, imported.blanks);
     std::vector<std::uint32_t> attr(cells.gids.size(), 0);
-    const std::string attr_layer = attr_layer_of(map, options);
-    if (!attr_layer.empty()) {
+    if (!options.attr_layer.empty()) {
         imported.att = true;
-        const TiledLayer& layer = find_layer(map, attr_layer, "ATTR entries");
+        const TiledLayer& layer = find_layer(map, options.attr_layer, "ATTR entries");
         imported.attr_layer = layer_path(map, layer);
         attr = attr_from_layer(map, layer);
     } else if (!options.attr_property.empty()) {
@@ -655,6 +673,7 @@ ImportedMap import_bgd(const TiledMap& map, const ImportOptions& options)
 std::vector<ImportedMap> import_bgd_layers(const TiledMap& map, const std::vector<std::string>& layers,
                                            ImportOptions options)
 {
+    options = with_map_properties(map, options);
     if (map.infinite && map.orientation == "orthogonal") {
         // Cropped once: the layers read, in that order, then the ATTR layer,
         // over the same tilesets (the list names them alike).
@@ -664,7 +683,7 @@ std::vector<ImportedMap> import_bgd_layers(const TiledMap& map, const std::vecto
         std::vector<std::string> places;
         for (std::size_t at = 1; at <= layers.size(); ++at)
             places.push_back("#" + std::to_string(at));
-        if (!attr_layer_of(map, options).empty())
+        if (!options.attr_layer.empty())
             options.attr_layer = "#" + std::to_string(layers.size() + 1);
         std::vector<ImportedMap> imported;
         try {
@@ -746,8 +765,8 @@ std::vector<unsigned> tile_object_cells(const TiledMap& map, const std::vector<s
                        told.words + " is the tile " + std::to_string(tile.local) + " of " +
                            (tile.tileset->source.empty() ? "the tileset " + in_quotes(tile.tileset->name)
                                                          : tile.tileset->source) +
-                           ", which has no cell in the cell list, and --frozen adds none",
-                       told.place, "--frozen");
+                           ", which has no cell in the cell list, and " + frozen_adds_none(options),
+                       told.place, frozen_option(options));
         if (cells.size() == kLargestCellList)
             refuse_map(FindingKind::too_many_cells,
                        told.words + " adds a tile to the cell list's " + std::to_string(cells.size()) +

@@ -15,9 +15,11 @@
 #include <utility>
 #include <vector>
 
-// The map's properties att (bool), atl (int) and attr_layer (string) stand
-// in for the options that are not given, so that a map tiledump exported
-// comes back byte for byte.
+// The map's properties att (bool), atl (int), attr_layer and flip_bits
+// (strings) stand in for the options that are not given, so that a map
+// tiledump exported comes back byte for byte; so do tilewright_attr_layer,
+// tilewright_attr_property and tilewright_flip_bits, set in Tiled, before
+// them.
 struct ImportOptions {
     // The cells' tile layer: "#N" the Nth tile layer, else the first of
     // that name, else the one of that group path ("group/name"); empty:
@@ -39,6 +41,10 @@ struct ImportOptions {
     bool lists_cells = false;
     std::vector<ListedCell> known_cells;
     bool frozen = false;
+    // The list is the one the map property tilewright_cell_list names, which
+    // a run only reads (frozen too): a map from anyone chooses no file that
+    // is written.
+    bool list_of_the_map = false;
     // How the list names the file of each of the map's tilesets (in
     // TiledMap::tilesets order): empty, as the map names them (the source
     // as written, or "" for a tileset the map holds).

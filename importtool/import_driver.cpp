@@ -387,15 +387,14 @@ void add_images_named(const TiledMap& map, const std::string& base, FilesRead& n
 // How the cell list names each of the map's tilesets: relative to the
 // list, its file or the map that holds it ("" for a map from standard
 // input, which has no name).
-std::vector<std::string> listed_files_of(const Request& request, const std::string& map_file, const TiledMap& map)
+std::vector<std::string> listed_files_of(const std::string& list, const std::string& map_file, const TiledMap& map)
 {
     std::vector<std::string> files;
     for (const TiledTileset& tileset : map.tilesets)
-        files.push_back(map_file == "-" && tileset.source.empty()
-                            ? std::string()
-                            : reference_from(request.cell_list, tileset.source.empty()
-                                                                    ? map_file
-                                                                    : name_beside(map_file, tileset.source)));
+        files.push_back(
+            map_file == "-" && tileset.source.empty()
+                ? std::string()
+                : reference_from(list, tileset.source.empty() ? map_file : name_beside(map_file, tileset.source)));
     return files;
 }
 
@@ -487,6 +486,38 @@ void import_map_objects(const Request& request, const ImportOptions& options, Ti
     extras.objects = import_objects(map, objects, options, cells);
 }
 
+// The cell list that the map property tilewright_cell_list names (relative
+// to the map), where no --cell-list is given: read, as --frozen reads one,
+// into `options` and `own`; false where there is none. Throws TiledError
+// where it cannot be read or is no list.
+bool read_map_cell_list(const Request& request, const TiledMap& map, const std::string& map_file, FilesRead& read,
+                        ImportOptions& options, std::vector<ListedCell>& own)
+{
+    const auto named = map.properties.find("tilewright_cell_list");
+    if (!request.cell_list.empty() || named == map.properties.end() || named->second.empty())
+        return false;
+    const std::string list = name_beside(map_file == "-" ? std::string() : map_file, named->second);
+    read.push_back(list);
+    std::string bytes;
+    std::string why;
+    const WholeRead got = read_whole_file(list, bytes, kLargestTiledFile, true, &why);
+    const std::string map_name = map_file == "-" ? std::string("standard input") : map_file;
+    if (got == WholeRead::too_large)
+        throw TiledError(map_name, 0,
+                         "the map property tilewright_cell_list names " + list + ", " + larger_than_any("cell list"));
+    if (got != WholeRead::read)
+        throw TiledError(
+            map_name, 0,
+            with_reason("the map property tilewright_cell_list names " + list + ", which cannot be read", why));
+    own = read_cell_list(bytes, list);
+    options.lists_cells = true;
+    options.frozen = true;
+    options.list_of_the_map = true;
+    options.known_cells = own;
+    options.listed_files = listed_files_of(list, map_file, map);
+    return true;
+}
+
 // The map `map_file` and what it names, each chosen layer imported, the
 // cell list grown by what it adds; a status other than -1 after a
 // message.
@@ -514,21 +545,25 @@ int import_map(const Request& request, const std::string& map_file, FilesRead& r
         add_images_named(map, base, named);
         ImportOptions options = request.import;
         if (options.lists_cells)
-            options.listed_files = listed_files_of(request, map_file, map);
+            options.listed_files = listed_files_of(request.cell_list, map_file, map);
+        options.known_cells = cells;
+        // A list the map names numbers this map alone, and is only read.
+        std::vector<ListedCell> own_cells;
+        std::vector<ListedCell>& map_cells =
+            read_map_cell_list(request, map, map_file, read, options, own_cells) ? own_cells : cells;
         const std::vector<std::string> layers = layers_chosen(request, map);
         if (made.size() + layers.size() > kLargestRunOutputs)
             return unix_error(kStatusFailed, "a run writes at most " + std::to_string(kLargestRunOutputs) +
                                                  " BGD files, and the layers read make more: import them in "
                                                  "several runs over one --cell-list");
-        options.known_cells = cells;
         const std::size_t first = made.size();
         for (ImportedMap& imported : import_bgd_layers(map, layers, options)) {
-            cells = imported.cells;
+            map_cells = imported.cells;
             const std::string output = output_of(request, map_file, imported, layers.size() > 1);
             made.push_back({map_file, output, std::move(imported)});
         }
         if (!request.objects.empty())
-            import_map_objects(request, options, map, map_name, load, made[first], cells, extras);
+            import_map_objects(request, options, map, map_name, load, made[first], map_cells, extras);
         const UnkeptQuestion question{layers_read(made, first), !request.objects.empty(), request.object_layers};
         for (const Finding& finding : unkept_findings(map, question))
             extras.unkept.push_back({true, map_name, finding});

@@ -139,6 +139,34 @@ TEST(ImportBgd, MapPropertiesStandInForOptionsNotGiven)
     EXPECT_EQ(Bytes(imported.bgd.begin() + 14, imported.bgd.end()), (Bytes{0, 1, 0}));
 }
 
+// Those set in Tiled come before those tiledump writes, and an option
+// before both.
+TEST(ImportBgd, TilewrightMapPropertiesStandInBeforeTiledumpsOwn)
+{
+    TiledMap map = map_of({layer("cells", {5, 0x80000001u, 1}), layer("a", {0, 2, 0})});
+    map.properties = {{"tilewright_attr_property", "solid"},
+                      {"attr_layer", "a"},
+                      {"tilewright_flip_bits", "4,5,6"},
+                      {"flip_bits", "0,1,2"}};
+    ImportedMap imported = import_bgd(map, {});
+    EXPECT_EQ(Bytes(imported.bgd.begin() + 14, imported.bgd.end()), (Bytes{2, 0x10, 0}));
+    ImportOptions layer_a;
+    layer_a.attr_layer = "a";
+    imported = import_bgd(map, layer_a);
+    EXPECT_EQ(Bytes(imported.bgd.begin() + 14, imported.bgd.end()), (Bytes{0, 0x11, 0}));
+    map.properties = {{"tilewright_attr_layer", "a"}, {"tilewright_flip_bits", "4,5,6"}};
+    imported = import_bgd(map, {});
+    EXPECT_EQ(imported.attr_layer, "a");
+    EXPECT_EQ(Bytes(imported.bgd.begin() + 14, imported.bgd.end()), (Bytes{0, 0x11, 0}));
+    map.properties = {{"tilewright_attr_layer", "a"}, {"tilewright_attr_property", "solid"}};
+    try {
+        import_bgd(map, {});
+        ADD_FAILURE() << "imported";
+    } catch (const MapRefused& refusal) {
+        EXPECT_EQ(finding_kind_word(refusal.finding.kind), std::string("map-property"));
+    }
+}
+
 struct RefusalCase {
     const char* name;
     std::vector<TiledLayer> layers;

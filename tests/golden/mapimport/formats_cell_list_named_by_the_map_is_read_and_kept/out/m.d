@@ -1,0 +1,4 @@
+maps/m.bgd: \
+ maps/m.tmx \
+ maps/t.tsx \
+ maps/../tiles/cells.json
