@@ -1,7 +1,9 @@
-// Tilewright's map format for Tiled: "BGD map (*.bgd)". Export As runs
-// mapimport on Tiled's own TMX of the map; Open runs tiledump --tiled and
-// opens the TMX it writes. Nothing is converted here: each program does its
-// own part, and its own message is what Tiled shows when it fails.
+// Tilewright's map format for Tiled: "BGD map (*.bgd)", and the action
+// "Check for BGD" (Map menu). Export As and the check run mapimport on
+// Tiled's own TMX of the map and show each finding of its report in Tiled's
+// Issues view; Open runs tiledump --tiled and opens the TMX it writes.
+// Nothing is converted here: each program does its own part, and the rules
+// are mapimport's alone.
 //
 // A map is data from anyone: nothing it says chooses a program or where a
 // file is written. The programs come from the folder the environment
@@ -37,6 +39,35 @@ var tilewright = {
         return folder === "" ? tilewright.executable(name) : FileInfo.joinPaths(folder, tilewright.executable(name));
     },
 
+    // Runs mapimport with --report json: its report (version, status,
+    // findings) as it printed it, or one of a failure where it could not be
+    // run or printed none.
+    runReported: function (args) {
+        var process = new Process();
+        try {
+            var status = process.exec(tilewright.program("mapimport"), ["--report", "json"].concat(args), false);
+            var printed = String(process.readStdOut());
+            var said = String(process.readStdErr()).trim();
+            if (status !== -1) {
+                try {
+                    return JSON.parse(printed);
+                } catch (error) {
+                    // no report: the message on standard error is told instead
+                }
+            }
+            var why = status === -1 ? tilewright.cannotRun("mapimport") : said !== "" ? said
+                : "mapimport ended with status " + status;
+            return { status: status === 0 ? 2 : status, findings: [{ severity: "error", kind: "failed", message: why }] };
+        } finally {
+            process.close();
+        }
+    },
+
+    cannotRun: function (name) {
+        return "cannot run " + tilewright.program(name) + " (Tilewright's programs are taken from the folder "
+            + "TILEWRIGHT_BIN names, the bin folder beside this extension's install, or PATH)";
+    },
+
     // Runs a program; "" when it ends with status 0, else what it said on
     // standard error. `notes` gets what it said on standard error when it
     // succeeded.
@@ -51,8 +82,7 @@ var tilewright = {
                 return "";
             }
             if (status === -1)
-                return "cannot run " + tilewright.program(name) + " (Tilewright's programs are taken from the folder "
-                    + "TILEWRIGHT_BIN names, the bin folder beside this extension's install, or PATH)";
+                return tilewright.cannotRun(name);
             return said !== "" ? said : name + " ended with status " + status;
         } finally {
             process.close();
@@ -131,6 +161,128 @@ var tilewright = {
         return [];
     },
 
+    // Whether Export writes NAME.objects: the map property
+    // tilewright_objects where it is set, else where the map has an object
+    // layer.
+    writesObjects: function (map) {
+        var chosen = map.property("tilewright_objects");
+        return typeof chosen === "boolean" ? chosen : tilewright.hasObjectLayer(map);
+    },
+
+    // What mapimport's report says of Tiled's TMX of `map` written to
+    // `tmx`, made into `bgd` (and its objects file, where Export writes
+    // one): the report, each finding's text told of the map by its own
+    // name, not the scratch file's.
+    importReported: function (map, tmx, bgd, objects) {
+        var written = tiled.mapFormat("tmx").write(map, tmx);
+        if (written)
+            return { status: 2, findings: [{ severity: "error", kind: "failed", message: written }] };
+        var objectArgs = objects === "" ? [] : ["--objects", objects];
+        var report = tilewright.runReported(["-q"].concat(tilewright.importOptions(map), objectArgs,
+            ["-o", bgd, "--", tmx]));
+        var own = map.fileName !== "" ? map.fileName : "the map";
+        for (var i = 0; i < report.findings.length; ++i)
+            report.findings[i].message = String(report.findings[i].message).split(tmx).join(own);
+        return report;
+    },
+
+    // The layer of a group path ("world/ground"), or null.
+    layerAtPath: function (parent, path) {
+        var head = path.split("/")[0];
+        var rest = path.substring(head.length + 1);
+        for (var i = 0; i < parent.layerCount; ++i) {
+            var layer = parent.layerAt(i);
+            if (layer.name !== head)
+                continue;
+            if (rest === "" && path.indexOf("/") < 0)
+                return layer;
+            if (layer.isGroupLayer) {
+                var found = tilewright.layerAtPath(layer, rest);
+                if (found !== null)
+                    return found;
+            }
+        }
+        return null;
+    },
+
+    objectWithId: function (parent, id) {
+        for (var i = 0; i < parent.layerCount; ++i) {
+            var layer = parent.layerAt(i);
+            var found = null;
+            if (layer.isObjectLayer)
+                found = layer.objects.filter(function (object) { return object.id === id; })[0] || null;
+            else if (layer.isGroupLayer)
+                found = tilewright.objectWithId(layer, id);
+            if (found !== null)
+                return found;
+        }
+        return null;
+    },
+
+    // What activating a finding in the Issues view does: the map it is of
+    // shown, its layer (or object) selected, the view moved to its tile.
+    goTo: function (fileName, finding) {
+        return function () {
+            var map = fileName !== "" ? tiled.open(fileName) : tiled.activeAsset;
+            if (!map || !map.isTileMap)
+                return;
+            var layer = finding.layer !== undefined ? tilewright.layerAtPath(map, finding.layer) : null;
+            if (layer !== null) {
+                map.currentLayer = layer;
+                map.selectedLayers = [layer];
+            }
+            var object = finding.object !== undefined ? tilewright.objectWithId(map, finding.object) : null;
+            if (object !== null)
+                map.selectedObjects = [object];
+            var view = tiled.mapEditor.currentMapView;
+            if (!view)
+                return;
+            if (finding.x !== undefined) {
+                var at = map.tileToScreen(finding.x + 0.5, finding.y + 0.5);
+                view.centerOn(at.x, at.y);
+            } else if (object !== null) {
+                var place = map.pixelToScreen(object.x, object.y);
+                view.centerOn(place.x, place.y);
+            }
+        };
+    },
+
+    // Each finding of a report an issue of Tiled's Issues view.
+    tellFindings: function (map, report) {
+        for (var i = 0; i < report.findings.length; ++i) {
+            var finding = report.findings[i];
+            var activated = tilewright.goTo(map.fileName, finding);
+            if (finding.severity === "warning")
+                tiled.warn("BGD: " + finding.message, activated);
+            else
+                tiled.error("BGD: " + finding.message, activated);
+        }
+    },
+
+    // The first error of a report, else its first finding: what a refused
+    // Export says.
+    firstEntry: function (report) {
+        var errors = report.findings.filter(function (finding) { return finding.severity !== "warning"; });
+        var first = errors.length > 0 ? errors[0] : report.findings[0];
+        return first !== undefined ? first.message : "mapimport ended with status " + report.status;
+    },
+
+    // The map checked as Export would make it, into scratch files beside
+    // it that are removed after: its report.
+    check: function (map) {
+        var tmx = tilewright.scratchName(map.fileName, ".tmx");
+        var bgd = tilewright.scratchName(map.fileName, ".bgd");
+        var objects = tilewright.writesObjects(map) ? tilewright.scratchName(map.fileName, ".objects") : "";
+        try {
+            return tilewright.importReported(map, tmx, bgd, objects);
+        } finally {
+            tilewright.removeScratch(tmx);
+            tilewright.removeScratch(bgd);
+            if (objects !== "")
+                tilewright.removeScratch(objects);
+        }
+    },
+
     // Removes a scratch file, if it is there (a broken link too); a file
     // that cannot be removed is told, not thrown over the run's own result.
     removeScratch: function (fileName) {
@@ -148,16 +300,15 @@ var bgdFormat = {
     name: "BGD map (*.bgd)",
     extension: "bgd",
 
+    // Checked as it is written: each finding in the Issues view, and a
+    // refused map written nowhere, with the first of them.
     write: function (map, fileName) {
         var tmx = tilewright.scratchName(fileName, ".tmx");
         try {
-            var written = tiled.mapFormat("tmx").write(map, tmx);
-            if (written)
-                return written;
-            var objects = tilewright.hasObjectLayer(map) ? ["--objects", tilewright.objectsName(fileName)] : [];
-            var args = ["-q"].concat(tilewright.importOptions(map), objects, ["-o", fileName, "--", tmx]);
-            var failure = tilewright.run("mapimport", args);
-            return failure === "" ? undefined : failure;
+            var objects = tilewright.writesObjects(map) ? tilewright.objectsName(fileName) : "";
+            var report = tilewright.importReported(map, tmx, fileName, objects);
+            tilewright.tellFindings(map, report);
+            return report.status === 0 ? undefined : tilewright.firstEntry(report);
         } finally {
             tilewright.removeScratch(tmx);
         }
@@ -192,3 +343,24 @@ var bgdFormat = {
 };
 
 tiled.registerMapFormat("bgd", bgdFormat);
+
+var checkForBgd = tiled.registerAction("TilewrightCheckForBgd", function () {
+    var map = tiled.activeAsset;
+    if (!map || !map.isTileMap)
+        return;
+    if (map.fileName === "") {
+        tiled.error("BGD: save the map first: it is checked as a file beside it", function () {});
+        return;
+    }
+    var report = tilewright.check(map);
+    tilewright.tellFindings(map, report);
+    if (report.findings.length === 0)
+        tiled.log("BGD: " + map.fileName + " makes a BGD file as it is");
+});
+checkForBgd.text = "Check for BGD";
+checkForBgd.shortcut = "Ctrl+Shift+B";
+
+// Tiled run without its window (an export from the command line) has no
+// menus to extend.
+if (tiled.menus.indexOf("Map") >= 0)
+    tiled.extendMenu("Map", [{ separator: true }, { action: "TilewrightCheckForBgd" }]);

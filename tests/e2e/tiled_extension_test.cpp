@@ -13,6 +13,8 @@
 #include "support/test_text.h"
 #include "tiled_examples.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -61,6 +63,11 @@ protected:
     {
         for (const char* name : {"level.tmx", "cells.tsx", "tiles.png"})
             fs::copy_file(fs::path(EXAMPLES_DIR) / name, dir_ / name);
+    }
+    // The test's look at what the extension shows: see tiled_probe.js.
+    void install_probe() const
+    {
+        fs::copy_file(PROBE_PATH, dir_ / "home" / ".config" / "tiled" / "extensions" / "tiled_probe.js");
     }
     // The user's own place for the programs, and a PATH without them.
     void take_programs_from(const fs::path& folder)
@@ -327,3 +334,145 @@ TEST_F(TiledExtension, OpenKeepsAnEditedTilesetBesideTheMap)
     EXPECT_EQ(escaped(read_whole_file(dir_ / "second.bgd")), escaped(read_whole_file(dir_ / "level.bgd")));
 }
 }  // namespace
+
+namespace {
+// A map of `width` x `height` tiles of 8 pixels over a tileset of 300 held
+// in it; `layers` its layers' elements.
+std::string map_text(long width, long height, const std::string& layers, const std::string& infinite = "0")
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map version=\"1.8\" orientation=\"orthogonal\" "
+           "renderorder=\"right-down\" width=\"" +
+           std::to_string(width) + "\" height=\"" + std::to_string(height) +
+           "\" tilewidth=\"8\" tileheight=\"8\" infinite=\"" + infinite +
+           "\">\n <tileset firstgid=\"1\" name=\"t\" tilewidth=\"8\" tileheight=\"8\" tilecount=\"300\" "
+           "columns=\"20\"/>\n" +
+           layers + "</map>\n";
+}
+
+std::string tile_layer(const std::string& name, long width, long height, const std::string& csv,
+                       const std::string& attributes = "")
+{
+    return " <layer name=\"" + name + "\" width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
+           "\"" + attributes + "><data encoding=\"csv\">" + csv + "</data></layer>\n";
+}
+
+// `count` gids in a row, from `first` (0: all blank), as CSV.
+std::string gids_csv(std::size_t count, std::uint32_t first, bool counting)
+{
+    std::string csv;
+    for (std::size_t i = 0; i < count; ++i)
+        csv += (i == 0 ? "" : ",") + std::to_string(first == 0 ? 0 : counting ? first + i : first);
+    return csv;
+}
+
+// A chunk of an infinite map's layer: 16 x 16, its one tile at its top left.
+std::string chunk(long x, long y)
+{
+    return "<chunk x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"16\" height=\"16\">" + "1," +
+           gids_csv(255, 0, false) + "</chunk>";
+}
+
+// What a finding says, but the map it names: that is the scratch file's
+// for the extension, and the map's own for mapimport.
+nlohmann::json without_map(nlohmann::json findings)
+{
+    for (nlohmann::json& finding : findings)
+        finding.erase("map");
+    return findings;
+}
+
+struct FindingsCase {
+    const char* name;
+    std::string map;
+    std::vector<std::string> kinds;  // what mapimport finds, in order
+};
+}  // namespace
+
+// Each kind of finding a level meets, as the extension's check shows it
+// (and Export refuses the map with the first error): what mapimport's
+// report of the map says, no more, no less.
+TEST_F(TiledExtension, ShowsEachFindingOfMapimportsReportAndExportSaysTheFirstError)
+{
+    install_probe();
+    const std::string chunks = "<data encoding=\"csv\">" + chunk(0, 0) + chunk(288, 0) + "</data>";
+    const FindingsCase cases[] = {
+        {"flipped", map_text(3, 1, tile_layer("ground", 3, 1, "1,2147483650,1")), {"flipped-tile"}},
+        {"wide", map_text(256, 1, tile_layer("ground", 256, 1, gids_csv(256, 1, false))), {"map-size"}},
+        {"many_tiles", map_text(16, 16, tile_layer("ground", 16, 16, gids_csv(256, 1, true))), {"too-many-cells"}},
+        {"stray_tile",
+         map_text(30, 20, " <layer name=\"ground\" width=\"30\" height=\"20\">" + chunks + "</layer>\n", "1"),
+         {"map-size"}},
+        {"drawn_otherwise",
+         map_text(3, 1,
+                  tile_layer("ground", 3, 1, "1,2,3", " opacity=\"0.5\"") + tile_layer("top", 3, 1, "0,0,0") +
+                      " <imagelayer name=\"sky\"/>\n"),
+         {"layers-not-imported", "image-layers", "layer-drawing"}},
+    };
+    for (const FindingsCase& one : cases) {
+        const fs::path map = dir_ / (std::string(one.name) + ".tmx");
+        std::ofstream(map) << one.map;
+        const ProgramRun direct = mapimport({"--report", "json", "-q", "-o", "direct.bgd", map.filename().string()});
+        const nlohmann::json expected = nlohmann::json::parse(direct.out);
+        std::vector<std::string> kinds;
+        for (const nlohmann::json& finding : expected["findings"])
+            kinds.push_back(finding["kind"]);
+        EXPECT_EQ(kinds, one.kinds) << one.name << ": " << direct.out;
+
+        const fs::path probe = dir_ / (std::string(one.name) + ".probe");
+        ASSERT_TRUE(tiled_export("tilewright-probe", map, probe)) << one.name;
+        const nlohmann::json shown = nlohmann::json::parse(read_whole_file(probe));
+        EXPECT_EQ(without_map(shown["findings"]), without_map(expected["findings"])) << one.name;
+        const bool refused = expected["status"] != 0;
+        EXPECT_EQ(shown["exported"], refused ? expected["findings"][0]["message"] : nlohmann::json("")) << one.name;
+        EXPECT_EQ(fs::exists(probe.string() + ".bgd"), !refused) << one.name;
+        EXPECT_EQ(shown["action"], "Check for BGD");
+        EXPECT_NE(std::string(shown["tip"]).find("(Ctrl+Shift+B)"), std::string::npos) << shown["tip"];
+    }
+}
+
+// The cell list the map property names numbers an Export as mapimport
+// --cell-list numbers the map, and is only read: a tile new to it refuses
+// the Export, the list as it was.
+TEST_F(TiledExtension, ExportsWithTheCellListTheMapNamesAndNeverWritesIt)
+{
+    install_probe();
+    fs::create_directories(dir_ / "maps");
+    fs::create_directories(dir_ / "tiles");
+    fs::create_directories(dir_ / "out");
+    const std::string property = " <properties><property name=\"tilewright_cell_list\" type=\"file\" "
+                                 "value=\"../tiles/cells.json\"/></properties>\n";
+    // One tileset file for the levels, which the list names. Without the
+    // list, the gid 300 would be refused.
+    const auto over_tileset_file = [](const std::string& map) {
+        return std::regex_replace(map, std::regex("<tileset [^>]*/>"), "<tileset firstgid=\"1\" source=\"t.tsx\"/>");
+    };
+    std::ofstream(dir_ / "maps" / "t.tsx") << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tileset version=\"1.8\" "
+                                              "name=\"t\" tilewidth=\"8\" tileheight=\"8\" tilecount=\"300\" "
+                                              "columns=\"20\"/>\n";
+    const std::string level = over_tileset_file(map_text(4, 1, property + tile_layer("ground", 4, 1, "20,7,7,300")));
+    std::ofstream(dir_ / "maps" / "level.tmx") << level;
+    std::ofstream(dir_ / "maps" / "plain.tmx")
+        << over_tileset_file(map_text(4, 1, tile_layer("ground", 4, 1, "300,20,7,9")));
+    // The game's list, made by its build from another level.
+    ASSERT_EQ(mapimport({"-q", "--cell-list", "tiles/cells.json", "-o", "plain.bgd", "maps/plain.tmx"}).status, 0);
+    const std::string list = read_whole_file(dir_ / "tiles" / "cells.json");
+    const ProgramRun ours =
+        mapimport({"-q", "--frozen", "--cell-list", "tiles/cells.json", "-o", "ours.bgd", "maps/level.tmx"});
+    ASSERT_EQ(ours.status, 0) << ours.err;
+
+    ASSERT_TRUE(tiled_export("bgd", dir_ / "maps" / "level.tmx", dir_ / "out" / "level.bgd"));
+    EXPECT_EQ(escaped(read_whole_file(dir_ / "out" / "level.bgd")), escaped(read_whole_file(dir_ / "ours.bgd")));
+
+    std::ofstream(dir_ / "maps" / "level.tmx") << std::regex_replace(level, std::regex("20,7,7,300"), "20,7,8,300");
+    ASSERT_TRUE(tiled_export("tilewright-probe", dir_ / "maps" / "level.tmx", dir_ / "out" / "new.probe"));
+    const nlohmann::json shown = nlohmann::json::parse(read_whole_file(dir_ / "out" / "new.probe"));
+    EXPECT_EQ(shown["findings"][0]["kind"], "new-tile");
+    EXPECT_EQ(shown["findings"][0]["x"], 2);
+    // Export's scratch map is beside its output, the check's beside the map:
+    // each names the tileset from where it is.
+    EXPECT_NE(std::string(shown["exported"]).find("t.tsx at (2, 0) of layer \"ground\" has no cell in the cell list"),
+              std::string::npos)
+        << shown["exported"];
+    EXPECT_FALSE(fs::exists(dir_ / "out" / "new.probe.bgd"));
+    EXPECT_EQ(read_whole_file(dir_ / "tiles" / "cells.json"), list);
+}
