@@ -476,3 +476,31 @@ TEST_F(TiledExtension, ExportsWithTheCellListTheMapNamesAndNeverWritesIt)
     EXPECT_FALSE(fs::exists(dir_ / "out" / "new.probe.bgd"));
     EXPECT_EQ(read_whole_file(dir_ / "tiles" / "cells.json"), list);
 }
+
+// Tiled with its window, offscreen, as a user meets the Issues view:
+// activating the finding of a flipped tile selects its layer and centres
+// the view on the tile.
+TEST_F(TiledExtension, ActivatingAFindingSelectsItsLayerAndCentresTheViewOnItsTile)
+{
+    fs::copy_file(GUI_PROBE_PATH, dir_ / "home" / ".config" / "tiled" / "extensions" / "tiled_gui_probe.js");
+    // 200 x 150 tiles of 8 pixels: larger than the window, so that the view
+    // can move; the flipped tile at (150, 100).
+    std::string ground = gids_csv(200 * 150, 1, false);
+    const std::size_t at = (100 * 200 + 150) * 2;  // each gid "1,"
+    ground.replace(at, 1, "2147483649");
+    std::ofstream(dir_ / "big.tmx") << map_text(
+        200, 150, tile_layer("ground", 200, 150, ground) + tile_layer("top", 200, 150, gids_csv(200 * 150, 0, false)));
+    setenv("TILEWRIGHT_PROBE_OUT", (fs::absolute(dir_) / "gui.json").c_str(), 1);
+    const bool ran = run_reference(TILED_PATH, {"big.tmx"}, dir_);
+    unsetenv("TILEWRIGHT_PROBE_OUT");
+    ASSERT_TRUE(ran);
+    const nlohmann::json shown = nlohmann::json::parse(read_whole_file(dir_ / "gui.json"));
+    ASSERT_FALSE(shown.contains("error")) << shown["error"];
+    ASSERT_EQ(shown["findings"].size(), 1u) << shown.dump();
+    EXPECT_EQ(shown["findings"][0]["kind"], "flipped-tile");
+    const nlohmann::json& activated = shown["activated"][0];
+    EXPECT_EQ(activated["layer"], "ground");
+    // The tile's centre, (150.5, 100.5) tiles of 8 pixels, to a pixel.
+    EXPECT_NEAR(double(activated["x"]), 1204, 1.5) << shown.dump();
+    EXPECT_NEAR(double(activated["y"]), 804, 1.5) << shown.dump();
+}
