@@ -205,6 +205,18 @@ var tilewright = {
         return null;
     },
 
+    // The first layer of that name, in a group or not, or null: where a
+    // finding names a layer by its name alone.
+    layerNamed: function (parent, name) {
+        for (var i = 0; i < parent.layerCount; ++i) {
+            var layer = parent.layerAt(i);
+            var found = layer.name === name ? layer : layer.isGroupLayer ? tilewright.layerNamed(layer, name) : null;
+            if (found !== null)
+                return found;
+        }
+        return null;
+    },
+
     objectWithId: function (parent, id) {
         for (var i = 0; i < parent.layerCount; ++i) {
             var layer = parent.layerAt(i);
@@ -226,7 +238,8 @@ var tilewright = {
             var map = fileName !== "" ? tiled.open(fileName) : tiled.activeAsset;
             if (!map || !map.isTileMap)
                 return;
-            var layer = finding.layer !== undefined ? tilewright.layerAtPath(map, finding.layer) : null;
+            var layer = finding.layer === undefined ? null
+                : tilewright.layerAtPath(map, finding.layer) || tilewright.layerNamed(map, finding.layer);
             if (layer !== null) {
                 map.currentLayer = layer;
                 map.selectedLayers = [layer];

@@ -478,8 +478,8 @@ TEST_F(TiledExtension, ExportsWithTheCellListTheMapNamesAndNeverWritesIt)
 }
 
 // Tiled with its window, offscreen, as a user meets the Issues view:
-// activating the finding of a flipped tile selects its layer and centres
-// the view on the tile.
+// activating a finding selects its layer (by its group path, or by its name
+// alone) and centres the view on its tile.
 TEST_F(TiledExtension, ActivatingAFindingSelectsItsLayerAndCentresTheViewOnItsTile)
 {
     fs::copy_file(GUI_PROBE_PATH, dir_ / "home" / ".config" / "tiled" / "extensions" / "tiled_gui_probe.js");
@@ -488,19 +488,39 @@ TEST_F(TiledExtension, ActivatingAFindingSelectsItsLayerAndCentresTheViewOnItsTi
     std::string ground = gids_csv(200 * 150, 1, false);
     const std::size_t at = (100 * 200 + 150) * 2;  // each gid "1,"
     ground.replace(at, 1, "2147483649");
-    std::ofstream(dir_ / "big.tmx") << map_text(
-        200, 150, tile_layer("ground", 200, 150, ground) + tile_layer("top", 200, 150, gids_csv(200 * 150, 0, false)));
-    setenv("TILEWRIGHT_PROBE_OUT", (fs::absolute(dir_) / "gui.json").c_str(), 1);
-    const bool ran = run_reference(TILED_PATH, {"big.tmx"}, dir_);
-    unsetenv("TILEWRIGHT_PROBE_OUT");
-    ASSERT_TRUE(ran);
-    const nlohmann::json shown = nlohmann::json::parse(read_whole_file(dir_ / "gui.json"));
-    ASSERT_FALSE(shown.contains("error")) << shown["error"];
-    ASSERT_EQ(shown["findings"].size(), 1u) << shown.dump();
-    EXPECT_EQ(shown["findings"][0]["kind"], "flipped-tile");
-    const nlohmann::json& activated = shown["activated"][0];
-    EXPECT_EQ(activated["layer"], "ground");
-    // The tile's centre, (150.5, 100.5) tiles of 8 pixels, to a pixel.
-    EXPECT_NEAR(double(activated["x"]), 1204, 1.5) << shown.dump();
-    EXPECT_NEAR(double(activated["y"]), 804, 1.5) << shown.dump();
+    const std::string blank = gids_csv(200 * 150, 0, false);
+    std::ofstream(dir_ / "flipped.tmx") << map_text(
+        200, 150, tile_layer("ground", 200, 150, ground) + tile_layer("top", 200, 150, blank));
+    // Warnings of a layer not imported and of an image layer in a group,
+    // which the report names by its name alone.
+    std::ofstream(dir_ / "drawn.tmx") << map_text(
+        200, 150,
+        " <group name=\"world\">\n" + tile_layer("ground", 200, 150, gids_csv(200 * 150, 1, false)) +
+            " <imagelayer name=\"sky\"/>\n </group>\n" + tile_layer("top", 200, 150, blank));
+    const std::vector<std::string> kinds[] = {{"flipped-tile"}, {"layers-not-imported", "image-layers"}};
+    const std::vector<std::string> layers[] = {{"ground"}, {"top", "sky"}};
+    const char* maps[] = {"flipped.tmx", "drawn.tmx"};
+    for (int one = 0; one < 2; ++one) {
+        const fs::path out = fs::absolute(dir_) / (std::string(maps[one]) + ".json");
+        setenv("TILEWRIGHT_PROBE_OUT", out.c_str(), 1);
+        // Tiled would open the last run's map again from its session.
+        fs::remove_all(dir_ / "home" / ".local" / "share" / "tiled");
+        const bool ran = run_reference(TILED_PATH, {maps[one]}, dir_);
+        unsetenv("TILEWRIGHT_PROBE_OUT");
+        ASSERT_TRUE(ran) << maps[one];
+        const nlohmann::json shown = nlohmann::json::parse(read_whole_file(out));
+        ASSERT_FALSE(shown.contains("error")) << shown["error"];
+        std::vector<std::string> found;
+        std::vector<std::string> chosen;
+        for (std::size_t i = 0; i < shown["findings"].size(); ++i) {
+            found.push_back(shown["findings"][i]["kind"]);
+            chosen.push_back(shown["activated"][i]["layer"]);
+        }
+        EXPECT_EQ(found, kinds[one]) << shown.dump();
+        EXPECT_EQ(chosen, layers[one]) << shown.dump();
+    }
+    // The flipped tile's centre, (150.5, 100.5) tiles of 8 pixels, to a pixel.
+    const nlohmann::json flipped = nlohmann::json::parse(read_whole_file(dir_ / "flipped.tmx.json"));
+    EXPECT_NEAR(double(flipped["activated"][0]["x"]), 1204, 1.5) << flipped.dump();
+    EXPECT_NEAR(double(flipped["activated"][0]["y"]), 804, 1.5) << flipped.dump();
 }

@@ -32,7 +32,10 @@ tiled.activeAssetChanged.connect(function (asset) {
             var activate = function (i) {
                 if (i === report.findings.length)
                     return probeWrite({ findings: report.findings, activated: activated });
-                asset.currentLayer = asset.layerAt(asset.layerCount - 1);
+                // Another layer first, so that the finding's is seen chosen.
+                var first = asset.layerAt(0);
+                asset.currentLayer = first.name !== report.findings[i].layer ? first
+                    : asset.layerAt(asset.layerCount - 1);
                 tilewright.goTo(asset.fileName, report.findings[i])();
                 Qt.callLater(function () {
                     var view = tiled.mapEditor.currentMapView;
