@@ -4,8 +4,10 @@
 #include "frame/quoted_text.h"
 #include "tiled/json_bounded.h"
 
+#include <algorithm>
 #include <charconv>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 using nlohmann::json;
@@ -36,22 +38,38 @@ struct Flattening {
 void flatten_class(const Flattening& context, const json& type, const std::string& parent, int depth,
                    TiledProperties& defaults);
 
+// Where each member name stands among a class's flattened defaults, in
+// order, so that a value finds its member without a search of them all.
+using MemberPlaces = std::unordered_map<std::string, std::vector<std::size_t>>;
+
+MemberPlaces member_places(const TiledProperties& defaults, std::size_t from)
+{
+    MemberPlaces places;
+    for (std::size_t i = from; i < defaults.size(); ++i)
+        places[defaults[i].name].push_back(i);
+    return places;
+}
+
 // A member's value laid over its class's defaults: a class value names
-// only the members it changes.
-void lay_values(const json& values, const std::string& parent, TiledProperties& defaults, std::size_t from)
+// only the members it changes, each the first of its name at or after
+// `from`.
+void lay_values(const json& values, const std::string& parent, TiledProperties& defaults, const MemberPlaces& places,
+                std::size_t from)
 {
     if (!values.is_object())
         return;
     for (const auto& [name, value] : values.items()) {
         const std::string path = member_path(parent, name);
-        for (std::size_t i = from; i < defaults.size(); ++i)
-            if (defaults[i].name == path) {
-                if (value.is_object())
-                    lay_values(value, path, defaults, i + 1);
-                else
-                    defaults[i].value = text_of(value);
-                break;
-            }
+        const auto found = places.find(path);
+        if (found == places.end())
+            continue;
+        const auto at = std::lower_bound(found->second.begin(), found->second.end(), from);
+        if (at == found->second.end())
+            continue;
+        if (value.is_object())
+            lay_values(value, path, defaults, places, *at + 1);
+        else
+            defaults[*at].value = text_of(value);
     }
 }
 
@@ -89,7 +107,7 @@ void flatten_class(const Flattening& context, const json& type, const std::strin
         const std::size_t from = defaults.size();
         flatten_class(context, *nested->second, path, depth + 1, defaults);
         if (value != member.end())
-            lay_values(*value, path, defaults, from);
+            lay_values(*value, path, defaults, member_places(defaults, from), from);
     }
 }
 

@@ -267,6 +267,33 @@ objects_per_byte() {  # the words before the file
 }
 report "tiledump instructions/byte, objects listing of 65535" "$(objects_per_byte)" 120
 report "tiledump instructions/byte, objects --check of 65535" "$(objects_per_byte --check)" 120
+# mapimport --project over a class of 60,000 members and a class whose
+# member of that class sets each of them (less a project of one member):
+# each value finds its member at once (some 370 instructions a byte).
+# Before: 6,000 at 30,000 members and 14,300 at 60,000, each value
+# searching every member.
+python3 - <<'PROJECT'
+import json
+def project(count, name):
+    members = [{'name': f'm{i}', 'type': 'int', 'value': 0} for i in range(count)]
+    values = {f'm{i}': 1 for i in range(count)}
+    json.dump({'propertyTypes': [
+        {'id': 1, 'name': 'Stats', 'type': 'class', 'useAs': ['property'], 'members': members},
+        {'id': 2, 'name': 'Boss', 'type': 'class', 'useAs': ['object'],
+         'members': [{'name': 'stats', 'type': 'class', 'propertyType': 'Stats', 'value': values}]}]},
+        open(name, 'w'))
+project(60000, 'classes60k.tiled-project')
+project(1, 'classes1.tiled-project')
+open('boss.tmx', 'w').write('<?xml version="1.0" encoding="UTF-8"?>\n<map version="1.8" orientation="orthogonal" '
+                            'width="1" height="1" tilewidth="16" tileheight="16">\n <tileset firstgid="1" name="t" '
+                            'tilewidth="16" tileheight="16" tilecount="4" columns="2"/>\n <layer name="ground" '
+                            'width="1" height="1"><data encoding="csv">1</data></layer>\n <objectgroup name="a">'
+                            '<object id="1" type="Boss" x="0" y="0"/></objectgroup>\n</map>\n')
+PROJECT
+project_run() { instructions "$mapimport" -q --objects boss.objects --project "$1" -o boss.bgd boss.tmx; }
+report "mapimport --project instructions/byte, a class of 60000" \
+  "$(per_byte "$(project_run classes60k.tiled-project)" "$(project_run classes1.tiled-project)" \
+    $(( $(size_of classes60k.tiled-project) - $(size_of classes1.tiled-project) )))" 500 14330
 report "tiledump --tiled instructions/byte, a cell list of 400000" \
   "$(per_byte "$(instructions "$tiledump" --tiled -o list.tmx --cell-list long-list.json random.bgd)" 0 \
     "$(size_of long-list.json)")" 250
