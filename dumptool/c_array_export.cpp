@@ -13,13 +13,6 @@
 #include <vector>
 
 namespace {
-std::string upper(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 void define(TextOut& out, const std::string& macro, std::uint64_t value)
 {
     out.add("#define ");
@@ -48,7 +41,7 @@ Constants constants_of(const DumpHeader& header)
 std::string header_text(const std::string& file, const std::string& name, const std::string& bytes,
                         const Constants& constants, const std::string& more = std::string())
 {
-    const std::string macro = upper(name);
+    const std::string macro = c_macro_name(name);
     TextOut out(nullptr);
     std::string shown = base_name(file);
     for (std::size_t at; (at = shown.find("*/")) != std::string::npos;)
@@ -208,6 +201,13 @@ bool is_usable_c_name(const std::string& name)
     const bool reserved =
         name.find("__") != std::string::npos || (name[0] == '_' && name.size() > 1 && name[1] >= 'A' && name[1] <= 'Z');
     return !reserved && !is_keyword(name);
+}
+
+std::string c_macro_name(std::string name)
+{
+    for (char& c : name)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name;
 }
 
 std::string c_name_of(const std::string& file_name)

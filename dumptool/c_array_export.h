@@ -26,6 +26,9 @@ int export_objects_c_array(const CArrayRequest& request, const std::string& byte
 // a keyword of C or C++.
 std::string c_name_of(const std::string& file_name);
 
+// The macros' prefix of a C name: its letters in capitals (NAME_SIZE).
+std::string c_macro_name(std::string name);
+
 // True for a name that is an identifier in C and C++ alike, neither a
 // keyword of either nor reserved (a double underscore, "_" and a capital).
 bool is_usable_c_name(const std::string& name);

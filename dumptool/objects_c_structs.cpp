@@ -3,6 +3,7 @@
 #include "dumptool/objects_c_structs.h"
 
 #include "dumptool/c_array_export.h"
+#include "dumptool/objects_dump.h"
 #include "frame/quoted_text.h"
 #include "tiled/tiled_map.h"
 #include "tilewright/tilewright.h"
@@ -33,8 +34,6 @@ struct Class {
     std::map<std::string, std::size_t> member_at;
     std::vector<std::size_t> objects;  // indexes into the file
 };
-
-std::string text_of(const tw_string& string) { return std::string(string.text, string.length); }
 
 // A name made a C identifier's part: every character but a letter, a digit
 // and '_' made '_', no "__".
@@ -86,7 +85,7 @@ bool gather(const std::uint8_t* data, std::size_t size, const std::string& name,
     for (std::size_t i = 0; i < tw_objects_count(data); ++i) {
         tw_object object;
         tw_object_at(data, size, i, &object);
-        const std::string class_name = text_of(object.class_name);
+        const std::string class_name = objects_text(object.class_name);
         auto [at, fresh] = class_at.emplace(class_name, classes.size());
         if (fresh) {
             classes.emplace_back();
@@ -98,7 +97,7 @@ bool gather(const std::uint8_t* data, std::size_t size, const std::string& name,
         for (std::size_t p = 0; p < object.property_count; ++p) {
             tw_property property;
             tw_object_property(data, size, &object, p, &property);
-            const std::string property_name = text_of(property.name);
+            const std::string property_name = objects_text(property.name);
             const auto [member, added] = one.member_at.emplace(property_name, one.members.size());
             if (added) {
                 one.members.push_back({property_name, c_part(property_name), property.type});
@@ -124,10 +123,8 @@ bool check_names(const std::vector<Class>& classes, std::string& refusal)
                       ", which is no usable name";
             return false;
         }
-        std::string macro = one.field;  // NAME_COUNT too must be its own
-        for (char& c : macro)
-            c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-        if (const auto [at, fresh] = taken.emplace(macro, &one); !fresh) {
+        // NAME_COUNT too must be its own.
+        if (const auto [at, fresh] = taken.emplace(c_macro_name(one.field), &one); !fresh) {
             refusal = "the classes " + in_quotes(at->second->name) + " and " + in_quotes(one.name) +
                       " would both be the C struct " + one.field;
             return false;
@@ -162,7 +159,7 @@ std::string value_of(const tw_property* property, unsigned type, std::string& re
     case TW_PROPERTY_FILE: return c_literal(property->string);
     case TW_PROPERTY_FLOAT:
         if (!c_number(property->number, text))
-            refusal = "the property " + in_quotes(text_of(property->name)) + " is a number that is not finite";
+            refusal = "the property " + in_quotes(objects_text(property->name)) + " is a number that is not finite";
         return text;
     case TW_PROPERTY_INT:
         // The smallest long long has no literal of its own.
@@ -190,7 +187,7 @@ std::string object_line(const std::uint8_t* data, std::size_t size, const Class&
     std::vector<tw_property> properties(object.property_count);
     for (std::size_t p = 0; p < object.property_count; ++p) {
         tw_object_property(data, size, &object, p, &properties[p]);
-        found[one.member_at.at(text_of(properties[p].name))] = &properties[p];
+        found[one.member_at.at(objects_text(properties[p].name))] = &properties[p];
     }
     for (std::size_t m = 0; m < one.members.size(); ++m)
         line += ", " + value_of(found[m], one.members[m].type, refusal);
@@ -206,9 +203,7 @@ std::string objects_c_structs(const std::string& bytes, const std::string& name,
         return std::string();
     std::string text;
     for (const Class& one : classes) {
-        std::string macro = one.field;
-        for (char& c : macro)
-            c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        const std::string macro = c_macro_name(one.field);
         const std::string shown =
             one.name.empty() ? std::string("none") : c_literal({one.name.c_str(), one.name.size()});
         text += "\n/* The objects of the class " + shown + ". */\n";

@@ -28,8 +28,6 @@ constexpr std::size_t kLargestObjectsFile = TW_OBJECTS_HEADER_SIZE +
 
 const std::uint8_t* data_of(const std::string& bytes) { return reinterpret_cast<const std::uint8_t*>(bytes.data()); }
 
-std::string text_of(const tw_string& string) { return std::string(string.text, string.length); }
-
 std::string colour_text(std::int64_t value)
 {
     char text[16];
@@ -48,11 +46,12 @@ std::string flips_text(unsigned flags)
     return text;
 }
 
-std::string value_text(const tw_property& property)
+// A property's value as TMX holds it.
+std::string tmx_value(const tw_property& property)
 {
     switch (property.type) {
     case TW_PROPERTY_STRING:
-    case TW_PROPERTY_FILE: return in_quotes(text_of(property.string));
+    case TW_PROPERTY_FILE: return objects_text(property.string);
     case TW_PROPERTY_FLOAT: return real_text(property.number);
     case TW_PROPERTY_BOOL: return property.integer ? "true" : "false";
     case TW_PROPERTY_COLOR: return colour_text(property.integer);
@@ -60,14 +59,21 @@ std::string value_text(const tw_property& property)
     }
 }
 
+// As the listing shows it: a text quoted.
+std::string value_text(const tw_property& property)
+{
+    const bool text = property.type == TW_PROPERTY_STRING || property.type == TW_PROPERTY_FILE;
+    return text ? in_quotes(tmx_value(property)) : tmx_value(property);
+}
+
 std::string object_line(const std::uint8_t* bytes, std::size_t size, const tw_object& object)
 {
     std::string line = "object " + std::to_string(object.id) + ": " + tw_shape_name(object.shape);
     if (object.name.length)
-        line += " " + in_quotes(text_of(object.name));
+        line += " " + in_quotes(objects_text(object.name));
     if (object.class_name.length)
-        line += " class " + in_quotes(text_of(object.class_name));
-    line += " in " + in_quotes(text_of(object.layer)) + " at " + real_text(object.x) + ", " + real_text(object.y);
+        line += " class " + in_quotes(objects_text(object.class_name));
+    line += " in " + in_quotes(objects_text(object.layer)) + " at " + real_text(object.x) + ", " + real_text(object.y);
     if (object.width != 0 || object.height != 0)
         line += " size " + real_text(object.width) + " x " + real_text(object.height);
     if (object.rotation != 0)
@@ -79,9 +85,9 @@ std::string object_line(const std::uint8_t* bytes, std::size_t size, const tw_ob
     if (!(object.flags & TW_OBJECT_VISIBLE))
         line += " hidden";
     if (object.template_file.length)
-        line += " template " + in_quotes(text_of(object.template_file));
+        line += " template " + in_quotes(objects_text(object.template_file));
     if (object.shape == TW_SHAPE_TEXT)
-        line += " text " + in_quotes(text_of(object.text));
+        line += " text " + in_quotes(objects_text(object.text));
     for (std::size_t i = 0; i < object.point_count; ++i) {
         double x = 0;
         double y = 0;
@@ -105,8 +111,8 @@ void print_listing(const std::string& file, const std::string& bytes)
         for (std::size_t p = 0; p < object.property_count; ++p) {
             tw_property property;
             tw_object_property(data, bytes.size(), &object, p, &property);
-            std::printf("  %s %s %s\n", in_quotes(text_of(property.name)).c_str(), tw_property_type_name(property.type),
-                        value_text(property).c_str());
+            std::printf("  %s %s %s\n", in_quotes(objects_text(property.name)).c_str(),
+                        tw_property_type_name(property.type), value_text(property).c_str());
         }
     }
 }
@@ -114,11 +120,11 @@ void print_listing(const std::string& file, const std::string& bytes)
 nlohmann::ordered_json property_json(const tw_property& property)
 {
     nlohmann::ordered_json json;
-    json["name"] = text_of(property.name);
+    json["name"] = objects_text(property.name);
     json["type"] = tw_property_type_name(property.type);
     switch (property.type) {
     case TW_PROPERTY_STRING:
-    case TW_PROPERTY_FILE: json["value"] = text_of(property.string); break;
+    case TW_PROPERTY_FILE: json["value"] = objects_text(property.string); break;
     case TW_PROPERTY_FLOAT: json["value"] = property.number; break;
     case TW_PROPERTY_BOOL: json["value"] = property.integer != 0; break;
     case TW_PROPERTY_COLOR: json["value"] = colour_text(property.integer); break;
@@ -131,9 +137,9 @@ nlohmann::ordered_json object_json(const std::uint8_t* bytes, std::size_t size, 
 {
     nlohmann::ordered_json json;
     json["id"] = object.id;
-    json["layer"] = text_of(object.layer);
-    json["name"] = text_of(object.name);
-    json["class"] = text_of(object.class_name);
+    json["layer"] = objects_text(object.layer);
+    json["name"] = objects_text(object.name);
+    json["class"] = objects_text(object.class_name);
     json["shape"] = tw_shape_name(object.shape);
     json["x"] = object.x;
     json["y"] = object.y;
@@ -145,8 +151,8 @@ nlohmann::ordered_json object_json(const std::uint8_t* bytes, std::size_t size, 
     json["flips"] = {{"horizontal", (object.flags & TW_OBJECT_FLIP_H) != 0},
                      {"vertical", (object.flags & TW_OBJECT_FLIP_V) != 0},
                      {"diagonal", (object.flags & TW_OBJECT_FLIP_D) != 0}};
-    json["template"] = text_of(object.template_file);
-    json["text"] = text_of(object.text);
+    json["template"] = objects_text(object.template_file);
+    json["text"] = objects_text(object.text);
     json["points"] = nlohmann::ordered_json::array();
     for (std::size_t i = 0; i < object.point_count; ++i) {
         double x = 0;
@@ -183,6 +189,8 @@ void print_json(const std::string& file, const std::string& bytes)
     std::printf("%s\n", text.c_str());
 }
 }  // namespace
+
+std::string objects_text(const tw_string& string) { return std::string(string.text, string.length); }
 
 bool starts_objects_file(ByteSource& input)
 {
@@ -229,27 +237,14 @@ void print_objects(const std::string& file, const std::string& bytes, bool json)
 }
 
 namespace {
-// A property's value as TMX holds it.
-std::string tmx_value(const tw_property& property)
-{
-    switch (property.type) {
-    case TW_PROPERTY_STRING:
-    case TW_PROPERTY_FILE: return text_of(property.string);
-    case TW_PROPERTY_FLOAT: return real_text(property.number);
-    case TW_PROPERTY_BOOL: return property.integer ? "true" : "false";
-    case TW_PROPERTY_COLOR: return colour_text(property.integer);
-    default: return std::to_string(property.integer);
-    }
-}
-
 TiledObject tiled_object(const std::uint8_t* data, std::size_t size, const tw_object& object)
 {
     TiledObject tiled;
     tiled.id = static_cast<long>(object.id);
-    tiled.name = text_of(object.name);
-    tiled.class_name = text_of(object.class_name);
-    tiled.template_file = text_of(object.template_file);
-    tiled.text = text_of(object.text);
+    tiled.name = objects_text(object.name);
+    tiled.class_name = objects_text(object.class_name);
+    tiled.template_file = objects_text(object.template_file);
+    tiled.text = objects_text(object.text);
     tiled.shape = static_cast<ObjectShape>(object.shape);
     tiled.visible = (object.flags & TW_OBJECT_VISIBLE) != 0;
     tiled.x = object.x;
@@ -266,7 +261,7 @@ TiledObject tiled_object(const std::uint8_t* data, std::size_t size, const tw_ob
         tw_property property;
         tw_object_property(data, size, &object, p, &property);
         tiled.properties.push_back(
-            {text_of(property.name), tw_property_type_name(property.type), "", tmx_value(property)});
+            {objects_text(property.name), tw_property_type_name(property.type), "", tmx_value(property)});
     }
     return tiled;
 }
@@ -302,7 +297,7 @@ bool object_layers_of(const std::string& bytes, const std::function<std::uint32_
             }
             tiled.gid = gid | flip_flags(object.flags);
         }
-        const auto [at, fresh] = by_path.emplace(text_of(object.layer), layers.size());
+        const auto [at, fresh] = by_path.emplace(objects_text(object.layer), layers.size());
         if (fresh) {
             layers.emplace_back();
             layers.back().name = at->first;
@@ -313,6 +308,7 @@ bool object_layers_of(const std::string& bytes, const std::function<std::uint32_
 }
 
 namespace {
+constexpr double kPi = 3.14159265358979323846;
 constexpr int kEllipseSegments = 32;
 constexpr double kPointArm = 3;  // picture pixels each side of a point
 
@@ -329,7 +325,7 @@ std::vector<std::pair<double, double>> outline_of(const std::uint8_t* data, std:
     case TW_SHAPE_ELLIPSE: {
         std::vector<std::pair<double, double>> points;
         for (int i = 0; i < kEllipseSegments; ++i) {
-            const double angle = 2 * 3.14159265358979323846 * i / kEllipseSegments;
+            const double angle = 2 * kPi * i / kEllipseSegments;
             points.emplace_back(w / 2 + w / 2 * std::cos(angle), h / 2 + h / 2 * std::sin(angle));
         }
         return points;
@@ -368,7 +364,7 @@ ObjectDrawing object_drawing(const std::string& bytes, double scale_x, double sc
         }
         bool closed = true;
         const auto points = outline_of(data, bytes.size(), object, closed);
-        const double turn = object.rotation * 3.14159265358979323846 / 180;
+        const double turn = object.rotation * kPi / 180;
         const auto placed = [&](const std::pair<double, double>& point) {
             return std::pair<double, double>{
                 x + (point.first * std::cos(turn) - point.second * std::sin(turn)) * scale_x,
@@ -399,21 +395,21 @@ std::vector<std::string> objects_findings(const std::string& bytes, const std::v
         tw_object object;
         tw_object_at(data, bytes.size(), i, &object);
         const std::string named = ": the object " + std::to_string(object.id) +
-                                  (object.name.length ? " " + in_quotes(text_of(object.name)) : std::string());
+                                  (object.name.length ? " " + in_quotes(objects_text(object.name)) : std::string());
         if (object.x < 0 || object.y < 0 || object.x > width || object.y > height)
             findings.push_back(named + " at " + real_text(object.x) + ", " + real_text(object.y) +
                                " is outside the map of " + real_text(width) + " x " + real_text(height) + " pixels");
         if (project_classes && object.class_name.length &&
-            std::find(project_classes->begin(), project_classes->end(), text_of(object.class_name)) ==
+            std::find(project_classes->begin(), project_classes->end(), objects_text(object.class_name)) ==
                 project_classes->end())
-            findings.push_back(named + " is of the class " + in_quotes(text_of(object.class_name)) +
+            findings.push_back(named + " is of the class " + in_quotes(objects_text(object.class_name)) +
                                ", which the project does not have");
         for (std::size_t p = 0; p < object.property_count; ++p) {
             tw_property property;
             tw_object_property(data, bytes.size(), &object, p, &property);
             if (property.type == TW_PROPERTY_OBJECT && property.integer != 0 &&
                 !ids.count(static_cast<unsigned long>(property.integer)))
-                findings.push_back(named + ": the property " + in_quotes(text_of(property.name)) +
+                findings.push_back(named + ": the property " + in_quotes(objects_text(property.name)) +
                                    " refers to the object " + std::to_string(property.integer) +
                                    ", which the file does not hold");
         }

@@ -6,12 +6,15 @@
 #include "frame/byte_source.h"
 #include "picture/object_overlay.h"
 #include "tiled/tiled_objects.h"
+#include "tilewright/tilewright.h"
 
 #include <cstdint>
 #include <functional>
-
 #include <string>
 #include <vector>
+
+// A string of the file as the reader header gives it.
+std::string objects_text(const tw_string& string);
 
 // Whether the input's first bytes are an objects file's magic (read, not
 // taken).

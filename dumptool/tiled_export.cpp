@@ -128,7 +128,7 @@ bool art_tileset(const TiledRequest& request, const GeneratedTileset& names, Til
     TiledTileset& tileset = made.cells;
     tileset.name = "art";
     tileset.tile_count = tiles->cell_count();
-    tileset.columns = std::max(1L, std::min<long>(kGeneratedColumns, static_cast<long>(tiles->cell_count())));
+    tileset.columns = static_cast<long>(sheet.width / tiles->tile_width());
     tileset.tile_width = tiles->tile_width();
     tileset.tile_height = tiles->tile_height();
     tileset.source =

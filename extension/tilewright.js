@@ -114,14 +114,20 @@ var tilewright = {
         return false;
     },
 
-    // Whether the map has an object layer, in a group or not.
-    hasObjectLayer: function (parent) {
+    // The first layer, in a group or not, that `wanted` takes, or null.
+    findLayer: function (parent, wanted) {
         for (var i = 0; i < parent.layerCount; ++i) {
             var layer = parent.layerAt(i);
-            if (layer.isObjectLayer || (layer.isGroupLayer && tilewright.hasObjectLayer(layer)))
-                return true;
+            var found = wanted(layer) ? layer : layer.isGroupLayer ? tilewright.findLayer(layer, wanted) : null;
+            if (found !== null)
+                return found;
         }
-        return false;
+        return null;
+    },
+
+    // Whether the map has an object layer, in a group or not.
+    hasObjectLayer: function (map) {
+        return tilewright.findLayer(map, function (layer) { return layer.isObjectLayer; }) !== null;
     },
 
     // The objects file beside the BGD file: NAME.objects for NAME.bgd,
@@ -207,28 +213,16 @@ var tilewright = {
 
     // The first layer of that name, in a group or not, or null: where a
     // finding names a layer by its name alone.
-    layerNamed: function (parent, name) {
-        for (var i = 0; i < parent.layerCount; ++i) {
-            var layer = parent.layerAt(i);
-            var found = layer.name === name ? layer : layer.isGroupLayer ? tilewright.layerNamed(layer, name) : null;
-            if (found !== null)
-                return found;
-        }
-        return null;
+    layerNamed: function (map, name) {
+        return tilewright.findLayer(map, function (layer) { return layer.name === name; });
     },
 
-    objectWithId: function (parent, id) {
-        for (var i = 0; i < parent.layerCount; ++i) {
-            var layer = parent.layerAt(i);
-            var found = null;
-            if (layer.isObjectLayer)
-                found = layer.objects.filter(function (object) { return object.id === id; })[0] || null;
-            else if (layer.isGroupLayer)
-                found = tilewright.objectWithId(layer, id);
-            if (found !== null)
-                return found;
-        }
-        return null;
+    objectWithId: function (map, id) {
+        var withId = function (object) { return object.id === id; };
+        var layer = tilewright.findLayer(map, function (layer) {
+            return layer.isObjectLayer && layer.objects.some(withId);
+        });
+        return layer !== null ? layer.objects.filter(withId)[0] : null;
     },
 
     // What activating a finding in the Issues view does: the map it is of

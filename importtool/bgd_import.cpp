@@ -353,6 +353,20 @@ ListedCell listed_cell_of(const TiledMap& map, const PlacedTile& tile, const Imp
     return cell;
 }
 
+// A listed tile as the list tells tiles apart, and the first index of each
+// tile a list holds.
+using CellKey = std::tuple<std::string, std::string, std::uint32_t, std::uint32_t>;
+
+CellKey cell_key(const ListedCell& cell) { return {cell.tileset, cell.name, cell.first_gid, cell.tile}; }
+
+std::map<CellKey, std::size_t> listed_indexes(const std::vector<ListedCell>& cells)
+{
+    std::map<CellKey, std::size_t> listed;
+    for (std::size_t index = 0; index < cells.size(); ++index)
+        listed.emplace(cell_key(cells[index]), index);
+    return listed;
+}
+
 // Why a frozen list takes no new tile, and the option that would.
 std::string frozen_adds_none(const ImportOptions& options)
 {
@@ -376,13 +390,11 @@ const char* frozen_option(const ImportOptions& options) { return options.list_of
             ++count;
         }
     const PlacedTile& tile = tiles[first];
-    const std::string tileset =
-        tile.tileset->source.empty() ? "the tileset " + in_quotes(tile.tileset->name) : tile.tileset->source;
     refuse_map(
         FindingKind::new_tile,
-        "the tile " + std::to_string(tile.local) + " of " + tileset + " at " + position(first, layer.width) +
-            " of layer " + in_quotes(layer_path(map, layer)) + " has no cell in the cell list, and " +
-            frozen_adds_none(options) +
+        "the tile " + std::to_string(tile.local) + " of " + holder_of(*tile.tileset) + " at " +
+            position(first, layer.width) + " of layer " + in_quotes(layer_path(map, layer)) +
+            " has no cell in the cell list, and " + frozen_adds_none(options) +
             (count == 1 ? std::string() : " (" + std::to_string(count) + " positions use tiles new to the list)"),
         at_position(map, layer, first), frozen_option(options));
 }
@@ -398,22 +410,17 @@ std::vector<std::uint8_t> listed_cell_indexes(const TiledMap& map, const std::ve
         if (tile.tileset)
             used.emplace(tile.tileset->first_gid + tile.local, &tile);
     imported.cells = options.known_cells;
-    const auto key_of = [](const ListedCell& cell) {
-        return std::make_tuple(cell.tileset, cell.name, cell.first_gid, cell.tile);
-    };
-    std::map<decltype(key_of(ListedCell())), std::size_t> listed;  // the first index of each listed tile
-    for (std::size_t index = 0; index < imported.cells.size(); ++index)
-        listed.emplace(key_of(imported.cells[index]), index);
+    std::map<CellKey, std::size_t> listed = listed_indexes(imported.cells);
     const std::vector<bool> shared = names_shared(map);
     std::map<std::uint32_t, std::size_t> index_of;  // by gid; past the list for a tile it lacks
     for (auto used_tile = used.begin(); used_tile != used.end() && imported.cells.size() <= kLargestCellList;
          ++used_tile) {
         const ListedCell cell = listed_cell_of(map, *used_tile->second, options, shared);
-        const auto known = listed.find(key_of(cell));
+        const auto known = listed.find(cell_key(cell));
         index_of[used_tile->first] = known != listed.end() ? known->second : kLargestCellList + 1;
         if (known == listed.end() && !options.frozen) {
             index_of[used_tile->first] = imported.cells.size();
-            listed.emplace(key_of(cell), imported.cells.size());
+            listed.emplace(cell_key(cell), imported.cells.size());
             imported.cells.push_back(cell);
             ++imported.cells_added;
         }
@@ -658,6 +665,14 @@ ImportedMap import_one_layer(const TiledMap& map, const ImportOptions& given)
     imported.bgd = encoded_bgd(imported, attr);
     return imported;
 }
+// A tile object refused: told by `named`, called only then, since most
+// objects are not.
+[[noreturn]] void refuse_object(const std::function<ToldObject(std::size_t)>& named, std::size_t at, FindingKind kind,
+                                const std::string& what, const char* option = "")
+{
+    const ToldObject told = named(at);
+    refuse_map(kind, told.words + what, told.place, option);
+}
 }  // namespace
 
 void refuse_map(FindingKind kind, const std::string& why, const FindingPlace& place, const char* option)
@@ -716,12 +731,7 @@ std::vector<unsigned> tile_object_cells(const TiledMap& map, const std::vector<s
 {
     std::vector<unsigned> indexes(gids.size(), TW_NO_CELL);
     const std::vector<bool> shared = names_shared(map);
-    const auto key_of = [](const ListedCell& cell) {
-        return std::make_tuple(cell.tileset, cell.name, cell.first_gid, cell.tile);
-    };
-    std::map<decltype(key_of(ListedCell())), std::size_t> listed;
-    for (std::size_t index = 0; index < cells.size(); ++index)
-        listed.emplace(key_of(cells[index]), index);
+    std::map<CellKey, std::size_t> listed = listed_indexes(cells);
     // By first gid, searched: a map of many tilesets and many objects is
     // read in n log n.
     std::vector<const TiledTileset*> by_first_gid;
@@ -733,7 +743,6 @@ std::vector<unsigned> tile_object_cells(const TiledMap& map, const std::vector<s
         const std::uint32_t gid = gids[at] & ~kGidFlipBits;
         if (gid == 0)
             continue;
-        const ToldObject told = named(at);
         const auto after = std::upper_bound(by_first_gid.begin(), by_first_gid.end(), gid,
                                             [](std::uint32_t g, const TiledTileset* t) { return g < t->first_gid; });
         PlacedTile tile;
@@ -741,38 +750,36 @@ std::vector<unsigned> tile_object_cells(const TiledMap& map, const std::vector<s
         if (tile.tileset && tile.tileset->tile_count != 0 && gid - tile.tileset->first_gid >= tile.tileset->tile_count)
             tile.tileset = nullptr;
         if (!tile.tileset)
-            refuse_map(FindingKind::unknown_tile,
-                       told.words + " is the gid " + std::to_string(gid) + ", of no tileset of the map", told.place);
+            refuse_object(named, at, FindingKind::unknown_tile,
+                          " is the gid " + std::to_string(gid) + ", of no tileset of the map");
         tile.local = gid - tile.tileset->first_gid;
         if (!options.lists_cells) {
             const std::uint32_t index = map.tilesets.size() == 1 ? tile.local : gid - 1;
             if (index >= TW_NO_CELL)
-                refuse_map(FindingKind::too_many_cells,
-                           told.words + " is the gid " + std::to_string(gid) + ", past the cells an objects file " +
-                               "numbers: --cell-list FILE numbers the tiles used from 0",
-                           told.place, "--cell-list");
+                refuse_object(named, at, FindingKind::too_many_cells,
+                              " is the gid " + std::to_string(gid) +
+                                  ", past the cells an objects file numbers: --cell-list FILE numbers the tiles used "
+                                  "from 0",
+                              "--cell-list");
             indexes[at] = index;
             continue;
         }
         const ListedCell cell = listed_cell_of(map, tile, options, shared);
-        const auto known = listed.find(key_of(cell));
+        const auto known = listed.find(cell_key(cell));
         if (known != listed.end()) {
             indexes[at] = static_cast<unsigned>(known->second);
             continue;
         }
         if (options.frozen)
-            refuse_map(FindingKind::new_tile,
-                       told.words + " is the tile " + std::to_string(tile.local) + " of " +
-                           (tile.tileset->source.empty() ? "the tileset " + in_quotes(tile.tileset->name)
-                                                         : tile.tileset->source) +
-                           ", which has no cell in the cell list, and " + frozen_adds_none(options),
-                       told.place, frozen_option(options));
+            refuse_object(named, at, FindingKind::new_tile,
+                          " is the tile " + std::to_string(tile.local) + " of " + holder_of(*tile.tileset) +
+                              ", which has no cell in the cell list, and " + frozen_adds_none(options),
+                          frozen_option(options));
         if (cells.size() == kLargestCellList)
-            refuse_map(FindingKind::too_many_cells,
-                       told.words + " adds a tile to the cell list's " + std::to_string(cells.size()) +
-                           ", more than the " + std::to_string(kLargestCellList) + " cells a BGD map indexes in all",
-                       told.place);
-        listed.emplace(key_of(cell), cells.size());
+            refuse_object(named, at, FindingKind::too_many_cells,
+                          " adds a tile to the cell list's " + std::to_string(cells.size()) + ", more than the " +
+                              std::to_string(kLargestCellList) + " cells a BGD map indexes in all");
+        listed.emplace(cell_key(cell), cells.size());
         indexes[at] = static_cast<unsigned>(cells.size());
         cells.push_back(cell);
     }
