@@ -30,6 +30,11 @@ int open_existing_in_place(const std::string& name);
 int create_exclusively(const std::string& name);
 // A second descriptor on the same open file description.
 int duplicate(int fd);
+// Waits until this process alone holds the advisory lock of `name`, made
+// empty where it is not there (its last link is never followed): a
+// descriptor that holds it until closed, or -1 with the reason in errno.
+// The system drops the lock of a process that ends, however it ends.
+int lock_exclusively(const std::string& name);
 
 // True when the last failed creation was refused by the directory's or the
 // file system's permission (not by a lack of inodes, quota or memory).

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <iterator>
 #include <limits>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -184,6 +185,26 @@ int create_exclusively(const std::string& name)
 }
 
 int duplicate(int fd) { return remembered(fcntl(fd, F_DUPFD_CLOEXEC, 0)); }
+
+int lock_exclusively(const std::string& name)
+{
+    constexpr int kLockOpen = O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK;
+    int fd = open(name.c_str(), O_RDWR | O_CREAT | kLockOpen, 0666);
+    if (fd < 0 && errno == EACCES)  // flock needs no write access: a lock made by another user
+        fd = open(name.c_str(), O_RDONLY | kLockOpen);
+    if (fd < 0)
+        return -1;
+    struct stat file {};
+    int error = fstat(fd, &file) != 0 ? errno : S_ISREG(file.st_mode) ? 0 : EINVAL;
+    while (error == 0 && flock(fd, LOCK_EX) != 0)
+        if (errno != EINTR)
+            error = errno;
+    if (error == 0)
+        return fd;
+    ::close(fd);
+    errno = error;
+    return -1;
+}
 
 bool creation_refused_by_permission()
 {

@@ -123,6 +123,22 @@ int open_existing_in_place(const std::string& name) { return remembered(open_wit
 // Windows keeps no permission bits that others could read it by.
 int create_exclusively(const std::string& name) { return remembered(open_with(name, _O_WRONLY | _O_CREAT | _O_EXCL)); }
 
+int lock_exclusively(const std::string& name)
+{
+    const int fd = open_with(name, _O_RDWR | _O_CREAT);
+    if (fd < 0)
+        return -1;
+    // One byte past the end: a lock region need not hold data, and the
+    // file is never written.
+    OVERLAPPED where{};
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    if (GetFileType(handle) == FILE_TYPE_DISK && LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &where))
+        return fd;
+    _close(fd);
+    errno = EACCES;
+    return -1;
+}
+
 int duplicate(int fd) { return remembered(_dup(fd)); }
 
 bool creation_refused_by_permission() { return last_creation_errno == EACCES || last_creation_errno == EPERM; }

@@ -1,6 +1,7 @@
 // mapimport's options, files and messages around the core.
 #include "importtool/import_driver.h"
 
+#include "frame/file_lock.h"
 #include "frame/input_file.h"
 #include "frame/make_depfile.h"
 #include "frame/output_file.h"
@@ -674,7 +675,11 @@ int write_outputs(const Request& request, const std::vector<MadeMap>& made, cons
     const bool writes_list = !request.cell_list.empty() && (list_grew || name_is_free(request.cell_list));
     if (writes_list && !cell_list_text(request, cells, cell_list))
         return kStatusFailed;
+    // The list first: a run stopped between two renames leaves a list that
+    // holds every cell of the BGD files in place.
     std::vector<OutputBytes> wanted;
+    if (writes_list)
+        wanted.push_back({request.cell_list, cell_list});
     for (const MadeMap& one : made)
         wanted.push_back({one.output, as_text(one.imported.bgd), one.output == "-"});
     if (!request.raw.empty())
@@ -683,8 +688,6 @@ int write_outputs(const Request& request, const std::vector<MadeMap>& made, cons
         wanted.push_back({request.objects, as_text(extras.objects), request.objects == "-"});
     if (!request.depfile.empty())
         wanted.push_back({request.depfile, depfile});
-    if (writes_list)
-        wanted.push_back({request.cell_list, cell_list});
     OutputFailure failure;
     if (!write_outputs_together(wanted, failure))
         return unix_error(kStatusFailed, with_reason((failure.creating ? "cannot create " : "cannot write ") +
@@ -733,12 +736,32 @@ int tell_unkept(const Request& request, RunExtras& extras)
     return request.strict && !extras.unkept.empty() ? kStatusRefused : -1;
 }
 
+// A run that may add to its cell list holds the list's lock from before it
+// reads the list until its outputs are in place, so that runs of a parallel
+// build over one list add to it in turn and none writes a BGD file from
+// cells that another's list lacks; false after a message.
+bool lock_cell_list(const Request& request, FileLock& lock)
+{
+    if (request.cell_list.empty() || request.import.frozen)
+        return true;
+    const std::string name = request.cell_list + ".lock";
+    std::string why;
+    if (lock.take(name, why))
+        return true;
+    unix_error(kStatusFailed, with_reason("cannot lock the cell list " + request.cell_list + " by " + name, why) +
+                                  " (--frozen reads it without a lock)");
+    return false;
+}
+
 int run_import(const Request& request, RunExtras& extras)
 {
     FilesRead read;
     FilesRead named;
     std::vector<ListedCell> cells;
     std::optional<TiledError> not_a_list;
+    FileLock lock;
+    if (!lock_cell_list(request, lock))
+        return kStatusFailed;
     if (!read_known_cells(request, cells, not_a_list) || !read_project(request, read, extras))
         return kStatusFailed;
     const std::size_t known = cells.size();

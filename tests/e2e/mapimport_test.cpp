@@ -20,6 +20,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -272,6 +273,61 @@ TEST(MapimportLevelSet, LeavesWhatDoesNotChangeAsItIsAndKeepsEveryCell)
                                            "cell in the cell list, and --frozen adds none\n"));
     EXPECT_EQ(read_whole_file(dir / "cells.json"), list);
     EXPECT_EQ(read_whole_file(dir / "out/c.bgd"), first_c);
+    fs::remove_all(dir);
+}
+
+// A 200 x 200 map of the sixteen tiles of t.tsx from `first` on: large
+// enough that runs made at once overlap.
+std::string sixteen_tiles_from(int first)
+{
+    constexpr int kSide = 200;
+    std::string gids;
+    for (int at = 0; at < kSide * kSide; ++at)
+        gids += std::to_string(first + 1 + at % 16) + (at + 1 == kSide * kSide   ? ""
+                                                       : at % kSide == kSide - 1 ? ",\n"
+                                                                                 : ",");
+    const std::string side = std::to_string(kSide);
+    return "<map orientation=\"orthogonal\" width=\"" + side + "\" height=\"" + side +
+           "\" tilewidth=\"8\" tileheight=\"8\"><tileset firstgid=\"1\" source=\"t.tsx\"/><layer name=\"g\" width=\"" +
+           side + "\" height=\"" + side + "\"><data encoding=\"csv\">" + gids + "</data></layer></map>";
+}
+
+// Eight runs at once over one cell list, as a parallel build makes them:
+// the list ends with every run's tiles, and each BGD file is what the final
+// list gives its map (a frozen run over it makes the same bytes).
+TEST(MapimportCellList, RunsAtOnceAddToOneListInTurn)
+{
+    const fs::path dir = fresh_test_dir("mapimport_list_at_once");
+    std::ofstream(dir / "t.tsx") << "<tileset name=\"t\" tilewidth=\"8\" tileheight=\"8\" tilecount=\"300\"/>";
+    constexpr int kRuns = 8;
+    for (int run = 0; run < kRuns; ++run)
+        std::ofstream(dir / ("m" + std::to_string(run) + ".tmx")) << sixteen_tiles_from(16 * run);
+    std::vector<ProgramRun> runs(kRuns);
+    std::vector<std::thread> threads;
+    for (int run = 0; run < kRuns; ++run)
+        threads.emplace_back([&runs, &dir, run] {
+            const std::string map = "m" + std::to_string(run);
+            runs[run] =
+                run_program(MAPIMPORT_PATH, {"-q", "--cell-list", "cells.json", "-o", map + ".bgd", map + ".tmx"}, dir);
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const ProgramRun& run : runs)
+        EXPECT_EQ(run.status, 0) << run.err;
+    const std::string list = read_whole_file(dir / "cells.json");
+    std::size_t cells = 0;
+    for (std::size_t at = list.find("\"tile\":"); at != std::string::npos; at = list.find("\"tile\":", at + 1))
+        ++cells;
+    EXPECT_EQ(cells, 16u * kRuns) << list;
+    for (int run = 0; run < kRuns; ++run) {
+        const std::string map = "m" + std::to_string(run);
+        const ProgramRun again = run_program(
+            MAPIMPORT_PATH, {"-q", "--frozen", "--cell-list", "cells.json", "-o", "again.bgd", map + ".tmx"}, dir);
+        EXPECT_EQ(again.status, 0) << again.err;
+        EXPECT_EQ(read_whole_file(dir / "again.bgd"), read_whole_file(dir / (map + ".bgd"))) << map;
+    }
+    // The lock stays, empty: a run never removes it while another may wait on it.
+    EXPECT_EQ(read_whole_file(dir / "cells.json.lock"), "");
     fs::remove_all(dir);
 }
 

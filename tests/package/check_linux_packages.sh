@@ -6,7 +6,8 @@
 # tools on the installed examples, reads the installed manual pages with
 # man -l (no warning allowed), and builds the installed example game (a
 # game project's use of find_package(Tilewright), check_game.sh) against an
-# install prefix and against the unpacked .deb.
+# install prefix and against the unpacked .deb; a project whose maps share
+# one cell list built at -j 8 (check_shared_cell_list.sh).
 #   bash tests/package/check_linux_packages.sh [BUILD_DIR]   (default build/default)
 # CTest runs it as package.linux_packages: cmake --workflow --preset package
 set -euo pipefail
@@ -77,6 +78,8 @@ prefix=$scratch/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
 bash "$here/check_game.sh" "$prefix" --broken-assets
 bash "$here/check_game.sh" "$root/usr"
+# Maps that share one cell list, built in parallel.
+bash "$here/check_shared_cell_list.sh" "$prefix"
 
 # The installed tiledump on what the installed tools built.
 "$root/usr/bin/tiledump" "$scratch/example.bgd" >/dev/null ||
