@@ -455,7 +455,7 @@ std::vector<std::uint8_t> listed_cell_indexes(const TiledMap& map, const std::ve
 // The raw map array: one tileset's local ids, or across several the gid - 1
 // (the map's own numbering), each at most 254; 255 for a blank.
 std::vector<std::uint8_t> cell_indexes_of(const std::vector<PlacedTile>& tiles, const std::string& layer, long width,
-                                          std::size_t& blanks)
+                                          std::size_t& blanks, std::uint32_t& numbered_from)
 {
     const TiledTileset* one = nullptr;
     bool several = false;
@@ -465,6 +465,7 @@ std::vector<std::uint8_t> cell_indexes_of(const std::vector<PlacedTile>& tiles, 
     }
     std::vector<std::uint8_t> raw(tiles.size(), static_cast<std::uint8_t>(kBlankInput));
     blanks = 0;
+    numbered_from = several ? 1 : one ? one->first_gid : 0;
     for (std::size_t at = 0; at < tiles.size(); ++at) {
         if (!tiles[at].tileset) {
             ++blanks;
@@ -646,8 +647,9 @@ ImportedMap import_one_layer(const TiledMap& map, const ImportOptions& given)
     imported.layer = layer_path(map, cells);
 
     const std::vector<PlacedTile> tiles = placed_tiles(map, cells, options.flip_bits.keeps());
-    imported.raw = options.lists_cells ? listed_cell_indexes(map, tiles, cells, options, imported)
-                                       : cell_indexes_of(tiles, imported.layer, cells.width, imported.blanks);
+    imported.raw = options.lists_cells
+                       ? listed_cell_indexes(map, tiles, cells, options, imported)
+                       : cell_indexes_of(tiles, imported.layer, cells.width, imported.blanks, imported.numbered_from);
     std::vector<std::uint32_t> attr(cells.gids.size(), 0);
     if (!options.attr_layer.empty()) {
         imported.att = true;
@@ -725,10 +727,30 @@ std::vector<ImportedMap> import_bgd_layers(const TiledMap& map, const std::vecto
     return imported;
 }
 
+namespace {
+// The gid that is cell 0 for the tile objects: the one the imported
+// layers all number from; 0 where they number from different gids; with no
+// tile in the layers, the map's own: its one tileset's first gid, else 1.
+std::uint32_t objects_numbered_from(const TiledMap& map, const std::vector<std::uint32_t>& numbered_from)
+{
+    std::uint32_t from = 0;
+    for (const std::uint32_t layer : numbered_from) {
+        if (layer != 0 && from != 0 && layer != from)
+            return 0;
+        from = layer != 0 ? layer : from;
+    }
+    if (from != 0)
+        return from;
+    return map.tilesets.size() == 1 ? map.tilesets.front().first_gid : 1;
+}
+}  // namespace
+
 std::vector<unsigned> tile_object_cells(const TiledMap& map, const std::vector<std::uint32_t>& gids,
-                                        const ImportOptions& options, std::vector<ListedCell>& cells,
+                                        const ImportOptions& options, const std::vector<std::uint32_t>& numbered_from,
+                                        std::vector<ListedCell>& cells,
                                         const std::function<ToldObject(std::size_t)>& named)
 {
+    const std::uint32_t from = objects_numbered_from(map, numbered_from);
     std::vector<unsigned> indexes(gids.size(), TW_NO_CELL);
     const std::vector<bool> shared = names_shared(map);
     std::map<CellKey, std::size_t> listed = listed_indexes(cells);
@@ -754,7 +776,19 @@ std::vector<unsigned> tile_object_cells(const TiledMap& map, const std::vector<s
                           " is the gid " + std::to_string(gid) + ", of no tileset of the map");
         tile.local = gid - tile.tileset->first_gid;
         if (!options.lists_cells) {
-            const std::uint32_t index = map.tilesets.size() == 1 ? tile.local : gid - 1;
+            if (from == 0)
+                refuse_object(named, at, FindingKind::too_many_cells,
+                              " is the gid " + std::to_string(gid) +
+                                  ", and the layers imported number their tiles from different gids: --cell-list "
+                                  "FILE numbers every tile of the run in one list",
+                              "--cell-list");
+            if (from != 1 && tile.tileset->first_gid != from)
+                refuse_object(named, at, FindingKind::too_many_cells,
+                              " is a tile of " + holder_of(*tile.tileset) +
+                                  ", and the layers imported number the tiles of another tileset alone: --cell-list "
+                                  "FILE numbers the tiles of several tilesets",
+                              "--cell-list");
+            const std::uint32_t index = gid - from;
             if (index >= TW_NO_CELL)
                 refuse_object(named, at, FindingKind::too_many_cells,
                               " is the gid " + std::to_string(gid) +

@@ -69,6 +69,10 @@ struct ImportedMap {
     // own alone) for one the map holds.
     std::vector<ListedCell> cells;
     std::size_t cells_added = 0;
+    // Without lists_cells, the gid that is cell 0: a layer of one tileset's
+    // tiles numbers from its first gid, a layer of several from 1 (gid - 1);
+    // 0 for a layer of no tiles. Tile objects are numbered alike.
+    std::uint32_t numbered_from = 0;
     // Where the BGD map's top left tile is in the map: 0, 0 but for an
     // infinite map, cropped to its tiles.
     long left = 0;
@@ -105,11 +109,17 @@ std::vector<ImportedMap> import_bgd_layers(const TiledMap& map, const std::vecto
 
 // The cell index of each tile object's gid (0: none, TW_NO_CELL): with
 // --cell-list as a layer's tiles are numbered (a listed tile keeps its
-// index, a new one is added to `cells` or with --frozen refused); else
-// the local id where the map has one tileset, and gid - 1 where it has
-// several. Throws MapRefused, the object told by `named(index)`.
+// index, a new one is added to `cells` or with --frozen refused); else as
+// the imported layers number their tiles, from the gid `numbered_from` of
+// them all (ImportedMap::numbered_from; a tile of another tileset than
+// theirs is refused where it has no index of its own in that numbering,
+// and so is every tile where the layers number from different gids); with
+// no tile in the layers, the local id where the map has one tileset, and
+// gid - 1 where it has several. Throws MapRefused, the object told by
+// `named(index)`.
 std::vector<unsigned> tile_object_cells(const TiledMap& map, const std::vector<std::uint32_t>& gids,
-                                        const ImportOptions& options, std::vector<ListedCell>& cells,
+                                        const ImportOptions& options, const std::vector<std::uint32_t>& numbered_from,
+                                        std::vector<ListedCell>& cells,
                                         const std::function<ToldObject(std::size_t)>& named);
 
 // What a CEL file's header says of its cells.

@@ -468,9 +468,10 @@ std::vector<std::string> layers_read(const std::vector<MadeMap>& made, std::size
 // The map's objects, templates and the project's defaults resolved, into
 // the objects file; the cell list grown by their tiles.
 void import_map_objects(const Request& request, const ImportOptions& options, TiledMap& map,
-                        const std::string& map_name, const TilesetLoader& load, const MadeMap& bgd,
-                        std::vector<ListedCell>& cells, RunExtras& extras)
+                        const std::string& map_name, const TilesetLoader& load, const MadeMap* layers,
+                        std::size_t layer_count, std::vector<ListedCell>& cells, RunExtras& extras)
 {
+    const MadeMap& bgd = layers[0];
     resolve_templates(map, map_name, load);
     if (extras.project && !apply_project(map, *extras.project, TW_MOST_PROPERTIES))
         refuse_map(FindingKind::objects_past_limits, "the objects have more than " +
@@ -484,6 +485,8 @@ void import_map_objects(const Request& request, const ImportOptions& options, Ti
     objects.width = bgd.imported.width;
     objects.height = bgd.imported.height;
     objects.project = extras.project ? &*extras.project : nullptr;
+    for (std::size_t at = 0; at < layer_count; ++at)
+        objects.numbered_from.push_back(layers[at].imported.numbered_from);
     extras.objects = import_objects(map, objects, options, cells);
 }
 
@@ -564,7 +567,8 @@ int import_map(const Request& request, const std::string& map_file, FilesRead& r
             made.push_back({map_file, output, std::move(imported)});
         }
         if (!request.objects.empty())
-            import_map_objects(request, options, map, map_name, load, made[first], map_cells, extras);
+            import_map_objects(request, options, map, map_name, load, &made[first], made.size() - first, map_cells,
+                               extras);
         const UnkeptQuestion question{layers_read(made, first), !request.objects.empty(), request.object_layers};
         for (const Finding& finding : unkept_findings(map, question))
             extras.unkept.push_back({true, map_name, finding});

@@ -222,9 +222,10 @@ std::vector<std::uint8_t> import_objects(const TiledMap& map, const ObjectsReque
     std::vector<std::uint32_t> gids;
     for (const TiledObject* object : sources)
         gids.push_back(object->shape == ObjectShape::tile ? object->gid : 0);
-    const std::vector<unsigned> indexes = tile_object_cells(map, gids, options, cells, [&](std::size_t at) {
-        return ToldObject{"the tile " + object_named(*sources[at]).substr(4), about(*sources[at])};
-    });
+    const std::vector<unsigned> indexes =
+        tile_object_cells(map, gids, options, request.numbered_from, cells, [&](std::size_t at) {
+            return ToldObject{"the tile " + object_named(*sources[at]).substr(4), about(*sources[at])};
+        });
     for (std::size_t i = 0; i < indexes.size(); ++i)
         packed.objects[i].cell = indexes[i];
     return pack_objects(packed);

@@ -22,6 +22,9 @@ struct ObjectsRequest {
     unsigned width = 0;
     unsigned height = 0;
     const TiledProject* project = nullptr;  // its enums checked, where given
+    // The gid each imported layer numbers from (ImportedMap::numbered_from),
+    // so that a tile object's cell is its tile's cell in the layers.
+    std::vector<std::uint32_t> numbered_from;
 };
 
 // Throws MapRefused. `cells` is the run's cell list, grown by the tile
