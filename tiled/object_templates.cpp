@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <unordered_map>
 
 namespace {
@@ -22,22 +23,45 @@ std::string normal_name(const std::string& map_file, const std::string& name)
     return (failed ? std::filesystem::path(name) : whole).lexically_normal().generic_string();
 }
 
+// The map's tilesets by the whole name of their files, each file's first:
+// made once for a map, so that templates cost their objects, not objects
+// times tilesets.
+using TilesetsByFile = std::unordered_map<std::string, const TiledTileset*>;
+TilesetsByFile tilesets_by_file(const TiledMap& map, const std::string& map_file)
+{
+    TilesetsByFile by_file;
+    for (const TiledTileset& tileset : map.tilesets)
+        if (!tileset.source.empty())
+            by_file.emplace(normal_name(map_file, tileset.source), &tileset);
+    return by_file;
+}
+
 // The gid of a template's tile in the map's numbering: the tileset of the
-// same file the map holds, at its own first gid.
-std::uint32_t gid_in_map(const TiledMap& map, const TiledTemplate& read, const std::string& template_file,
+// same file the map holds, at its own first gid; a tile past that
+// tileset's tiles is refused, as a layer's is, not taken for the next
+// tileset's.
+std::uint32_t gid_in_map(const TilesetsByFile& by_file, const TiledTemplate& read, const std::string& template_file,
                          const std::string& map_file, const TiledObject& object)
 {
     const std::uint32_t plain = read.object.gid & ~kGidFlipBits;
-    const std::string wanted = normal_name(map_file, name_beside(template_file, read.tileset_source));
-    if (!read.tileset_source.empty() && plain >= read.tileset_first_gid)
-        for (const TiledTileset& tileset : map.tilesets)
-            if (!tileset.source.empty() && normal_name(map_file, tileset.source) == wanted)
-                return (tileset.first_gid + plain - read.tileset_first_gid) | (read.object.gid & kGidFlipBits);
-    throw TiledError(map_file, object.line,
-                     "the template " + in_quotes(template_file) + " of " + object_named(object) + " is a tile of " +
-                         (read.tileset_source.empty() ? std::string("no tileset file")
-                                                      : "the tileset " + in_quotes(read.tileset_source)) +
-                         ", which the map does not hold");
+    const std::string told = "the template " + in_quotes(template_file) + " of " + object_named(object);
+    const auto found = read.tileset_source.empty() || plain < read.tileset_first_gid
+                           ? by_file.end()
+                           : by_file.find(normal_name(map_file, name_beside(template_file, read.tileset_source)));
+    if (found == by_file.end())
+        throw TiledError(map_file, object.line,
+                         told + " is a tile of " +
+                             (read.tileset_source.empty() ? std::string("no tileset file")
+                                                          : "the tileset " + in_quotes(read.tileset_source)) +
+                             ", which the map does not hold");
+    const TiledTileset& tileset = *found->second;
+    const std::uint32_t local = plain - read.tileset_first_gid;
+    if (tileset.tile_count != 0 && local >= tileset.tile_count)
+        throw TiledError(map_file, object.line,
+                         told + " is the tile " + std::to_string(local) + " of the tileset " +
+                             in_quotes(read.tileset_source) + ", past its " + std::to_string(tileset.tile_count) +
+                             " tiles");
+    return (tileset.first_gid + local) | (read.object.gid & kGidFlipBits);
 }
 
 void lay_under(TiledObject& object, const TiledObject& base, std::uint32_t gid)
@@ -101,7 +125,13 @@ TiledTemplate read_tiled_template(std::string_view bytes, const std::string& fil
 
 void resolve_templates(TiledMap& map, const std::string& map_file, const TilesetLoader& load)
 {
-    std::map<std::string, TiledTemplate> read;
+    // Each template read once, and its tile's gid found once.
+    struct Read {
+        TiledTemplate base;
+        std::optional<std::uint32_t> gid;
+    };
+    std::map<std::string, Read> read;
+    std::optional<TilesetsByFile> by_file;
     for (TiledObjectLayer& layer : map.object_layers)
         for (TiledObject& object : layer.objects) {
             if (object.template_file.empty())
@@ -115,12 +145,15 @@ void resolve_templates(TiledMap& map, const std::string& map_file, const Tileset
                                      with_reason("the template " + in_quotes(object.template_file) + " of " +
                                                      object_named(object) + " cannot be read",
                                                  why));
-                found = read.emplace(object.template_file, read_tiled_template(bytes, object.template_file)).first;
+                found = read.emplace(object.template_file, Read{read_tiled_template(bytes, object.template_file), {}})
+                            .first;
             }
-            const TiledTemplate& base = found->second;
-            const std::uint32_t gid = base.object.shape == ObjectShape::tile && !(object.wrote & kWroteGid)
-                                          ? gid_in_map(map, base, object.template_file, map_file, object)
-                                          : 0;
-            lay_under(object, base.object, gid);
+            Read& got = found->second;
+            if (got.base.object.shape == ObjectShape::tile && !(object.wrote & kWroteGid) && !got.gid) {
+                if (!by_file)
+                    by_file = tilesets_by_file(map, map_file);
+                got.gid = gid_in_map(*by_file, got.base, object.template_file, map_file, object);
+            }
+            lay_under(object, got.base.object, got.gid.value_or(0));
         }
 }

@@ -118,8 +118,10 @@ ProjectEnum enum_of(const json& type)
     ProjectEnum read;
     const auto values = type.find("values");
     if (values != type.end() && values->is_array())
-        for (const json& value : *values)
-            read.values.push_back(text_of(value));
+        for (const json& value : *values) {
+            read.values.insert(text_of(value));
+            ++read.count;
+        }
     read.stored_as_int = string_member(type, "storageType") == "int";
     const auto flags = type.find("valuesAsFlags");
     read.values_as_flags = flags != type.end() && flags->is_boolean() && flags->get<bool>();
@@ -161,20 +163,15 @@ TiledProject read_tiled_project(std::string_view bytes, const std::string& file_
 
 bool enum_holds(const ProjectEnum& type, const std::string& value)
 {
-    const auto listed = [&](const std::string& one) {
-        for (const std::string& known : type.values)
-            if (known == one)
-                return true;
-        return false;
-    };
+    const auto listed = [&](const std::string& one) { return type.values.count(one) != 0; };
     if (type.stored_as_int) {
         unsigned long long number = 0;
         const auto read = std::from_chars(value.data(), value.data() + value.size(), number);
         if (value.empty() || read.ec != std::errc() || read.ptr != value.data() + value.size())
             return false;
         if (type.values_as_flags)
-            return type.values.size() >= 64 || number < (1ull << type.values.size());
-        return number < type.values.size();
+            return type.count >= 64 || number < (1ull << type.count);
+        return number < type.count;
     }
     if (!type.values_as_flags)
         return listed(value);

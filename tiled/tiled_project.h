@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 struct ProjectClass {
@@ -19,9 +20,10 @@ struct ProjectClass {
 };
 
 struct ProjectEnum {
-    std::vector<std::string> values;
-    bool stored_as_int = false;    // the value is an index into `values` (a bit mask with flags)
-    bool values_as_flags = false;  // the value is several, comma-separated (or bits)
+    std::unordered_set<std::string> values;  // each found at once
+    std::size_t count = 0;                   // the values listed, as the index or bits of one stored as int
+    bool stored_as_int = false;              // the value is an index into `values` (a bit mask with flags)
+    bool values_as_flags = false;            // the value is several, comma-separated (or bits)
 };
 
 struct TiledProject {

@@ -294,6 +294,47 @@ project_run() { instructions "$mapimport" -q --objects boss.objects --project "$
 report "mapimport --project instructions/byte, a class of 60000" \
   "$(per_byte "$(project_run classes60k.tiled-project)" "$(project_run classes1.tiled-project)" \
     $(( $(size_of classes60k.tiled-project) - $(size_of classes1.tiled-project) )))" 500 14330
+# Templates and enums at their inputs' cost: 8,000 objects of one tile
+# template over a map of 1,000 tilesets, against the same objects by gid
+# (before: 501 times, each object naming every tileset's file); an enum of
+# as many values as the objects that use it, doubled (before: 4.9 times,
+# each value searched through the whole enum).
+python3 - <<'TEMPLATES'
+import json
+def tsx(i):
+    open(f'ts{i}.tsx', 'w').write(f'<tileset name="ts{i}" tilewidth="16" tileheight="16" tilecount="4" columns="2"/>')
+for i in range(1000):
+    tsx(i)
+open('door.tx', 'w').write('<template><tileset firstgid="1" source="ts999.tsx"/>'
+                           '<object name="door" gid="2" width="16" height="16"/></template>')
+def tmx(name, count, by_template):
+    sets = ''.join(f'<tileset firstgid="{1 + 4 * i}" source="ts{i}.tsx"/>' for i in range(1000))
+    obj = ('template="door.tx"' if by_template else 'name="door" gid="3998" width="16" height="16"')
+    objects = ''.join(f'<object id="{i + 1}" {obj} x="0" y="16"/>' for i in range(count))
+    open(name, 'w').write('<map orientation="orthogonal" width="1" height="1" tilewidth="16" tileheight="16">' + sets +
+                          '<layer name="g" width="1" height="1"><data encoding="csv">1</data></layer>'
+                          f'<objectgroup name="o">{objects}</objectgroup></map>')
+tmx('templated.tmx', 8000, True)
+tmx('by_gid.tmx', 8000, False)
+def enum_map(count, name):
+    values = [f'v{i}' for i in range(count)]
+    json.dump({'propertyTypes': [{'id': 1, 'name': 'E', 'type': 'enum', 'storageType': 'string',
+                                  'values': values, 'valuesAsFlags': False}]}, open(name + '.tiled-project', 'w'))
+    objects = ''.join(f'<object id="{i + 1}" x="0" y="0"><properties><property name="e" propertytype="E" '
+                      f'value="v{i}"/></properties></object>' for i in range(count))
+    open(name + '.tmx', 'w').write('<map orientation="orthogonal" width="1" height="1" tilewidth="16" tileheight="16">'
+                                   '<tileset firstgid="1" name="t" tilewidth="16" tileheight="16" tilecount="4"/>'
+                                   '<layer name="g" width="1" height="1"><data encoding="csv">1</data></layer>'
+                                   f'<objectgroup name="o">{objects}</objectgroup></map>')
+enum_map(20000, 'enum20k')
+enum_map(40000, 'enum40k')
+TEMPLATES
+objects_run() { instructions "$mapimport" -q --objects o.objects -o o.bgd "$@"; }
+report "mapimport --objects templated / by gid, 1000 tilesets" \
+  "$(awk -v a="$(objects_run templated.tmx)" -v b="$(objects_run by_gid.tmx)" 'BEGIN { printf "%.2f", a / b }')" 1.3 501
+report "mapimport --project enum values doubled, instructions x" \
+  "$(awk -v a="$(objects_run --project enum40k.tiled-project enum40k.tmx)" \
+       -v b="$(objects_run --project enum20k.tiled-project enum20k.tmx)" 'BEGIN { printf "%.2f", a / b }')" 2.2 4.9
 report "tiledump --tiled instructions/byte, a cell list of 400000" \
   "$(per_byte "$(instructions "$tiledump" --tiled -o list.tmx --cell-list long-list.json random.bgd)" 0 \
     "$(size_of long-list.json)")" 250

@@ -302,7 +302,7 @@ class RefusedObjects : public testing::TestWithParam<Refusal> {};
 TEST_P(RefusedObjects, AreToldWithTheObject)
 {
     TiledProject project;
-    project.enums["Team"].values = {"red", "blue"};
+    project.enums["Team"] = {{"red", "blue"}, 2};
     ObjectsRequest request;
     request.layers = GetParam().layers;
     ImportOptions options;

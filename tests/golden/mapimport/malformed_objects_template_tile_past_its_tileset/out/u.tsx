@@ -1,0 +1,2 @@
+<?xml version="1.0" encoding="UTF-8"?>
+<tileset version="1.8" name="u" tilewidth="16" tileheight="16" tilecount="4" columns="2"/>
