@@ -39,6 +39,10 @@ std::string name_refusal(const std::string& name)
             return name + " holds a '\\' before " + byte_named(c) + ", which Make and Ninja read differently";
         if ((c == ':' || c == '\\') && last)
             return name + " ends in " + byte_named(c) + ", which Make and Ninja read differently";
+        if (c == '[' && name.find(']', i + 1) != std::string::npos)  // no escape that Ninja reads too
+            return name + " holds a '[' before a ']', which Make reads as a pattern of names";
+        if (c == '~' && i == 0)
+            return name + " begins with a '~', which Make reads as a home folder";
         if (c == '=')  // Make takes a line with one for a variable's
             return name + " holds a '=', which makes Make read a variable";
         if (!is_plain(c) && c != ' ' && c != '#' && c != ':' && c != '$')

@@ -12,8 +12,9 @@
 // that cannot does not ("NAME holds a ';', which Make and Ninja split a
 // name at"), for the name no reader would take back as it is: a line end or
 // another control byte, one of ; " ' * & ? | < > ^ ` (Ninja 1.11 ends a
-// name there), '=' (Make reads a variable), a backslash before ':' or '#'
-// or at the end, or a ':' there.
+// name there), '=' (Make reads a variable), a '[' before a ']' (Make reads
+// a pattern of names) or a '~' that begins it (Make reads a home folder),
+// a backslash before ':' or '#' or at the end, or a ':' there.
 std::string depfile_refusal(const std::string& target, const std::vector<std::string>& inputs);
 
 std::string make_depfile(const std::string& target, const std::vector<std::string>& inputs);

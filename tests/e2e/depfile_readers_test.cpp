@@ -52,20 +52,11 @@ protected:
 
 TEST_F(DepfileReaders, ReadEveryNameBackAsItWas)
 {
-    const char* const names[] = {"plain.tsx",
-                                 "my tiles/t#1.tsx",
-                                 "cost $5 $$.tsx",
-                                 "Z:\\game\\tiles.tsx",
-                                 "C:/Users/me/t.tsx",
-                                 "back\\slash.tsx",
-                                 "a\\ b.tsx",
-                                 "a\\\\  b.tsx",
-                                 "50%.tsx",
-                                 "lib(x).tsx",
-                                 "{braces}[and]!@~+,.tsx",
-                                 "caf\xC3\xA9.tsx",
-                                 "-starts-with-dash.tsx",
-                                 "x:y:z.tsx"};
+    const char* const names[] = {"plain.tsx",           "my tiles/t#1.tsx",       "cost $5 $$.tsx",
+                                 "Z:\\game\\tiles.tsx", "C:/Users/me/t.tsx",      "back\\slash.tsx",
+                                 "a\\ b.tsx",           "a\\\\  b.tsx",           "50%.tsx",
+                                 "lib(x).tsx",          "{braces}]and[!@~+,.tsx", "a~b/~c.tsx",
+                                 "caf\xC3\xA9.tsx",     "-starts-with-dash.tsx",  "x:y:z.tsx"};
     for (const std::string name : names) {
         EXPECT_EQ(depfile_refusal("out.bgd", {name}), "") << name;
         fs::create_directories((dir_ / name).parent_path());
@@ -88,9 +79,28 @@ TEST_F(DepfileReaders, RefuseANameNoneReadsBackAsItIs)
         {"a\\:b.tsx", "a\\:b.tsx holds a '\\' before a ':', which Make and Ninja read differently"},
         {"a=b.tsx", "a=b.tsx holds a '=', which makes Make read a variable"},
         {"dir\\", "dir\\ ends in a '\\', which Make and Ninja read differently"},
+        {"t[1].tsx", "t[1].tsx holds a '[' before a ']', which Make reads as a pattern of names"},
+        {"~/t.tsx", "~/t.tsx begins with a '~', which Make reads as a home folder"},
     };
     for (const auto& [name, why] : refused)
         EXPECT_EQ(depfile_refusal("out.bgd", {"fine.tsx", name}), why);
     EXPECT_EQ(depfile_refusal("out;1.bgd", {"fine.tsx"}), "out;1.bgd holds a ';', where Make or Ninja ends a name");
+}
+
+// Why a pattern and a leading '~' are refused: Make reads them as other
+// files (and Ninja keeps the backslash that would stop Make).
+TEST_F(DepfileReaders, MakeReadsAPatternOrALeadingTildeAsOtherFiles)
+{
+    std::ofstream(dir_ / "t1.tsx") << "";
+    std::ofstream(dir_ / "t[1].tsx") << "";
+    EXPECT_EQ(read_by_make("t[1].tsx"), "t1.tsx");
+    // The file is there as named, and Make looks for it in the home folder.
+    fs::create_directories(dir_ / "~");
+    std::ofstream(dir_ / "~" / "t.tsx") << "";
+    std::ofstream(dir_ / "out.d", std::ios::binary) << make_depfile("out.bgd", {"~/t.tsx"});
+    std::ofstream(dir_ / "Makefile", std::ios::binary) << "include out.d\nout.bgd:\n\t@:\n";
+    const ProgramRun run = run_program(MAKE_PATH, {"-s", "-f", "Makefile", "out.bgd"}, dir_);
+    EXPECT_NE(run.status, 0);
+    EXPECT_EQ(run.err.find("'~/t.tsx'"), std::string::npos) << run.err;
 }
 }  // namespace
