@@ -261,6 +261,20 @@ std::string joined_name(const std::string& directory, const std::string& referen
     return has_long_prefix(joined) ? resolved_long_name(joined) : joined;
 }
 
+namespace {
+// The last part of a file's name as the system makes the file: Win32 drops
+// the dots and spaces that end it ("one.bgd." is one.bgd), but in a long
+// name (\\?\ before it), which it takes as it is.
+std::string name_made(const std::string& name, std::string part)
+{
+    if (has_long_prefix(name) || part == "." || part == "..")
+        return part;
+    while (!part.empty() && (part.back() == '.' || part.back() == ' '))
+        part.pop_back();
+    return part;
+}
+}  // namespace
+
 std::string real_name(const std::string& name)
 {
     const std::wstring wide = native_name(name);
@@ -273,7 +287,7 @@ std::string real_name(const std::string& name)
         if (last == name.size())
             return std::string();  // a directory that is not there
         const std::string directory = real_name(last == 0 ? std::string(".") : name.substr(0, last));
-        return directory.empty() ? std::string() : directory + "\\" + name.substr(last);
+        return directory.empty() ? std::string() : directory + "\\" + name_made(name, name.substr(last));
     }
     if (real.compare(0, 8, "\\\\?\\UNC\\") == 0)
         return "\\\\" + real.substr(8);

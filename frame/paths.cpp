@@ -36,6 +36,19 @@ bool same_output_place(const std::string& first, const std::string& second)
     return !real.empty() && os::same_name_part(real, os::real_name(second));
 }
 
+bool two_names_of_one_place(const std::vector<std::string>& names, std::size_t& first, std::size_t& second)
+{
+    std::vector<std::string> real;
+    for (const std::string& name : names)
+        real.push_back(os::real_name(name));
+    for (second = 1; second < names.size(); ++second)
+        for (first = 0; first < second; ++first)
+            if (names[first] == names[second] ||
+                (!real[first].empty() && os::same_name_part(real[first], real[second])))
+                return true;
+    return false;
+}
+
 std::string directory_part(const std::string& name)
 {
     std::size_t end = name.size();

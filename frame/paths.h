@@ -36,6 +36,11 @@ std::string output_over_input(const std::vector<LabelledOutput>& outputs, const 
 // file, or one place for a file not yet made (./x and x, sub/../x; X and x
 // on Windows).
 bool same_output_place(const std::string& first, const std::string& second);
+// The first two of `names` that lead to one place, as same_output_place
+// tells for names not made yet (their real names, compared as the system
+// compares names: case-blind on Windows), in time that grows with the
+// count's square but the system asked once a name: true with their indexes.
+bool two_names_of_one_place(const std::vector<std::string>& names, std::size_t& first, std::size_t& second);
 
 // The directory part of a name, up to and with its last separator (empty
 // for a name in the working directory), by the platform's separators.

@@ -322,18 +322,22 @@ bool names_collide(const Request& request, const std::vector<MadeMap>& made, con
         unix_error(kStatusFailed, refusal);
         return true;
     }
-    // Two layers to one file: their names are made alike, so the same name.
-    std::map<std::string, const MadeMap*> by_name;
-    for (const MadeMap& one : made) {
-        const auto [at, fresh] = by_name.emplace(one.output, &one);
-        if (!fresh) {
-            const MadeMap& first = *at->second;
-            unix_error(kStatusFailed, "the layers " + in_quotes(first.imported.layer) +
-                                          (first.map == one.map ? "" : " of " + first.map) + " and " +
-                                          in_quotes(one.imported.layer) + " of " + one.map +
-                                          " would both be written to " + one.output);
-            return true;
-        }
+    // Two layers to one file: the same name, or names one file system
+    // takes for one (Ground.bgd and ground.bgd on Windows).
+    std::vector<std::string> bgd_names;
+    for (const MadeMap& one : made)
+        bgd_names.push_back(one.output);
+    std::size_t earlier = 0;
+    std::size_t later = 0;
+    if (two_names_of_one_place(bgd_names, earlier, later)) {
+        const MadeMap& first = made[earlier];
+        const MadeMap& one = made[later];
+        unix_error(kStatusFailed, "the layers " + in_quotes(first.imported.layer) +
+                                      (first.map == one.map ? "" : " of " + first.map) + " and " +
+                                      in_quotes(one.imported.layer) + " of " + one.map + " would both be written to " +
+                                      (first.output == one.output ? one.output : first.output + " and " + one.output) +
+                                      (first.output == one.output ? "" : ", one file here"));
+        return true;
     }
     // Each other output against the BGD files and the ones before it.
     const std::pair<const char*, const std::string&> others[] = {{"--raw", request.raw},
