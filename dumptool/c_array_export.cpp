@@ -38,6 +38,16 @@ Constants constants_of(const DumpHeader& header)
             {"_CELL_HEIGHT", tw_bgd_cell_height(fields)}};
 }
 
+// Every macro the header defines before the structs.
+std::vector<std::string> macros_of(const std::string& name, const Constants& constants)
+{
+    const std::string macro = c_macro_name(name);
+    std::vector<std::string> macros = {macro + "_H", macro + "_SIZE"};
+    for (const auto& constant : constants)
+        macros.push_back(macro + constant.first);
+    return macros;
+}
+
 std::string header_text(const std::string& file, const std::string& name, const std::string& bytes,
                         const Constants& constants, const std::string& more = std::string())
 {
@@ -257,7 +267,7 @@ int export_objects_c_array(const CArrayRequest& request, const std::string& byte
                                  {"_MAP_HEIGHT", tw_objects_map_height(header)}};
     const std::string name = request.name.empty() ? c_name_of(request.file) : request.name;
     std::string refusal;
-    const std::string structs = objects_c_structs(bytes, name, refusal);
+    const std::string structs = objects_c_structs(bytes, name, macros_of(name, constants), refusal);
     if (!refusal.empty())
         return unix_error(kStatusRefused, request.file + " cannot be embedded: " + refusal);
     return write_output_text(request.output, header_text(request.file, name, bytes, constants, structs));

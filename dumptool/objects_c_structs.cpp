@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace {
@@ -112,12 +113,41 @@ bool gather(const std::uint8_t* data, std::size_t size, const std::string& name,
     return true;
 }
 
-// Every class's C name usable and its own, and every member's within its
-// struct (the object's own fields among them).
-bool check_names(const std::vector<Class>& classes, std::string& refusal)
+// Names that a game's own headers define as macros where the header is
+// included: the reader header's (TW_, tw_) and the C library's that a
+// level's code is likely to hold.
+bool is_library_macro(const std::string& name)
 {
+    static const char* const kLibraryMacros[] = {
+        "NULL",     "EOF",  "BUFSIZ", "FILENAME_MAX", "errno",    "assert",   "stdin",        "stdout",      "stderr",
+        "offsetof", "true", "false",  "SEEK_SET",     "SEEK_CUR", "SEEK_END", "EXIT_SUCCESS", "EXIT_FAILURE"};
+    if (name.compare(0, 3, "TW_") == 0 || name.compare(0, 3, "tw_") == 0)
+        return true;
+    for (const char* macro : kLibraryMacros)
+        if (name == macro)
+            return true;
+    return false;
+}
+
+// Every class's C name usable and its own, every member's within its
+// struct (the object's own fields among them), and none of them a macro
+// the header defines (`macros`), which would stand in for it: a field
+// named as NAME_H, defined empty, would be dropped without a word.
+bool check_names(const std::vector<Class>& classes, const std::set<std::string>& macros, std::string& refusal)
+{
+    const auto is_macro = [&](const std::string& c_name, const std::string& what) {
+        const bool own = macros.count(c_name) != 0;
+        if (!own && !is_library_macro(c_name))
+            return false;
+        refusal = what + " would be the C name " + c_name + ", which " +
+                  (own ? "the header defines as a macro" : "the reader header or the C library may define as a macro");
+        return true;
+    };
     std::map<std::string, const Class*> taken;
     for (const Class& one : classes) {
+        if (is_macro(one.field, "the class " + in_quotes(one.name)) ||
+            is_macro(one.field + "_objects", "the class " + in_quotes(one.name)))
+            return false;
         if (!is_usable_c_name(one.field) || !is_usable_c_name(one.field + "_objects")) {
             refusal = "the class " + in_quotes(one.name) + " would be the C name " + in_quotes(one.field) +
                       ", which is no usable name";
@@ -138,6 +168,9 @@ bool check_names(const std::vector<Class>& classes, std::string& refusal)
                           " would be the C field " + in_quotes(member.field) + ", which is no usable name";
                 return false;
             }
+            if (is_macro(member.field,
+                         "the property " + in_quotes(member.property) + " of the class " + in_quotes(one.name)))
+                return false;
             if (const auto [at, fresh] = fields.emplace(member.field, "the property " + in_quotes(member.property));
                 !fresh) {
                 refusal = "the property " + in_quotes(member.property) + " of the class " + in_quotes(one.name) +
@@ -195,11 +228,17 @@ std::string object_line(const std::uint8_t* data, std::size_t size, const Class&
 }
 }  // namespace
 
-std::string objects_c_structs(const std::string& bytes, const std::string& name, std::string& refusal)
+std::string objects_c_structs(const std::string& bytes, const std::string& name,
+                              const std::vector<std::string>& header_macros, std::string& refusal)
 {
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
     std::vector<Class> classes;
-    if (!gather(data, bytes.size(), name, classes, refusal) || !check_names(classes, refusal))
+    if (!gather(data, bytes.size(), name, classes, refusal))
+        return std::string();
+    std::set<std::string> macros(header_macros.begin(), header_macros.end());
+    for (const Class& one : classes)
+        macros.insert(c_macro_name(one.field) + "_COUNT");
+    if (!check_names(classes, macros, refusal))
         return std::string();
     std::string text;
     for (const Class& one : classes) {

@@ -5,9 +5,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // The structs and arrays, named NAME_CLASS and NAME_CLASS_objects (with
 // NAME_CLASS_COUNT), or the reason they cannot be written in `refusal`
 // (a class or member whose C name is no usable name, two that share one,
+// one that is a macro of the header, `header_macros` or a class's COUNT,
 // a member of two types, a number that is not finite).
-std::string objects_c_structs(const std::string& bytes, const std::string& name, std::string& refusal);
+std::string objects_c_structs(const std::string& bytes, const std::string& name,
+                              const std::vector<std::string>& header_macros, std::string& refusal);
