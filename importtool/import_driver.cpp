@@ -477,11 +477,16 @@ void import_map_objects(const Request& request, const ImportOptions& options, Ti
 {
     const MadeMap& bgd = layers[0];
     resolve_templates(map, map_name, load);
-    if (extras.project && !apply_project(map, *extras.project, TW_MOST_PROPERTIES))
+    const ProjectApplied applied =
+        extras.project ? apply_project(map, *extras.project, TW_MOST_PROPERTIES) : ProjectApplied::applied;
+    if (applied == ProjectApplied::too_many_properties)
         refuse_map(FindingKind::objects_past_limits, "the objects have more than " +
                                                          std::to_string(TW_MOST_PROPERTIES) +
                                                          " properties with their classes' defaults, more than an "
                                                          "objects file holds");
+    if (applied == ProjectApplied::too_much_text)
+        refuse_map(FindingKind::objects_past_limits,
+                   property_text_past_limit("the objects' properties, with their classes' defaults,"));
     ObjectsRequest objects;
     objects.layers = request.object_layers;
     objects.left = bgd.imported.left;

@@ -154,6 +154,10 @@ void resolve_templates(TiledMap& map, const std::string& map_file, const Tileset
                     by_file = tilesets_by_file(map, map_file);
                 got.gid = gid_in_map(*by_file, got.base, object.template_file, map_file, object);
             }
+            for (const TiledProperty& property : got.base.object.properties)
+                if (!property_text_fits(map.property_text, property))
+                    throw TiledError(map_file, object.line,
+                                     property_text_past_limit("the objects' properties, their templates' laid in,"));
             lay_under(object, got.base.object, got.gid.value_or(0));
         }
 }

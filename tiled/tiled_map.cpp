@@ -107,6 +107,18 @@ std::pair<double, double> group_offset(const TiledMap& map, int group)
     return offset;
 }
 
+bool property_text_fits(std::size_t& total, const TiledProperty& property)
+{
+    total += property.name.size() + property.property_type.size() + property.value.size();
+    return total <= kLargestPropertyText;
+}
+
+std::string property_text_past_limit(const std::string& what)
+{
+    return what + " hold more than " + std::to_string(kLargestPropertyText) +
+           " bytes of names and values, each class member named by its whole path";
+}
+
 std::string member_path(const std::string& parent, const std::string& member)
 {
     return parent.empty() ? member : parent + "." + member;

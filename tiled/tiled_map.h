@@ -119,6 +119,7 @@ struct TiledMap {
     // polylines, kept up to kLargestPointCount in all.
     std::size_t object_count = 0;
     std::size_t point_count = 0;
+    std::size_t property_text = 0;  // of the objects' properties, as property_text_fits counts it
 };
 
 // An object layer's path, as layer_path tells a tile layer's.

@@ -108,5 +108,22 @@ constexpr std::size_t kLargestPointCount = 65535;
 constexpr int kDeepestClassMembers = 16;
 constexpr std::size_t kLargestClassMembers = 65535;
 
+// The text that the properties of a map's objects (or a project's classes)
+// may hold flattened: names, custom types and values, each class member
+// named by its whole path and each template's and class's defaults counted
+// where they are laid in. A file of a few megabytes nests paths into
+// gigabytes otherwise; this is many times what an objects file's strings
+// hold, so that no map that could be written is refused.
+constexpr std::size_t kLargestPropertyText = std::size_t{64} << 20;
+// The members a project's classes flatten to, all counted: what an objects
+// file's properties hold.
+constexpr std::size_t kLargestProjectMembers = std::size_t{1} << 20;
+
+// Adds the text of `property` to `total`: false once it is past
+// kLargestPropertyText.
+bool property_text_fits(std::size_t& total, const TiledProperty& property);
+// The refusal of text past it, for `what` ("the objects' properties").
+std::string property_text_past_limit(const std::string& what);
+
 // A property's path inside a class: its member's name after the class's.
 std::string member_path(const std::string& parent, const std::string& member);

@@ -33,9 +33,23 @@ struct Flattening {
     const json& types;  // the project's propertyTypes, by name
     std::unordered_map<std::string, const json*> by_name;
     const std::string& file;
+    // Every class's flattened members and their text so far: a class nested
+    // in many others is copied into each.
+    std::size_t members = 0;
+    std::size_t text = 0;
 };
 
-void flatten_class(const Flattening& context, const json& type, const std::string& parent, int depth,
+// Counts a flattened member, or refuses the project past what it may hold.
+void count_member(Flattening& context, const TiledProperty& member)
+{
+    if (++context.members > kLargestProjectMembers)
+        fail(context.file, "the classes flatten to more than " + std::to_string(kLargestProjectMembers) +
+                               " members, each nested class's counted in every class that holds it");
+    if (!property_text_fits(context.text, member))
+        fail(context.file, property_text_past_limit("the classes' members"));
+}
+
+void flatten_class(Flattening& context, const json& type, const std::string& parent, int depth,
                    TiledProperties& defaults);
 
 // Where each member name stands among a class's flattened defaults, in
@@ -53,8 +67,8 @@ MemberPlaces member_places(const TiledProperties& defaults, std::size_t from)
 // A member's value laid over its class's defaults: a class value names
 // only the members it changes, each the first of its name at or after
 // `from`.
-void lay_values(const json& values, const std::string& parent, TiledProperties& defaults, const MemberPlaces& places,
-                std::size_t from)
+void lay_values(Flattening& context, const json& values, const std::string& parent, TiledProperties& defaults,
+                const MemberPlaces& places, std::size_t from)
 {
     if (!values.is_object())
         return;
@@ -66,14 +80,17 @@ void lay_values(const json& values, const std::string& parent, TiledProperties& 
         const auto at = std::lower_bound(found->second.begin(), found->second.end(), from);
         if (at == found->second.end())
             continue;
-        if (value.is_object())
-            lay_values(value, path, defaults, places, *at + 1);
-        else
+        if (value.is_object()) {
+            lay_values(context, value, path, defaults, places, *at + 1);
+        } else {
             defaults[*at].value = text_of(value);
+            if (!property_text_fits(context.text, defaults[*at]))
+                fail(context.file, property_text_past_limit("the classes' members"));
+        }
     }
 }
 
-void flatten_class(const Flattening& context, const json& type, const std::string& parent, int depth,
+void flatten_class(Flattening& context, const json& type, const std::string& parent, int depth,
                    TiledProperties& defaults)
 {
     if (depth > kDeepestClassMembers)
@@ -94,8 +111,10 @@ void flatten_class(const Flattening& context, const json& type, const std::strin
         property.type = string_member(member, "type");
         property.property_type = string_member(member, "propertyType");
         const auto value = member.find("value");
-        if (property.type != "class") {
+        if (property.type != "class")
             property.value = value != member.end() ? text_of(*value) : std::string();
+        count_member(context, property);
+        if (property.type != "class") {
             defaults.push_back(std::move(property));
             continue;
         }
@@ -107,7 +126,7 @@ void flatten_class(const Flattening& context, const json& type, const std::strin
         const std::size_t from = defaults.size();
         flatten_class(context, *nested->second, path, depth + 1, defaults);
         if (value != member.end())
-            lay_values(*value, path, defaults, member_places(defaults, from), from);
+            lay_values(context, *value, path, defaults, member_places(defaults, from), from);
     }
 }
 
@@ -145,7 +164,7 @@ TiledProject read_tiled_project(std::string_view bytes, const std::string& file_
         return project;
     if (!types->is_array())
         fail(file_name, "\"propertyTypes\" is not an array");
-    Flattening context{*types, {}, file_name};
+    Flattening context{*types, {}, file_name, 0, 0};
     for (const json& type : *types)
         if (type.is_object())
             context.by_name.emplace(string_member(type, "name"), &type);
@@ -186,10 +205,18 @@ bool enum_holds(const ProjectEnum& type, const std::string& value)
 }
 
 namespace {
+// What the objects' properties may grow to as the project completes them.
+struct PropertyBudget {
+    std::size_t properties = 0;
+    std::size_t most_properties = 0;
+    std::size_t& text;  // the map's property_text
+};
+
 // The defaults of `class_name` (a path's prefix before each name) added
-// where the object has no property of that name.
-void add_defaults(const ProjectClass& type, const std::string& prefix, TiledProperties& properties,
-                  std::unordered_map<std::string, std::size_t>& at)
+// where the object has no property of that name; false as soon as the
+// budget is spent.
+bool add_defaults(const ProjectClass& type, const std::string& prefix, TiledProperties& properties,
+                  std::unordered_map<std::string, std::size_t>& at, PropertyBudget& budget)
 {
     for (const TiledProperty& member : type.defaults) {
         const std::string name = member_path(prefix, member.name);
@@ -204,19 +231,25 @@ void add_defaults(const ProjectClass& type, const std::string& prefix, TiledProp
         }
         TiledProperty added = member;
         added.name = name;
+        if (++budget.properties > budget.most_properties || !property_text_fits(budget.text, added))
+            return false;
         at.emplace(name, properties.size());
         properties.push_back(std::move(added));
     }
+    return true;
 }
 
-void complete_object(TiledObject& object, const TiledProject& project)
+bool complete_object(TiledObject& object, const TiledProject& project, PropertyBudget& budget)
 {
     std::unordered_map<std::string, std::size_t> at;
     for (std::size_t i = 0; i < object.properties.size(); ++i)
         at.emplace(object.properties[i].name, i);
+    budget.properties += object.properties.size();
+    if (budget.properties > budget.most_properties)
+        return false;
     const auto own_class = project.classes.find(object.class_name);
-    if (own_class != project.classes.end())
-        add_defaults(own_class->second, "", object.properties, at);
+    if (own_class != project.classes.end() && !add_defaults(own_class->second, "", object.properties, at, budget))
+        return false;
     // Each class-typed property the object itself wrote; the members its
     // class gave are complete already.
     for (std::size_t i = 0; i < object.properties.size(); ++i) {
@@ -224,21 +257,20 @@ void complete_object(TiledObject& object, const TiledProject& project)
             continue;
         const auto type = project.classes.find(object.properties[i].property_type);
         const std::string prefix = object.properties[i].name;  // the vector grows below
-        if (type != project.classes.end())
-            add_defaults(type->second, prefix, object.properties, at);
+        if (type != project.classes.end() && !add_defaults(type->second, prefix, object.properties, at, budget))
+            return false;
     }
+    return true;
 }
 }  // namespace
 
-bool apply_project(TiledMap& map, const TiledProject& project, std::size_t most_properties)
+ProjectApplied apply_project(TiledMap& map, const TiledProject& project, std::size_t most_properties)
 {
-    std::size_t total = 0;
+    PropertyBudget budget{0, most_properties, map.property_text};
     for (TiledObjectLayer& layer : map.object_layers)
-        for (TiledObject& object : layer.objects) {
-            complete_object(object, project);
-            total += object.properties.size();
-            if (total > most_properties)
-                return false;
-        }
-    return true;
+        for (TiledObject& object : layer.objects)
+            if (!complete_object(object, project, budget))
+                return budget.properties > most_properties ? ProjectApplied::too_many_properties
+                                                           : ProjectApplied::too_much_text;
+    return ProjectApplied::applied;
 }

@@ -42,6 +42,8 @@ bool enum_holds(const ProjectEnum& type, const std::string& value);
 // Each object's properties completed by the project: its class's defaults
 // and those of every class-typed property, where missing, and each
 // property's type as the project's class says it (a JSON map writes no
-// type for a class value's members). False, part done, as soon as the
-// objects hold more than `most_properties` in all.
-bool apply_project(TiledMap& map, const TiledProject& project, std::size_t most_properties);
+// type for a class value's members). Stops, part done, as soon as the
+// objects hold more than `most_properties` in all, or more text than
+// kLargestPropertyText (the map's property_text counted on).
+enum class ProjectApplied { applied, too_many_properties, too_much_text };
+ProjectApplied apply_project(TiledMap& map, const TiledProject& project, std::size_t most_properties);

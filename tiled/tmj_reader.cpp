@@ -275,7 +275,7 @@ std::string type_of_value(const json& value)
 
 // A class value's members, flattened after the mark of the class.
 void class_members_of(const json& value, const std::string& parent, int depth, const std::string& file,
-                      TiledProperties& properties)
+                      TiledProperties& properties, std::size_t& text)
 {
     if (depth == kDeepestClassMembers)
         fail(file, "class members nested more than " + std::to_string(kDeepestClassMembers) + " deep");
@@ -285,13 +285,16 @@ void class_members_of(const json& value, const std::string& parent, int depth, c
         property.type = type_of_value(member);
         if (property.type != "class")
             property.value = value_text(member);
+        if (!property_text_fits(text, property))
+            fail(file, property_text_past_limit("the objects' properties"));
+        const std::string path = property.name;  // the vector grows below
         properties.push_back(std::move(property));
         if (member.is_object())
-            class_members_of(member, member_path(parent, name), depth + 1, file, properties);
+            class_members_of(member, path, depth + 1, file, properties, text);
     }
 }
 
-void object_properties_of(const json& object, const std::string& file, TiledProperties& properties)
+void object_properties_of(const json& object, const std::string& file, TiledProperties& properties, std::size_t& text)
 {
     const auto found = object.find("properties");
     if (found == object.end())
@@ -308,11 +311,13 @@ void object_properties_of(const json& object, const std::string& file, TiledProp
         const auto value = element.find("value");
         if (property.type != "class")
             property.value = value != element.end() ? value_text(*value) : std::string();
+        if (!property_text_fits(text, property))
+            fail(file, property_text_past_limit("the objects' properties"));
         const std::string path = property.name;  // the vector grows below
         const bool is_class = property.type == "class";
         properties.push_back(std::move(property));
         if (is_class && value != element.end() && value->is_object())
-            class_members_of(*value, path, 1, file, properties);
+            class_members_of(*value, path, 1, file, properties, text);
     }
 }
 
@@ -380,7 +385,7 @@ TiledObject object_from(const json& element, const std::string& file, TiledMap& 
         object.wrote |= kWroteGid;
     }
     read_shape(element, file, map, object);
-    object_properties_of(element, file, object.properties);
+    object_properties_of(element, file, object.properties, map.property_text);
     return object;
 }
 

@@ -252,7 +252,7 @@ void read_layer(const pugi::xml_node& node, const XmlFile& file, TiledMap& map, 
 // An object's properties, a class's members flattened into "class.member"
 // after a mark of the class itself (type "class", no value).
 void object_properties_of(const pugi::xml_node& node, const XmlFile& file, const std::string& parent, int depth,
-                          TiledProperties& properties)
+                          TiledProperties& properties, std::size_t& text)
 {
     for (const pugi::xml_node& element : node.child("properties").children("property")) {
         TiledProperty property;
@@ -262,13 +262,15 @@ void object_properties_of(const pugi::xml_node& node, const XmlFile& file, const
         const pugi::xml_attribute value = element.attribute("value");
         if (property.type != "class")
             property.value = value ? value.value() : element.text().get();
+        if (!property_text_fits(text, property))
+            file.fail(element, property_text_past_limit("the objects' properties"));
         const std::string path = property.name;
         properties.push_back(std::move(property));
         if (properties.back().type != "class")
             continue;
         if (depth == kDeepestClassMembers)
             file.fail(element, "class members nested more than " + std::to_string(kDeepestClassMembers) + " deep");
-        object_properties_of(element, file, path, depth + 1, properties);
+        object_properties_of(element, file, path, depth + 1, properties, text);
     }
 }
 
@@ -342,7 +344,7 @@ TiledObject object_from(const pugi::xml_node& node, const XmlFile& file, TiledMa
         object.wrote |= kWroteGid;
     }
     read_shape(node, file, map, object);
-    object_properties_of(node, file, "", 0, object.properties);
+    object_properties_of(node, file, "", 0, object.properties, map.property_text);
     return object;
 }
 

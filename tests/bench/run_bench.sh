@@ -406,6 +406,34 @@ report "mapimport --objects peak RSS MiB, 65535 objects tmx" \
 report "tiledump peak RSS MiB, objects listing of 65535" "$(rss_mib "$tiledump" objects65k.objects)" 40
 report "tiledump --png peak RSS MiB, a tileset of 40 MiB gzipped" \
   "$(rss_mib "$tiledump" --png -o spaces.png --tileset spaces.tsx pic1.bgd)" 80
+# Class values and project classes that flatten into gigabytes, each
+# member named by its whole path, refused within what the flattened form
+# may hold. Before: 1,000 MiB, 1,500 MiB and 2,200 MiB.
+python3 - <<'CLASSES'
+import json
+start = ('<map orientation="orthogonal" width="1" height="1" tilewidth="8" tileheight="8"><tileset firstgid="1" '
+         'name="t" tilewidth="8" tileheight="8" tilecount="1"/><layer name="g" width="1" height="1"><data '
+         'encoding="csv">1</data></layer>')
+members = ''.join(f'<property name="m{i}" value="0"/>' for i in range(10000))
+open('wide-class.tmx', 'w').write(start + '<objectgroup name="o"><object id="1" x="0" y="0"><properties><property '
+                                  f'name="{"n" * 100000}" type="class" propertytype="C"><properties>{members}'
+                                  '</properties></property></properties></object></objectgroup></map>')
+open('boss-one.tmx', 'w').write(start + '<objectgroup name="o"><object id="1" type="Boss" x="0" y="0"/>'
+                                '</objectgroup></map>')
+stats = {'id': 1, 'name': 'Stats', 'type': 'class',
+         'members': [{'name': f'm{i}', 'type': 'int', 'value': 0} for i in range(60000)]}
+def holder(i, name, member):
+    return {'id': i, 'name': name, 'type': 'class',
+            'members': [{'name': member, 'type': 'class', 'propertyType': 'Stats'}]}
+json.dump({'propertyTypes': [stats] + [holder(i + 2, 'Boss' if i == 0 else f'C{i}', 'stats') for i in range(200)]},
+          open('many-holders.tiled-project', 'w'))
+json.dump({'propertyTypes': [stats, holder(2, 'Boss', 'n' * 16384)]}, open('long-member.tiled-project', 'w'))
+CLASSES
+report "mapimport peak RSS MiB, a class value of 1 GB of paths" "$(rss_mib "$mapimport" -q -o o.bgd wide-class.tmx)" 100 1000
+report "mapimport peak RSS MiB, a class held by 200 classes" \
+  "$(rss_mib "$mapimport" -q --objects o.objects --project many-holders.tiled-project -o o.bgd boss-one.tmx)" 220 1500
+report "mapimport peak RSS MiB, a member of a 16 KB name" \
+  "$(rss_mib "$mapimport" -q --objects o.objects --project long-member.tiled-project -o o.bgd boss-one.tmx)" 160 2200
 
 # tiledump on the largest CEL file and a 255 x 255 BGD file that the tools
 # built, less a run on the smallest of each.

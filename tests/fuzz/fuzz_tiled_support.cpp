@@ -11,14 +11,19 @@
 #include <string>
 
 namespace {
-// One external tileset and one template of a tile from it that every map
-// may name; others cannot be read.
+// One external tileset, one template of a tile from it and one of a large
+// property that every map may name; others cannot be read.
 bool load_tileset(const std::string& source, std::string& bytes, std::string&)
 {
     if (source == "t.tx") {
         bytes = "<template><tileset firstgid=\"1\" source=\"t.tsx\"/><object name=\"n\" type=\"C\" gid=\"2\" "
                 "width=\"8\" height=\"8\"><properties><property name=\"p\" type=\"int\" value=\"1\"/>"
                 "</properties></object></template>";
+        return true;
+    }
+    if (source == "big.tx") {  // 4 KB of text laid into each object that names it
+        bytes = "<template><object name=\"b\"><properties><property name=\"p\" value=\"" + std::string(4096, 'v') +
+                "\"/></properties></object></template>";
         return true;
     }
     if (source != "t.tsx")

@@ -78,7 +78,8 @@ for target in "${targets[@]}"; do
 done
 
 # Large seeds, made here: an infinite map of 65,025 one-tile chunks (TMX and
-# TMJ), and a cell list of 400,000 entries.
+# TMJ), class values of a gigabyte of paths and a large template laid into
+# 20,000 objects, and a cell list of 400,000 entries.
 python3 - "$runs" <<'SEEDS'
 import json, os, sys
 runs = sys.argv[1]
@@ -99,6 +100,26 @@ with open(os.path.join(runs, 'tmj.large-seeds', 'chunks.tmj'), 'w') as out:
                            'chunks': [{'x': i % side, 'y': i // side, 'width': 1, 'height': 1, 'data': [1]}
                                       for i in range(side * side)]},
                           {'type': 'objectgroup', 'name': 'things', 'objects': [{}] * 100000}]}, out)
+# Class values whose members' paths flatten into a gigabyte (a 100 KB name
+# over 10,000 members), and 20,000 objects of a template of 4 KB of text.
+start = ('<map orientation="orthogonal" width="1" height="1" tilewidth="8" tileheight="8"><tileset firstgid="1" '
+         'name="t" tilewidth="8" tileheight="8" tilecount="1"/><layer name="g" width="1" height="1"><data '
+         'encoding="csv">1</data></layer><objectgroup name="o">')
+members = ''.join('<property name="m%d" value="0"/>' % i for i in range(10000))
+with open(os.path.join(runs, 'tmx.large-seeds', 'wide-class.tmx'), 'w') as out:
+    out.write(start + '<object id="1" x="0" y="0"><properties><property name="%s" type="class"><properties>%s'
+              '</properties></property></properties></object></objectgroup></map>' % ('n' * 100000, members))
+with open(os.path.join(runs, 'tmx.large-seeds', 'templated.tmx'), 'w') as out:
+    out.write(start + ''.join('<object id="%d" template="big.tx" x="0" y="0"/>' % (i + 1) for i in range(20000)) +
+              '</objectgroup></map>')
+with open(os.path.join(runs, 'tmj.large-seeds', 'wide-class.tmj'), 'w') as out:
+    json.dump({'type': 'map', 'orientation': 'orthogonal', 'width': 1, 'height': 1, 'tilewidth': 8, 'tileheight': 8,
+               'tilesets': [{'firstgid': 1, 'name': 't', 'tilecount': 1, 'tilewidth': 8, 'tileheight': 8}],
+               'layers': [{'type': 'tilelayer', 'name': 'g', 'width': 1, 'height': 1, 'data': [1]},
+                          {'type': 'objectgroup', 'name': 'o', 'objects': [
+                              {'id': 1, 'x': 0, 'y': 0, 'properties': [
+                                  {'name': 'n' * 100000, 'type': 'class',
+                                   'value': {'m%d' % i: 0 for i in range(10000)}}]}]}]}, out)
 with open(os.path.join(runs, 'cell_list.large-seeds', 'long.json'), 'w') as out:
     out.write('{"cells": [' + ','.join(['{}'] * 400000) + ']}')
 SEEDS

@@ -56,7 +56,7 @@ Imported imported(const std::string& map_text, const Files& more = {}, const Til
     TiledMap map = read_tiled_map(map_text, "m.tmx", loader_of(files));
     resolve_templates(map, "m.tmx", loader_of(files));
     if (project) {
-        EXPECT_TRUE(apply_project(map, *project, TW_MOST_PROPERTIES));
+        EXPECT_EQ(apply_project(map, *project, TW_MOST_PROPERTIES), ProjectApplied::applied);
     }
     request.width = request.width ? request.width : 4;
     request.height = request.height ? request.height : 3;
