@@ -11,6 +11,7 @@
 #include "picture/palette.h"
 #include "picture/png_codec.h"
 #include "tiled/map_writer.h"
+#include "tiled/object_templates.h"
 #include "tiledfiles/listed_tilesets.h"
 #include "tiledfiles/tiled_files.h"
 
@@ -273,6 +274,10 @@ int add_objects(const TiledRequest& request, TiledExport& made)
     std::string problem;
     if (!object_layers_of(bytes, gid_of, made.map.object_layers, problem))
         return unix_error(kStatusRefused, request.objects + " cannot be shown: " + problem);
+    // The objects file names templates from its folder; the map names them
+    // from its own.
+    if (request.output != "-")
+        move_template_references(made.map.object_layers, request.objects, request.output);
     return 0;
 }
 }  // namespace

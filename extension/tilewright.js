@@ -178,8 +178,9 @@ var tilewright = {
     // What mapimport's report says of Tiled's TMX of `map` written to
     // `tmx`, made into `bgd` (and its objects file, where Export writes
     // one): the report, each finding's text told of the map by its own
-    // name, not the scratch file's.
-    importReported: function (map, tmx, bgd, objects) {
+    // name, not the scratch file's, and of each output by `shown` (its
+    // scratch name to the name it is moved to).
+    importReported: function (map, tmx, bgd, objects, shown) {
         var written = tiled.mapFormat("tmx").write(map, tmx);
         if (written)
             return { status: 2, findings: [{ severity: "error", kind: "failed", message: written }] };
@@ -187,9 +188,32 @@ var tilewright = {
         var report = tilewright.runReported(["-q"].concat(tilewright.importOptions(map), objectArgs,
             ["-o", bgd, "--", tmx]));
         var own = map.fileName !== "" ? map.fileName : "the map";
-        for (var i = 0; i < report.findings.length; ++i)
-            report.findings[i].message = String(report.findings[i].message).split(tmx).join(own);
+        for (var i = 0; i < report.findings.length; ++i) {
+            var message = String(report.findings[i].message).split(tmx).join(own);
+            for (var scratch in shown || {})
+                message = message.split(scratch).join(shown[scratch]);
+            report.findings[i].message = message;
+        }
         return report;
+    },
+
+    // Tiled's TMX of a map is written beside the map itself, so that what
+    // it names relative to its folder (the cell list a map property names,
+    // templates, file properties) is read as a run on the map reads it,
+    // wherever the BGD file goes; beside the output for a map not saved.
+    scratchMapName: function (map, output) {
+        return tilewright.scratchName(map.fileName !== "" ? map.fileName : output, ".tmx");
+    },
+
+    // Puts a finished scratch output in place of `fileName`: a link there is
+    // replaced, never written through. "" or the reason it failed.
+    putInPlace: function (scratch, fileName) {
+        try {
+            File.move(scratch, fileName, true);
+            return "";
+        } catch (error) {
+            return String(error.message);
+        }
     },
 
     // The layer of a group path ("world/ground"), or null.
@@ -309,15 +333,31 @@ var bgdFormat = {
 
     // Checked as it is written: each finding in the Issues view, and a
     // refused map written nowhere, with the first of them.
+    // The outputs are made under fresh names beside them and moved in
+    // place once both are made, so that none is written through a link.
     write: function (map, fileName) {
-        var tmx = tilewright.scratchName(fileName, ".tmx");
+        var tmx = tilewright.scratchMapName(map, fileName);
+        var bgd = tilewright.scratchName(fileName, ".bgd");
+        var objectsName = tilewright.writesObjects(map) ? tilewright.objectsName(fileName) : "";
+        var objects = objectsName !== "" ? tilewright.scratchName(objectsName, ".objects") : "";
         try {
-            var objects = tilewright.writesObjects(map) ? tilewright.objectsName(fileName) : "";
-            var report = tilewright.importReported(map, tmx, fileName, objects);
+            var shown = {};
+            shown[bgd] = fileName;
+            if (objects !== "")
+                shown[objects] = objectsName;
+            var report = tilewright.importReported(map, tmx, bgd, objects, shown);
             tilewright.tellFindings(map, report);
-            return report.status === 0 ? undefined : tilewright.firstEntry(report);
+            if (report.status !== 0)
+                return tilewright.firstEntry(report);
+            var failed = tilewright.putInPlace(bgd, fileName);
+            if (failed === "" && objects !== "")
+                failed = tilewright.putInPlace(objects, objectsName);
+            return failed === "" ? undefined : failed;
         } finally {
             tilewright.removeScratch(tmx);
+            tilewright.removeScratch(bgd);
+            if (objects !== "")
+                tilewright.removeScratch(objects);
         }
     },
 

@@ -147,3 +147,10 @@ std::string reference_from(const std::string& from, const std::string& to)
         reference += to_parts[i] + (i + 1 < to_parts.size() ? "/" : "");
     return reference;
 }
+
+std::string reference_moved(const std::string& from, const std::string& to, const std::string& reference)
+{
+    if (reference.empty() || reference_from(to, from).find('/') == std::string::npos)
+        return reference;
+    return reference_from(to, name_beside(from, reference));
+}

@@ -66,3 +66,8 @@ std::string name_beside(const std::string& file, const std::string& reference);
 // past Windows' limit) is taken from the working directory's real name as
 // it reads, . and .. resolved by its letters.
 std::string reference_from(const std::string& from, const std::string& to);
+
+// How the file `to` names what the file `from` names by `reference`: the
+// reference as it is where both files are in one folder (or it is empty),
+// else reference_from `to` of the file it leads to.
+std::string reference_moved(const std::string& from, const std::string& to, const std::string& reference);

@@ -477,6 +477,10 @@ void import_map_objects(const Request& request, const ImportOptions& options, Ti
 {
     const MadeMap& bgd = layers[0];
     resolve_templates(map, map_name, load);
+    // The objects file names each template from its own folder, as a cell
+    // list names tilesets, so that a map written beside it finds them.
+    if (request.objects != "-" && map_name != "standard input")
+        move_template_references(map.object_layers, map_name, request.objects);
     const ProjectApplied applied =
         extras.project ? apply_project(map, *extras.project, TW_MOST_PROPERTIES) : ProjectApplied::applied;
     if (applied == ProjectApplied::too_many_properties)

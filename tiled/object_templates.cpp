@@ -161,3 +161,17 @@ void resolve_templates(TiledMap& map, const std::string& map_file, const Tileset
             lay_under(object, got.base.object, got.gid.value_or(0));
         }
 }
+
+void move_template_references(std::vector<TiledObjectLayer>& layers, const std::string& from, const std::string& to)
+{
+    std::map<std::string, std::string> moved;
+    for (TiledObjectLayer& layer : layers)
+        for (TiledObject& object : layer.objects) {
+            if (object.template_file.empty())
+                continue;
+            auto at = moved.find(object.template_file);
+            if (at == moved.end())
+                at = moved.emplace(object.template_file, reference_moved(from, to, object.template_file)).first;
+            object.template_file = at->second;
+        }
+}

@@ -18,3 +18,8 @@ void resolve_templates(TiledMap& map, const std::string& map_file, const Tileset
 
 // "the object ID" and its name in quotes where it has one.
 std::string object_named(const TiledObject& object);
+
+// Each template's reference as the file `to` names it, where the file
+// `from` names it (reference_moved): an objects file names them from its
+// own folder, a map from its. Each reference is asked of the system once.
+void move_template_references(std::vector<TiledObjectLayer>& layers, const std::string& from, const std::string& to);

@@ -20,6 +20,7 @@
 #include <fstream>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -163,39 +164,90 @@ TEST_F(TiledExtension, TakesTheAttrLayerAndTheAttrPropertyOfTheMap)
 // the bytes mapimport --objects makes of the map (a template in another
 // folder among them, which Tiled names again from its scratch map); a
 // map without any writes none.
-TEST_F(TiledExtension, WritesTheObjectsFileBesideTheBgdFile)
+// The example level two folders deep, with objects of a template, a point
+// and a polyline; `more` another property of the spawn point.
+void write_actors_map(const fs::path& dir, const std::string& more = "")
 {
-    fs::create_directories(dir_ / "maps");
-    fs::create_directories(dir_ / "out");
-    fs::create_directories(dir_ / "templates");
+    fs::create_directories(dir / "maps" / "deep");
+    fs::create_directories(dir / "templates");
     for (const char* name : {"level.tmx", "cells.tsx", "tiles.png"})
-        fs::copy_file(fs::path(EXAMPLES_DIR) / name, dir_ / "maps" / name);
-    std::ofstream(dir_ / "templates" / "sign.tx")
+        fs::copy_file(fs::path(EXAMPLES_DIR) / name, dir / "maps" / "deep" / name);
+    std::ofstream(dir / "templates" / "sign.tx")
         << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<template>\n <object name=\"sign\" type=\"Sign\" "
            "width=\"30\" height=\"10\">\n  <properties>\n   <property name=\"say\" value=\"shop\"/>\n  "
            "</properties>\n </object>\n</template>\n";
-    std::ofstream(dir_ / "maps" / "actors.tmx") << std::regex_replace(
-        read_whole_file(dir_ / "maps" / "level.tmx"), std::regex("</map>"),
+    std::ofstream(dir / "maps" / "deep" / "actors.tmx") << std::regex_replace(
+        read_whole_file(dir / "maps" / "deep" / "level.tmx"), std::regex("</map>"),
         " <group id=\"5\" name=\"things\" offsetx=\"3\">\n  <objectgroup id=\"6\" name=\"actors\">\n"
         "   <object id=\"1\" name=\"spawn\" type=\"Spawn\" x=\"24\" y=\"40\">\n    <properties>\n"
-        "     <property name=\"hp\" type=\"int\" value=\"3\"/>\n    </properties>\n    <point/>\n   </object>\n"
-        "   <object id=\"2\" template=\"../templates/sign.tx\" x=\"8\" y=\"8\"/>\n"
-        "   <object id=\"3\" x=\"0\" y=\"0\" rotation=\"30\">\n    <polyline points=\"0,0 16,8 32,0\"/>\n   </object>\n"
-        "  </objectgroup>\n </group>\n</map>");
-    ASSERT_EQ(mapimport({"-q", "--objects", "ours.objects", "-o", "ours.bgd", "maps/actors.tmx"}).status, 0);
-    ASSERT_TRUE(tiled_export("bgd", dir_ / "maps" / "actors.tmx", dir_ / "out" / "level.bgd"));
-    EXPECT_EQ(escaped(read_whole_file(dir_ / "out" / "level.bgd")), escaped(read_whole_file(dir_ / "ours.bgd")));
-    ASSERT_TRUE(fs::exists(dir_ / "out" / "level.objects"));
+        "     <property name=\"hp\" type=\"int\" value=\"3\"/>\n" +
+            more +
+            "    </properties>\n    <point/>\n   </object>\n"
+            "   <object id=\"2\" template=\"../../templates/sign.tx\" x=\"8\" y=\"8\"/>\n"
+            "   <object id=\"3\" x=\"0\" y=\"0\" rotation=\"30\">\n    <polyline points=\"0,0 16,8 32,0\"/>\n"
+            "   </object>\n  </objectgroup>\n </group>\n</map>");
+}
+
+// The map two folders deep, the output one: the objects file beside the
+// BGD file, as a run on the map writes it (naming the template from its
+// own folder), and through no link planted at NAME.objects.
+TEST_F(TiledExtension, WritesTheObjectsFileBesideTheBgdFile)
+{
+    write_actors_map(dir_);
+    fs::create_directories(dir_ / "out");
+    fs::create_directories(dir_ / "elsewhere");
+    ASSERT_EQ(mapimport({"-q", "--objects", "out/ours.objects", "-o", "out/ours.bgd", "maps/deep/actors.tmx"}).status,
+              0);
+    std::ofstream(dir_ / "victim.txt") << "the victim's own text";
+    fs::create_symlink("../victim.txt", dir_ / "out" / "level.objects");
+    ASSERT_TRUE(tiled_export("bgd", dir_ / "maps" / "deep" / "actors.tmx", dir_ / "out" / "level.bgd"));
+    EXPECT_EQ(escaped(read_whole_file(dir_ / "out" / "level.bgd")),
+              escaped(read_whole_file(dir_ / "out" / "ours.bgd")));
+    EXPECT_FALSE(fs::is_symlink(dir_ / "out" / "level.objects"));
+    EXPECT_EQ(read_whole_file(dir_ / "victim.txt"), "the victim's own text");
     EXPECT_EQ(escaped(read_whole_file(dir_ / "out" / "level.objects")),
-              escaped(read_whole_file(dir_ / "ours.objects")));
-    ASSERT_TRUE(tiled_export("bgd", dir_ / "maps" / "level.tmx", dir_ / "out" / "plain.bgd"));
+              escaped(read_whole_file(dir_ / "out" / "ours.objects")));
+    EXPECT_EQ(files_in(dir_ / "out"),
+              (std::set<std::string>{"level.bgd", "level.objects", "ours.bgd", "ours.objects"}));
+    ASSERT_TRUE(tiled_export("bgd", dir_ / "maps" / "deep" / "level.tmx", dir_ / "out" / "plain.bgd"));
     EXPECT_FALSE(fs::exists(dir_ / "out" / "plain.objects"));
 
-    // Opened again, the objects are there: saved as TMX, they import to the
-    // same objects file.
-    ASSERT_TRUE(tiled_export("tmx", dir_ / "out" / "level.bgd", dir_ / "maps" / "back.tmx"));
-    ASSERT_EQ(mapimport({"-q", "--objects", "back.objects", "-o", "back.bgd", "maps/back.tmx"}).status, 0);
-    EXPECT_EQ(escaped(read_whole_file(dir_ / "back.objects")), escaped(read_whole_file(dir_ / "ours.objects")));
+    // Opened again and saved in another folder, the map imports again, its
+    // template found: the objects file it makes beside the first is the
+    // first's, byte for byte.
+    ASSERT_TRUE(tiled_export("tmx", dir_ / "out" / "level.bgd", dir_ / "elsewhere" / "back.tmx"));
+    ASSERT_EQ(mapimport({"-q", "--objects", "out/back.objects", "-o", "out/back.bgd", "elsewhere/back.tmx"}).status, 0);
+    EXPECT_EQ(escaped(read_whole_file(dir_ / "out" / "back.objects")),
+              escaped(read_whole_file(dir_ / "out" / "ours.objects")));
+}
+
+// Export As in Tiled's window, where the map is known by its file: the map
+// two folders deep, exported one deep, gives the bytes of a run on the map
+// where it is, a file property and the template named as there.
+TEST_F(TiledExtension, ExportAsGivesTheBytesOfARunOnTheMapWhereItIs)
+{
+    fs::copy_file(GUI_PROBE_PATH, dir_ / "home" / ".config" / "tiled" / "extensions" / "tiled_gui_probe.js");
+    write_actors_map(dir_, "     <property name=\"song\" type=\"file\" value=\"../../music/a.ogg\"/>\n");
+    fs::create_directories(dir_ / "out");
+    ASSERT_EQ(mapimport({"-q", "--objects", "out/ours.objects", "-o", "out/ours.bgd", "maps/deep/actors.tmx"}).status,
+              0);
+    const fs::path said = fs::absolute(dir_) / "said.json";
+    setenv("TILEWRIGHT_PROBE_OUT", said.c_str(), 1);
+    setenv("TILEWRIGHT_PROBE_EXPORT", (fs::absolute(dir_) / "out" / "level.bgd").c_str(), 1);
+    fs::remove_all(dir_ / "home" / ".local" / "share" / "tiled");
+    const bool ran = run_reference(TILED_PATH, {"maps/deep/actors.tmx"}, dir_);
+    unsetenv("TILEWRIGHT_PROBE_OUT");
+    unsetenv("TILEWRIGHT_PROBE_EXPORT");
+    ASSERT_TRUE(ran);
+    const nlohmann::json shown = nlohmann::json::parse(read_whole_file(said));
+    ASSERT_FALSE(shown.contains("error")) << shown["error"];
+    EXPECT_EQ(shown["exported"], "") << shown.dump();
+    EXPECT_EQ(escaped(read_whole_file(dir_ / "out" / "level.bgd")),
+              escaped(read_whole_file(dir_ / "out" / "ours.bgd")));
+    EXPECT_EQ(escaped(read_whole_file(dir_ / "out" / "level.objects")),
+              escaped(read_whole_file(dir_ / "out" / "ours.objects")));
+    EXPECT_EQ(files_in(dir_ / "maps" / "deep"),
+              (std::set<std::string>{"actors.tmx", "cells.tsx", "level.tmx", "tiles.png"}));
 }
 
 // Open of a BGD file whose cells and their image are beside it: the map
@@ -438,7 +490,9 @@ TEST_F(TiledExtension, ExportsWithTheCellListTheMapNamesAndNeverWritesIt)
     install_probe();
     fs::create_directories(dir_ / "maps");
     fs::create_directories(dir_ / "tiles");
-    fs::create_directories(dir_ / "out");
+    // The output a folder deeper than the map: the list is still the one
+    // the map names from its own folder.
+    fs::create_directories(dir_ / "out" / "deeper");
     const std::string property = " <properties><property name=\"tilewright_cell_list\" type=\"file\" "
                                  "value=\"../tiles/cells.json\"/></properties>\n";
     // One tileset file for the levels, which the list names. Without the
@@ -460,16 +514,17 @@ TEST_F(TiledExtension, ExportsWithTheCellListTheMapNamesAndNeverWritesIt)
         mapimport({"-q", "--frozen", "--cell-list", "tiles/cells.json", "-o", "ours.bgd", "maps/level.tmx"});
     ASSERT_EQ(ours.status, 0) << ours.err;
 
-    ASSERT_TRUE(tiled_export("bgd", dir_ / "maps" / "level.tmx", dir_ / "out" / "level.bgd"));
-    EXPECT_EQ(escaped(read_whole_file(dir_ / "out" / "level.bgd")), escaped(read_whole_file(dir_ / "ours.bgd")));
+    ASSERT_TRUE(tiled_export("bgd", dir_ / "maps" / "level.tmx", dir_ / "out" / "deeper" / "level.bgd"));
+    EXPECT_EQ(escaped(read_whole_file(dir_ / "out" / "deeper" / "level.bgd")),
+              escaped(read_whole_file(dir_ / "ours.bgd")));
 
     std::ofstream(dir_ / "maps" / "level.tmx") << std::regex_replace(level, std::regex("20,7,7,300"), "20,7,8,300");
     ASSERT_TRUE(tiled_export("tilewright-probe", dir_ / "maps" / "level.tmx", dir_ / "out" / "new.probe"));
     const nlohmann::json shown = nlohmann::json::parse(read_whole_file(dir_ / "out" / "new.probe"));
     EXPECT_EQ(shown["findings"][0]["kind"], "new-tile");
     EXPECT_EQ(shown["findings"][0]["x"], 2);
-    // Export's scratch map is beside its output, the check's beside the map:
-    // each names the tileset from where it is.
+    // Export's scratch map is beside the map, as the check's is: both name
+    // the tileset from there.
     EXPECT_NE(std::string(shown["exported"]).find("t.tsx at (2, 0) of layer \"ground\" has no cell in the cell list"),
               std::string::npos)
         << shown["exported"];

@@ -2,18 +2,21 @@
 // Tilewright extension: the first map opened is checked, each finding is
 // activated as the Issues view activates it, and where that leaves the map
 // (its current layer, the view's centre) is written as JSON to the file
-// that TILEWRIGHT_PROBE_OUT names; then Tiled quits.
+// that TILEWRIGHT_PROBE_OUT names; then Tiled quits. Where
+// TILEWRIGHT_PROBE_EXPORT names a file, the map is exported to it instead,
+// as Export As does (the BGD format's write, the map known by its file),
+// and what Export said is written.
 var probeStarted = false;
 
-function probeOutput() {
+function probeEnv(name) {
     var process = new Process();
-    var name = process.getEnv("TILEWRIGHT_PROBE_OUT");
+    var value = process.getEnv(name);
     process.close();
-    return name;
+    return value;
 }
 
 function probeWrite(said) {
-    var file = new TextFile(probeOutput(), TextFile.WriteOnly);
+    var file = new TextFile(probeEnv("TILEWRIGHT_PROBE_OUT"), TextFile.WriteOnly);
     file.write(JSON.stringify(said));
     file.commit();
     Qt.callLater(function () { tiled.trigger("Quit"); });
@@ -27,6 +30,11 @@ tiled.activeAssetChanged.connect(function (asset) {
     // has run, so each activation is read a turn after it.
     Qt.callLater(function () {
         try {
+            var exportTo = probeEnv("TILEWRIGHT_PROBE_EXPORT");
+            if (exportTo !== "") {
+                var exported = bgdFormat.write(asset, exportTo);
+                return probeWrite({ fileName: asset.fileName, exported: exported === undefined ? "" : exported });
+            }
             var report = tilewright.check(asset);
             var activated = [];
             var activate = function (i) {
