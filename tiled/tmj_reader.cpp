@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <tuple>
@@ -95,15 +96,35 @@ std::string value_text(const json& value)
     return value.dump();
 }
 
-std::map<std::string, std::string> properties_of(const json& object, const std::string& file)
+// The properties under `key` as Tiled writes them since 1.2, an array of
+// {name, type, value}; or null where there are none. The form before 1.2,
+// an object of names and values with their types beside it in
+// `types_key` (a string where none is given), is made into that array in
+// `made`, in the order of the names, as Tiled reads it.
+const json* property_list(const json& object, const char* key, const char* types_key, const std::string& file,
+                          json& made)
+{
+    const auto found = object.find(key);
+    if (found == object.end())
+        return nullptr;
+    if (found->is_array())
+        return &*found;
+    if (!found->is_object())
+        fail(file, "\"" + std::string(key) + "\" is neither an array nor an object");
+    const auto types = object.find(types_key);
+    made = json::array();
+    for (const auto& [name, value] : found->items()) {
+        const bool typed =
+            types != object.end() && types->is_object() && types->contains(name) && (*types)[name].is_string();
+        made.push_back({{"name", name}, {"type", typed ? (*types)[name] : json("string")}, {"value", value}});
+    }
+    return &made;
+}
+
+std::map<std::string, std::string> properties_in(const json& list, const std::string& file)
 {
     std::map<std::string, std::string> properties;
-    const auto found = object.find("properties");
-    if (found == object.end())
-        return properties;
-    if (!found->is_array())
-        fail(file, "\"properties\" is not an array");
-    for (const json& property : *found) {
+    for (const json& property : list) {
         if (!property.is_object() || !property.contains("name") || !property.contains("value"))
             fail(file, "a property without a name or a value");
         properties[value_text(property["name"])] = value_text(property["value"]);
@@ -111,11 +132,18 @@ std::map<std::string, std::string> properties_of(const json& object, const std::
     return properties;
 }
 
+std::map<std::string, std::string> properties_of(const json& object, const std::string& file)
+{
+    json made;
+    const json* list = property_list(object, "properties", "propertytypes", file, made);
+    return list ? properties_in(*list, file) : std::map<std::string, std::string>();
+}
+
 // Each property's type; properties_of has checked them.
-std::map<std::string, std::string> property_types_of(const json& object)
+std::map<std::string, std::string> property_types_of(const json& list)
 {
     std::map<std::string, std::string> types;
-    for (const json& property : object.at("properties")) {
+    for (const json& property : list) {
         const auto type = property.find("type");
         types[value_text(property["name"])] = type != property.end() ? value_text(*type) : "string";
     }
@@ -134,6 +162,37 @@ void add_image(const json& object, const char* trans_key, const std::string& fil
     const bool own = *trans_key != '\0';  // a tile's image has no size keys
     tileset.images.push_back({source, trans, own ? number_member(object, "imagewidth", 0, file) : 0,
                               own ? number_member(object, "imageheight", 0, file) : 0});
+}
+
+void add_tile_properties(TiledTileset& tileset, std::uint32_t id, const json& list, const std::string& file)
+{
+    auto properties = properties_in(list, file);
+    if (properties.empty())
+        return;
+    tileset.tile_properties[id] = std::move(properties);
+    tileset.tile_property_types[id] = property_types_of(list);
+}
+
+// A tileset before Tiled 1.2: its tiles' properties by id in
+// "tileproperties", their types in "tilepropertytypes".
+void read_old_tile_properties(const json& object, const std::string& file, TiledTileset& tileset)
+{
+    const auto found = object.find("tileproperties");
+    if (found == object.end() || !found->is_object())
+        return;
+    const auto types = object.find("tilepropertytypes");
+    for (const auto& [key, values] : found->items()) {
+        std::uint32_t id = 0;
+        const auto read = std::from_chars(key.data(), key.data() + key.size(), id);
+        if (key.empty() || read.ec != std::errc() || read.ptr != key.data() + key.size())
+            fail(file, "a tile property id that is no number: " + key);
+        json holder = {{"properties", values}};
+        if (types != object.end() && types->is_object() && types->contains(key))
+            holder["propertytypes"] = (*types)[key];
+        json made;
+        if (const json* list = property_list(holder, "properties", "propertytypes", file, made))
+            add_tile_properties(tileset, id, *list, file);
+    }
 }
 
 TiledTileset tileset_from(const json& object, const std::string& file)
@@ -167,13 +226,12 @@ TiledTileset tileset_from(const json& object, const std::string& file)
             const long id = number_member(tile, "id", -1, file);
             if (id < 0)
                 fail(file, "a tile without a valid id");
-            auto properties = properties_of(tile, file);
-            if (!properties.empty()) {
-                tileset.tile_properties[static_cast<std::uint32_t>(id)] = std::move(properties);
-                tileset.tile_property_types[static_cast<std::uint32_t>(id)] = property_types_of(tile);
-            }
+            json made;
+            if (const json* list = property_list(tile, "properties", "propertytypes", file, made))
+                add_tile_properties(tileset, static_cast<std::uint32_t>(id), *list, file);
         }
     }
+    read_old_tile_properties(object, file, tileset);
     return tileset;
 }
 
@@ -296,12 +354,11 @@ void class_members_of(const json& value, const std::string& parent, int depth, c
 
 void object_properties_of(const json& object, const std::string& file, TiledProperties& properties, std::size_t& text)
 {
-    const auto found = object.find("properties");
-    if (found == object.end())
+    json made;
+    const json* list = property_list(object, "properties", "propertytypes", file, made);
+    if (!list)
         return;
-    if (!found->is_array())
-        fail(file, "\"properties\" is not an array");
-    for (const json& element : *found) {
+    for (const json& element : *list) {
         if (!element.is_object() || !element.contains("name"))
             fail(file, "a property without a name");
         TiledProperty property;

@@ -6,6 +6,7 @@
 // read by Tiled and imports back to the same bytes.
 #include <gtest/gtest.h>
 
+#include "e2e/blank_png.h"
 #include "support/run_program.h"
 #include "support/scratch.h"
 #include "support/scratch_test.h"
@@ -598,6 +599,26 @@ TEST_F(TiledReference, AnOldJsonMapWithoutATypeReadsAsTiledReadsIt)
     ASSERT_EQ(mapimport({"-q", "-o", "json.bgd", "old.json"}).status, 0);
     ASSERT_EQ(mapimport({"-q", "-o", "tmx.bgd", "old.tmx"}).status, 0);
     EXPECT_EQ(escaped(read_whole_file(dir_ / "json.bgd")), escaped(read_whole_file(dir_ / "tmx.bgd")));
+}
+
+// A JSON map from before Tiled 1.2, its properties objects of names and
+// values with their types beside them (the map's, a layer's, the tiles'
+// in "tileproperties", an object's): mapimport reads the tiles' ATTR
+// values and the object's properties as Tiled reads them.
+TEST_F(TiledReference, AnOldJsonMapsPropertiesReadAsTiledReadsThem)
+{
+    fs::copy_file(fs::path(GOLDEN_DIR) / "mapimport" / "formats_old_json_properties_as_objects" / "in" / "old.json",
+                  dir_ / "old.json");
+    std::ofstream(dir_ / "t.png", std::ios::binary) << blank_png(16, 16);  // Tiled counts the tiles from it
+    ASSERT_TRUE(tiled_export("tmx", dir_ / "old.json", dir_ / "old.tmx"));
+    for (const char* map : {"old.json", "old.tmx"}) {
+        const std::string stem = std::string(map) == "old.json" ? "json" : "tmx";
+        const ProgramRun run =
+            mapimport({"-q", "--attr-property", "solid", "--objects", stem + ".objects", "-o", stem + ".bgd", map});
+        ASSERT_EQ(run.status, 0) << map << ": " << run.err;
+    }
+    EXPECT_EQ(escaped(read_whole_file(dir_ / "json.bgd")), escaped(read_whole_file(dir_ / "tmx.bgd")));
+    EXPECT_EQ(escaped(read_whole_file(dir_ / "json.objects")), escaped(read_whole_file(dir_ / "tmx.objects")));
 }
 
 // ---- tiledump --tiled of random BGD files.
