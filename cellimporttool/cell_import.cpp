@@ -26,6 +26,17 @@ long rows_in(const TiledTileset& tileset, long height)
     return (height - tileset.margin + tileset.spacing) / (tileset.tile_height + tileset.spacing);
 }
 
+// The tiles a tileset that writes no tilecount has: as many as its one
+// image holds, as Tiled counts them; none without an image or a tile size.
+std::uint64_t tiles_in_image(const TiledTileset& tileset, const TilesetImage* image)
+{
+    if (!image || tileset.images.size() != 1 || tileset.tile_width < 1 || tileset.tile_height < 1)
+        return 0;
+    const long columns = std::max(columns_in(tileset, image->width), 0L);
+    const long rows = std::max(rows_in(tileset, image->height), 0L);
+    return static_cast<std::uint64_t>(columns) * static_cast<std::uint64_t>(rows);
+}
+
 [[noreturn]] void refuse(const CellTile& cell, const std::string& why)
 {
     throw CellRefused(cell.holder + ": tile " + std::to_string(cell.tile) + ": " + why);
@@ -236,12 +247,12 @@ void append_line_of(std::size_t index, const CellTile& cell, std::string& text)
 
 std::vector<CellTile> every_tile_of(const TiledTileset& tileset, const std::string& holder, const TilesetImage* image)
 {
-    if (tileset.tile_count > kLargestCellCount)
-        throw CellRefused(holder + ": the tileset " + in_quotes(tileset.name) + " has " +
-                          std::to_string(tileset.tile_count) + " tiles, more than the " +
-                          std::to_string(kLargestCellCount) + " cells a CEL file holds");
+    const std::uint64_t count = tileset.tile_count != 0 ? tileset.tile_count : tiles_in_image(tileset, image);
+    if (count > kLargestCellCount)
+        throw CellRefused(holder + ": the tileset " + in_quotes(tileset.name) + " has " + std::to_string(count) +
+                          " tiles, more than the " + std::to_string(kLargestCellCount) + " cells a CEL file holds");
     std::vector<CellTile> cells;
-    for (std::uint32_t tile = 0; tile < tileset.tile_count; ++tile)
+    for (std::uint32_t tile = 0; tile < count; ++tile)
         cells.push_back({&tileset, tile, holder, image, std::nullopt});
     return cells;
 }

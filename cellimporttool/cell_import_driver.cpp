@@ -338,6 +338,26 @@ int write_description(const Request& request, const std::string& text, std::size
     return kStatusDone;
 }
 
+// Without --pack the cells are cut from the tileset's image as it is: a
+// colour key that Tiled takes out stays in it, and a game drawing from it
+// draws those pixels. Told once an image, unless quiet.
+void warn_of_colour_keys(const Request& request, const std::vector<CellTile>& cells)
+{
+    if (request.quiet || !request.pack.empty())
+        return;
+    std::vector<std::string> told;
+    for (const CellTile& cell : cells) {
+        if (cell.tileset->images.size() != 1 || cell.tileset->images.front().trans.empty() ||
+            std::find(told.begin(), told.end(), cell.image->name) != told.end())
+            continue;
+        told.push_back(cell.image->name);
+        unix_warning(cell.holder + ": the image " + cell.image->name + " keeps its colour key #" +
+                     cell.tileset->images.front().trans +
+                     ", which Tiled draws clear: a game that draws from it draws those pixels; --pack IMAGE.png "
+                     "writes a texture where they are clear");
+    }
+}
+
 int run_request(const Request& request)
 {
     std::vector<TiledTileset> tilesets;
@@ -374,6 +394,7 @@ int run_request(const Request& request)
         if (!request.pack.empty() && !pack_cells(tilesets, images, cells, texture))
             return kStatusFailed;
         text = description_of(cells);
+        warn_of_colour_keys(request, cells);
     } catch (const CellRefused& refusal) {
         return unix_error(kStatusRefused, refusal.what());
     }
