@@ -399,6 +399,22 @@ const char* frozen_option(const ImportOptions& options) { return options.list_of
         at_position(map, layer, first), frozen_option(options));
 }
 
+// Where a layer uses more tiles than a list holds: its first position, in
+// row order, whose tile has no index below the list's bound (so that Tiled
+// can go there).
+FindingPlace first_past_the_list(const TiledMap& map, const std::vector<PlacedTile>& tiles, const TiledLayer& layer,
+                                 const std::map<std::uint32_t, std::size_t>& index_of)
+{
+    for (std::size_t at = 0; at < tiles.size(); ++at) {
+        if (!tiles[at].tileset)
+            continue;
+        const auto index = index_of.find(tiles[at].tileset->first_gid + tiles[at].local);
+        if (index == index_of.end() || index->second >= kLargestCellList)
+            return at_position(map, layer, at);
+    }
+    return in_layer(map, layer);
+}
+
 // The tiles a layer uses as cell indexes: those the list knows at their
 // index, the others after them in gid order.
 std::vector<std::uint8_t> listed_cell_indexes(const TiledMap& map, const std::vector<PlacedTile>& tiles,
@@ -434,7 +450,7 @@ std::vector<std::uint8_t> listed_cell_indexes(const TiledMap& map, const std::ve
                 : "the layer " + in_quotes(layer_path(map, layer)) + " uses " + std::to_string(imported.cells_added) +
                       " tiles new to the cell list's " + std::to_string(options.known_cells.size()) +
                       ", more than the " + std::to_string(kLargestCellList) + " cells a BGD map indexes in all",
-            in_layer(map, layer));
+            first_past_the_list(map, tiles, layer, index_of));
     std::vector<std::uint8_t> raw(tiles.size(), static_cast<std::uint8_t>(kBlankInput));
     std::vector<bool> is_new(tiles.size(), false);
     imported.blanks = 0;
@@ -552,6 +568,29 @@ TiledLayer placed_in(const TiledLayer& layer, long left, long top, long width, l
     return placed;
 }
 
+// The tile that stretches an infinite map past a BGD map's side: along
+// the axis too long, the end tile farther from the mean of all the tiles,
+// where a stray tile lies; at the map's own tile, so that Tiled goes there.
+FindingPlace stray_tile_of(const TiledMap& map, const std::vector<const TiledLayer*>& layers, bool across)
+{
+    TileSpread all;
+    const TiledLayer* holder = nullptr;
+    for (const TiledLayer* layer : layers)
+        all.add(layer->spread);
+    const TileSpread::Spot stray = all.stray(across);
+    // The layer of that tile: the first whose own end it is.
+    const auto at_stray = [&stray](const TileSpread::Spot& spot) { return spot.x == stray.x && spot.y == stray.y; };
+    for (const TiledLayer* layer : layers) {
+        const TileSpread& own = layer->spread;
+        if (!holder && own.count != 0 &&
+            (at_stray(own.leftmost) || at_stray(own.rightmost) || at_stray(own.topmost) || at_stray(own.bottommost)))
+            holder = layer;
+    }
+    if (all.count == 0)
+        return {};
+    return {holder ? layer_path(map, *holder) : std::string(), stray.x, stray.y, {}};
+}
+
 // An infinite map as the box of the tiles of the layers read (the cells'
 // layers, and the ATTR layer when one is named), each placed in it, in that
 // order, as Tiled's CSV export crops a layer; the map's other layers are not
@@ -573,7 +612,7 @@ TiledMap cropped_to_tiles(const TiledMap& map, const std::vector<std::string>& l
                        "the tiles of the layer " + in_quotes(layer->name) + " of the infinite map span " +
                            std::to_string(layer->width) + " x " + std::to_string(layer->height) +
                            " tiles; a BGD map is at most 255 x 255",
-                       in_layer(map, *layer));
+                       stray_tile_of(map, {layer}, layer->width > kMaxMapSide));
         box.add(layer->x, layer->y, layer->width, layer->height);
     }
     if (!box.any)
@@ -581,9 +620,10 @@ TiledMap cropped_to_tiles(const TiledMap& map, const std::vector<std::string>& l
                    "the infinite map's layer " + in_quotes(read.front()->name) + " holds no tile to crop it to",
                    in_layer(map, *read.front()));
     if (box.width() > kMaxMapSide || box.height() > kMaxMapSide)
-        refuse_map(FindingKind::map_size, "the tiles of the layers read span " + std::to_string(box.width()) + " x " +
-                                              std::to_string(box.height()) +
-                                              " tiles of the infinite map; a BGD map is at most 255 x 255");
+        refuse_map(FindingKind::map_size,
+                   "the tiles of the layers read span " + std::to_string(box.width()) + " x " +
+                       std::to_string(box.height()) + " tiles of the infinite map; a BGD map is at most 255 x 255",
+                   stray_tile_of(map, read, box.width() > kMaxMapSide));
     left = box.left;
     top = box.top;
     TiledMap finite;

@@ -279,8 +279,10 @@ void read_chunks(const std::vector<ChunkBox>& boxes, const ChunkDecoder& decode,
         const std::vector<std::uint32_t> gids = decode(i);
         for (long y = 0; y < box.height; ++y)
             for (long x = 0; x < box.width; ++x) {
-                if (gids[static_cast<std::size_t>(y * box.width + x)] != 0)
+                if (gids[static_cast<std::size_t>(y * box.width + x)] != 0) {
                     tiles.add(box.x + x, box.y + y);
+                    layer.spread.add(box.x + x, box.y + y);
+                }
             }
     }
     layer.x = tiles.left;

@@ -107,6 +107,49 @@ std::pair<double, double> group_offset(const TiledMap& map, int group)
     return offset;
 }
 
+void TileSpread::add(long x, long y)
+{
+    const Spot spot{x, y};
+    if (count == 0)
+        leftmost = rightmost = topmost = bottommost = spot;
+    leftmost = x < leftmost.x ? spot : leftmost;
+    rightmost = x > rightmost.x ? spot : rightmost;
+    topmost = y < topmost.y ? spot : topmost;
+    bottommost = y > bottommost.y ? spot : bottommost;
+    ++count;
+    sum_x += static_cast<double>(x);
+    sum_y += static_cast<double>(y);
+}
+
+void TileSpread::add(const TileSpread& other)
+{
+    if (other.count == 0)
+        return;
+    if (count == 0) {
+        *this = other;
+        return;
+    }
+    leftmost = other.leftmost.x < leftmost.x ? other.leftmost : leftmost;
+    rightmost = other.rightmost.x > rightmost.x ? other.rightmost : rightmost;
+    topmost = other.topmost.y < topmost.y ? other.topmost : topmost;
+    bottommost = other.bottommost.y > bottommost.y ? other.bottommost : bottommost;
+    count += other.count;
+    sum_x += other.sum_x;
+    sum_y += other.sum_y;
+}
+
+TileSpread::Spot TileSpread::stray(bool across) const
+{
+    if (count == 0)
+        return {};
+    if (across) {
+        const double mean = sum_x / static_cast<double>(count);
+        return static_cast<double>(rightmost.x) - mean > mean - static_cast<double>(leftmost.x) ? rightmost : leftmost;
+    }
+    const double mean = sum_y / static_cast<double>(count);
+    return static_cast<double>(bottommost.y) - mean > mean - static_cast<double>(topmost.y) ? bottommost : topmost;
+}
+
 bool property_text_fits(std::size_t& total, const TiledProperty& property)
 {
     total += property.name.size() + property.property_type.size() + property.value.size();

@@ -69,6 +69,25 @@ struct TiledTileset {
     std::size_t animated_tiles = 0;  // tiles with an <animation>: a cell holds one frame
 };
 
+// Where an infinite layer's tiles lie, kept as its chunks are read: how
+// many, the sums of their places and the first tile at each end, so that
+// a layer too wide to keep, or layers that span too much together, are
+// told at their stray tile.
+struct TileSpread {
+    struct Spot {
+        long x = 0;
+        long y = 0;
+    };
+    long long count = 0;
+    double sum_x = 0;
+    double sum_y = 0;
+    Spot leftmost, rightmost, topmost, bottommost;
+    void add(long x, long y);
+    void add(const TileSpread& other);
+    // Along x (`across`) or y: the end tile farther from the tiles' mean.
+    Spot stray(bool across) const;
+};
+
 struct TiledLayer {
     std::string name;
     int group = -1;  // the group that holds it, in TiledMap::groups; -1 for none
@@ -88,6 +107,7 @@ struct TiledLayer {
     double offset_y = 0;
     double parallax_x = 1;
     double parallax_y = 1;
+    TileSpread spread;  // an infinite layer's tiles, in the map's own places
 };
 
 enum class MapFormat { tmx, tmj, csv };
