@@ -256,7 +256,7 @@ int export_c_array(const CArrayRequest& request, ByteSource& input)
 
     const std::string name = request.name.empty() ? c_name_of(request.file) : request.name;
     const std::string text = header_text(request.file, name, bytes, constants_of(outcome.header));
-    return write_output_text(request.output, text);
+    return write_output_text(request.output, text, request.output == "-");
 }
 
 int export_objects_c_array(const CArrayRequest& request, const std::string& bytes)
@@ -270,5 +270,6 @@ int export_objects_c_array(const CArrayRequest& request, const std::string& byte
     const std::string structs = objects_c_structs(bytes, name, macros_of(name, constants), refusal);
     if (!refusal.empty())
         return unix_error(kStatusRefused, request.file + " cannot be embedded: " + refusal);
-    return write_output_text(request.output, header_text(request.file, name, bytes, constants, structs));
+    return write_output_text(request.output, header_text(request.file, name, bytes, constants, structs),
+                             request.output == "-");
 }

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <unordered_set>
 
@@ -343,6 +344,27 @@ std::vector<std::pair<double, double>> outline_of(const std::uint8_t* data, std:
 }
 
 unsigned label_digits(unsigned long id) { return id < 0x100 ? 2 : id < 0x10000 ? 4 : 8; }
+
+// Whether one of an object's numbers (place, size, rotation, points) is
+// one no picture can place, `bad` the first: what mapimport refuses and
+// --check finds.
+bool has_unusable_number(const std::uint8_t* data, std::size_t size, const tw_object& object, double& bad)
+{
+    const double own[] = {object.x, object.y, object.width, object.height, object.rotation};
+    if (const double* found = unusable_object_number(own, std::size(own))) {
+        bad = *found;
+        return true;
+    }
+    for (std::size_t i = 0; i < object.point_count; ++i) {
+        double xy[2] = {0, 0};
+        tw_object_point(data, size, &object, i, &xy[0], &xy[1]);
+        if (const double* found = unusable_object_number(xy, 2)) {
+            bad = *found;
+            return true;
+        }
+    }
+    return false;
+}
 }  // namespace
 
 ObjectDrawing object_drawing(const std::string& bytes, double scale_x, double scale_y)
@@ -352,6 +374,9 @@ ObjectDrawing object_drawing(const std::string& bytes, double scale_x, double sc
     for (std::size_t i = 0; i < tw_objects_count(data); ++i) {
         tw_object object;
         tw_object_at(data, bytes.size(), i, &object);
+        double bad = 0;
+        if (has_unusable_number(data, bytes.size(), object, bad))
+            continue;  // no place in a picture; --check tells it
         const std::array<std::uint8_t, 4> colour = palette_colour(object.id % kPaletteTiles);
         const double x = object.x * scale_x;
         const double y = object.y * scale_y;
@@ -396,7 +421,11 @@ std::vector<std::string> objects_findings(const std::string& bytes, const std::v
         tw_object_at(data, bytes.size(), i, &object);
         const std::string named = ": the object " + std::to_string(object.id) +
                                   (object.name.length ? " " + in_quotes(objects_text(object.name)) : std::string());
-        if (object.x < 0 || object.y < 0 || object.x > width || object.y > height)
+        double bad = 0;
+        if (has_unusable_number(data, bytes.size(), object, bad))
+            findings.push_back(named + " has the number " + real_text(bad) +
+                               " as its place, size, rotation or a point, which no picture can place");
+        else if (object.x < 0 || object.y < 0 || object.x > width || object.y > height)
             findings.push_back(named + " at " + real_text(object.x) + ", " + real_text(object.y) +
                                " is outside the map of " + real_text(width) + " x " + real_text(height) + " pixels");
         if (project_classes && object.class_name.length &&

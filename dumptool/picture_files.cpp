@@ -57,7 +57,9 @@ int write_png_file(const std::string& output, unsigned width, unsigned height, P
                    const RowDrawing& draw)
 {
     OutputFile out;
-    if (!out.create(output))
+    if (output == "-")
+        out.use_standard_output();
+    else if (!out.create(output))
         return unix_error(kStatusFailed, with_reason("cannot create " + output, out.failure_reason()));
     PngRowWriter writer;
     const ByteSink sink = [&out](const std::uint8_t* bytes, std::size_t count) {

@@ -55,6 +55,9 @@ void set_binary_mode(int fd);
 bool is_regular_descriptor(int fd);
 
 bool remove_file(const std::string& name);
+// Makes the directory `name` (its parent there already); false with the
+// reason in errno.
+bool make_directory(const std::string& name);
 // Puts `from` in place of `to`, atomically where the system can.
 bool replace_file(const std::string& from, const std::string& to);
 

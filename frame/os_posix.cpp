@@ -256,6 +256,8 @@ bool extend_with_zeros(int fd, std::uint64_t count)
 
 bool remove_file(const std::string& name) { return unlink(name.c_str()) == 0; }
 
+bool make_directory(const std::string& name) { return mkdir(name.c_str(), 0777) == 0; }
+
 bool replace_file(const std::string& from, const std::string& to) { return rename(from.c_str(), to.c_str()) == 0; }
 
 bool is_directory_separator(char c) { return c == '/'; }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <direct.h>
 #include <fcntl.h>
 #include <io.h>
 #include <limits>
@@ -188,6 +189,16 @@ bool remove_file(const std::string& name)
 {
     const std::wstring wide = native_name(name);
     return !wide.empty() && _wunlink(wide.c_str()) == 0;
+}
+
+bool make_directory(const std::string& name)
+{
+    const std::wstring wide = native_name(name);
+    if (wide.empty()) {
+        errno = ENOENT;
+        return false;
+    }
+    return _wmkdir(wide.c_str()) == 0;
 }
 
 bool replace_file(const std::string& from, const std::string& to)

@@ -4,6 +4,7 @@
 #include "frame/os.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <vector>
 
@@ -47,6 +48,22 @@ bool two_names_of_one_place(const std::vector<std::string>& names, std::size_t& 
                 (!real[first].empty() && os::same_name_part(real[first], real[second])))
                 return true;
     return false;
+}
+
+bool make_directories(const std::string& name, std::string& why)
+{
+    for (std::size_t end = 1; end <= name.size(); ++end) {
+        if (end < name.size() && !os::is_directory_separator(name[end]))
+            continue;
+        const std::string part = name.substr(0, end);
+        if (os::is_directory(part))
+            continue;
+        if (!os::make_directory(part) && !(errno == EEXIST && os::is_directory(part))) {
+            why = os::error_text(errno);
+            return false;
+        }
+    }
+    return true;
 }
 
 std::string directory_part(const std::string& name)

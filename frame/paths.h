@@ -42,6 +42,10 @@ bool same_output_place(const std::string& first, const std::string& second);
 // count's square but the system asked once a name: true with their indexes.
 bool two_names_of_one_place(const std::vector<std::string>& names, std::size_t& first, std::size_t& second);
 
+// Makes the directory `name` and the parents it lacks, as mkdir -p does;
+// false with the system's reason.
+bool make_directories(const std::string& name, std::string& why);
+
 // The directory part of a name, up to and with its last separator (empty
 // for a name in the working directory), by the platform's separators.
 std::string directory_part(const std::string& name);

@@ -254,6 +254,8 @@ bool parse(int argc, const char* const* argv, Request& request)
         return usage_error("a map from standard input needs -o FILE");
     if (request.depfile == "-" || (!request.depfile.empty() && request.output == "-"))
         return usage_error("--depfile writes a file of what the BGD file depends on: neither may be standard output");
+    if ((request.output == "-") + (request.raw == "-") + (request.objects == "-") > 1)
+        return usage_error("-o, --raw and --objects would share standard output: one of them may be -");
     if (request.cell_list == "-")
         return usage_error("--cell-list writes a file that names tilesets relative to itself, not standard output");
     if (!request.report.empty() && request.report != "json")
@@ -286,7 +288,7 @@ WholeRead read_named(const std::string& name, std::string& bytes, bool regular_o
 bool cel_cells(const std::string& name, CelCells& cells)
 {
     std::string bytes;
-    if (read_whole_file(name, bytes, TW_HEADER_SIZE) == WholeRead::failed || bytes.size() < TW_HEADER_SIZE ||
+    if (read_whole_file(name, bytes, TW_HEADER_SIZE, true) == WholeRead::failed || bytes.size() < TW_HEADER_SIZE ||
         static_cast<unsigned char>(bytes[0]) != TW_CEL_ID)
         return false;
     const auto* header = reinterpret_cast<const std::uint8_t*>(bytes.data());
@@ -433,7 +435,9 @@ std::string output_of(const Request& request, const std::string& map_file, const
     if (request.output_dir.empty())
         return request.output.empty() ? default_output(map_file) : request.output;
     const std::string stem = base_name(without_extension(map_file));
-    return name_beside(request.output_dir + "/", stem + (several ? "." + file_part(imported.layer) : "") + ".bgd");
+    const bool ends_in_separator = directory_part(request.output_dir) == request.output_dir;
+    return name_beside(request.output_dir + (ends_in_separator ? "" : "/"),
+                       stem + (several ? "." + file_part(imported.layer) : "") + ".bgd");
 }
 
 // What a run makes besides the BGD files: the objects file's bytes, and
@@ -705,6 +709,11 @@ int write_outputs(const Request& request, const std::vector<MadeMap>& made, cons
         wanted.push_back({request.objects, as_text(extras.objects), request.objects == "-"});
     if (!request.depfile.empty())
         wanted.push_back({request.depfile, depfile});
+    // The folder is made as the CMake functions make it, once nothing
+    // stands in the run's way.
+    std::string why;
+    if (!request.output_dir.empty() && !make_directories(request.output_dir, why))
+        return unix_error(kStatusFailed, with_reason("cannot make the folder " + request.output_dir, why));
     OutputFailure failure;
     if (!write_outputs_together(wanted, failure))
         return unix_error(kStatusFailed, with_reason((failure.creating ? "cannot create " : "cannot write ") +

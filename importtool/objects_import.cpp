@@ -9,6 +9,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <iterator>
 
 namespace {
 std::vector<const TiledObjectLayer*> chosen_layers(const TiledMap& map, const std::vector<std::string>& names)
@@ -140,6 +141,25 @@ unsigned flags_of(const TiledObject& object)
     return flags;
 }
 
+// An object whose place (its layers' offsets added), size, rotation or a
+// point is not a finite number near the map is refused: a game and a
+// picture would meet infinity or a number past any integer.
+void check_numbers(const TiledObject& object, const PackedObject& packed)
+{
+    const double own[] = {packed.x, packed.y, packed.width, packed.height, packed.rotation};
+    const double* bad = unusable_object_number(own, std::size(own));
+    for (std::size_t i = 0; !bad && i < packed.points.size(); ++i) {
+        const double point[] = {packed.points[i].first, packed.points[i].second};
+        bad = unusable_object_number(point, 2);
+    }
+    if (bad)
+        refuse_map(FindingKind::objects_past_limits,
+                   object_named(object) + " has the number " + real_text(*bad) +
+                       " as its place, size, rotation or a point, where each is a finite number from -" +
+                       real_text(kFarthestObjectNumber) + " to " + real_text(kFarthestObjectNumber),
+                   about(object));
+}
+
 PackedObject packed_object(const TiledMap& map, const TiledObjectLayer& layer, const TiledObject& object,
                            const ObjectsRequest& request)
 {
@@ -162,6 +182,7 @@ PackedObject packed_object(const TiledMap& map, const TiledObjectLayer& layer, c
     packed.height = object.height;
     packed.rotation = object.rotation;
     packed.points = object.points;
+    check_numbers(object, packed);
     for (const TiledProperty& property : object.properties) {
         PackedProperty one;
         if (packed_property(object, property, request.project, one))

@@ -150,6 +150,14 @@ TileSpread::Spot TileSpread::stray(bool across) const
     return static_cast<double>(bottommost.y) - mean > mean - static_cast<double>(topmost.y) ? bottommost : topmost;
 }
 
+const double* unusable_object_number(const double* numbers, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        if (!(std::fabs(numbers[i]) <= kFarthestObjectNumber))  // NaN too
+            return &numbers[i];
+    return nullptr;
+}
+
 bool property_text_fits(std::size_t& total, const TiledProperty& property)
 {
     total += property.name.size() + property.property_type.size() + property.value.size();

@@ -125,5 +125,12 @@ bool property_text_fits(std::size_t& total, const TiledProperty& property);
 // The refusal of text past it, for `what` ("the objects' properties").
 std::string property_text_past_limit(const std::string& what);
 
+// An object's place, size, rotation and points are finite and within this
+// many pixels (or degrees) of 0: far past any map, and the numbers a picture
+// can still place (a float's infinity or 1e300 cannot be).
+constexpr double kFarthestObjectNumber = 2147483648.0;
+// The first of an object's numbers that is not within it, or null.
+const double* unusable_object_number(const double* numbers, std::size_t count);
+
 // A property's path inside a class: its member's name after the class's.
 std::string member_path(const std::string& parent, const std::string& member);

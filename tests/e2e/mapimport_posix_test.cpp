@@ -78,6 +78,23 @@ TEST(MapimportCellList, ATilesetNameThatIsNoUtf8IsRefusedNamingTheList)
     EXPECT_FALSE(fs::exists(dir / "list.json"));
     fs::remove_all(dir);
 }
+// A CEL file to check against that is a FIFO nobody writes is not waited
+// for either.
+TEST(MapimportBounds, CellsThatAreAFifoAreRefusedAtOnce)
+{
+    const fs::path dir = fresh_test_dir("mapimport_fifo_cells");
+    std::ofstream(dir / "m.tmx", std::ios::binary) << kMap;
+    ASSERT_EQ(mkfifo((dir / "c.cel").c_str(), 0600), 0);
+    RunOptions options;
+    options.limit = std::chrono::seconds(20);
+    const ProgramRun run = run_program(MAPIMPORT_PATH, {"--cells", "c.cel", "m.tmx"}, dir, options);
+    EXPECT_FALSE(run.timed_out);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "mapimport: c.cel: is no CEL file that can be read\n");
+    EXPECT_FALSE(fs::exists(dir / "m.bgd"));
+    fs::remove_all(dir);
+}
+
 // Class values and project classes that would flatten into gigabytes (each
 // member named by its whole path) are refused within 400 MB of address
 // space, and --report json still reports the refusal.

@@ -201,6 +201,21 @@ TEST_F(TiledumpPng, TheSameMapGivesTheSameBytes)
     EXPECT_EQ(read_whole_file(dir_ / "a.png"), read_whole_file(dir_ / "b.png"));
 }
 
+// An output of - is standard output, as for the listing: the picture and
+// the C header there are the bytes of the file, and no file named - is made.
+TEST_F(TiledumpPng, AnOutputOfDashIsStandardOutput)
+{
+    std::ofstream(dir_ / "m.bgd", std::ios::binary) << kMap;
+    for (const char* kind : {"--png", "--c-array"}) {
+        ASSERT_EQ(run_program(TILEDUMP_PATH, {kind, "-o", "file.out", "m.bgd"}, dir_).status, 0) << kind;
+        const ProgramRun run = run_program(TILEDUMP_PATH, {kind, "-o", "-", "m.bgd"}, dir_);
+        EXPECT_EQ(run.status, 0) << kind << ": " << run.err;
+        EXPECT_EQ(run.err, "") << kind;
+        EXPECT_TRUE(run.out == read_whole_file(dir_ / "file.out")) << kind;
+        EXPECT_FALSE(fs::exists(dir_ / "-")) << kind;
+    }
+}
+
 TEST_F(TiledumpPng, TiledWithoutATilesetWritesANumberedOneThatImportsBack)
 {
     const std::string map = bytes({0x23, 0, 0, 0, 2, 2, 0, 12, 0, 0, 0xFE, 0, 0xFF, 0xFF, 7, 0});

@@ -1,0 +1,2 @@
+levels/m.bgd: \
+ m.tmx
