@@ -490,7 +490,8 @@ std::vector<std::uint8_t> cell_indexes_of(const std::vector<PlacedTile>& tiles, 
         const std::uint32_t index = several ? tiles[at].tileset->first_gid - 1 + tiles[at].local : tiles[at].local;
         if (index > kMaxCellIndex)
             refuse_map(FindingKind::too_many_cells,
-                       "the cell index " + std::to_string(index) + " at " + position(at, width) + " is above 254, " +
+                       "the cell index " + std::to_string(index) + " at " + position(at, width) + " of layer " +
+                           in_quotes(layer) + " is above 254, " +
                            (several ? "the last a BGD entry holds (the tile's gid - 1, as it comes from one of several "
                                       "tilesets)"
                                     : "the last a BGD entry holds") +

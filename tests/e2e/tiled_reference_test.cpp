@@ -154,7 +154,8 @@ bool reason_confirmed(const std::string& message, const json& map, const std::ve
         return std::count_if(ids.begin(), ids.end(), [](long id) { return csv_flags(id) != 0; }) ==
                    std::stol(found[1]) &&
                csv_flags(ids.at(std::stoul(found[3]) * static_cast<unsigned long>(width) + std::stoul(found[2]))) != 0;
-    if (std::regex_search(message, found, std::regex("the cell index (\\d+) at \\((\\d+), (\\d+)\\) is above 254")))
+    if (std::regex_search(message, found,
+                          std::regex("the cell index (\\d+) at \\((\\d+), (\\d+)\\) of layer \"[^\"]*\" is above 254")))
         return std::stol(found[1]) > 254 && ids.at(std::stoul(found[3]) * static_cast<unsigned long>(width) +
                                                    std::stoul(found[2])) == std::stol(found[1]);
     if (std::regex_search(message, found, std::regex("the map is ([a-z]+); a BGD map is orthogonal")))

@@ -75,6 +75,13 @@ tiled_step tiled_map ok level.bgd "" --attr-property solid --cells tiles.cel -- 
 grep -qF 'cells.tsx' level.bgd.d || fail "tiled_map: the depfile names no tileset: $(cat level.bgd.d)"
 step embed ok assets.h "" -DMODE=embed -DOUTPUT=assets.h "-DFILES=tiles.cel|level.bgd" "-DNAMES=game_tiles|game_level"
 grep -q 'static const unsigned char game_level\[GAME_LEVEL_SIZE\]' assets.h || fail "embed: no game_level array"
+# Two build trees give the same header: it names no folder of either.
+for tree in tree1 tree2; do
+  mkdir -p "$tree"
+  step "embed_in_$tree" ok "$tree/assets.h" "" -DMODE=embed "-DOUTPUT=$tree/assets.h" \
+    "-DFILES=tiles.cel|level.bgd" "-DNAMES=game_tiles|game_level"
+done
+cmp -s tree1/assets.h tree2/assets.h || fail "embed: two build trees give two headers: $(head -n 1 tree1/assets.h)"
 cp level.bgd Level.bgd
 step embed_under_one_guard fails guard.h 'would both be embedded under' -DMODE=embed \
   -DOUTPUT=guard.h "-DFILES=level.bgd|Level.bgd" "-DNAMES=-|-"

@@ -124,7 +124,7 @@ TEST(ImportBgd, IndexesTheTilesOfSeveralTilesetsByGid)
         ADD_FAILURE() << "imported";
     } catch (const MapRefused& refusal) {
         EXPECT_EQ(std::string(refusal.what()),
-                  "the cell index 299 at (1, 0) is above 254, the last a BGD entry "
+                  "the cell index 299 at (1, 0) of layer \"cells\" is above 254, the last a BGD entry "
                   "holds (the tile's gid - 1, as it comes from one of several tilesets): --cell-list FILE "
                   "numbers the tiles the layer uses from 0");
     }
@@ -236,13 +236,14 @@ INSTANTIATE_TEST_SUITE_P(
                     flips_in_bits_0_to_2("solid"),
                     "the ATTR entry 2 at (1, 0) has a bit that --flip-bits gives to a flip",
                     "attr-bits cells (1, 0) --flip-bits"},
-        RefusalCase{
-            "index_past_254",
-            {layer("cells", {0, 0, 256})},
-            {},
-            "the cell index 255 at (2, 0) is above 254, the last a BGD entry holds: --cell-list FILE numbers the "
-            "tiles the layer uses from 0",
-            "too-many-cells cells (2, 0) --cell-list"},
+        RefusalCase{"index_past_254",
+                    {layer("cells", {0, 0, 256})},
+                    {},
+                    "the cell index 255 at (2, 0) of layer \"cells\" is above 254, the last a BGD entry holds: "
+                    "--cell-list FILE "
+                    "numbers the "
+                    "tiles the layer uses from 0",
+                    "too-many-cells cells (2, 0) --cell-list"},
         RefusalCase{"past_its_tilesets_tiles",
                     {layer("cells", {0, 301, 0})},
                     {},
