@@ -62,9 +62,10 @@ void check_one_image(const CellTile& cell)
     if (tileset.images.empty())
         throw CellRefused(cell.holder + ": the tileset " + in_quotes(tileset.name) +
                           " has no image, so its tiles have no place in one");
-    if (tileset.images.size() > 1)
+    if (tileset.images.size() > 1 || is_image_collection(tileset))
         throw CellRefused(cell.holder + ": the tileset " + in_quotes(tileset.name) +
-                          " is a collection of images, one a tile: a cell is cut from one image");
+                          " is a collection of images, one a tile: a cell is cut from one image, and --pack "
+                          "IMAGE.png packs them into one");
     if (tileset.tile_width < 1 || tileset.tile_height < 1)
         throw CellRefused(cell.holder + ": the tileset " + in_quotes(tileset.name) +
                           " gives no tile size to place its tiles by");
@@ -216,7 +217,8 @@ void append_line_of(std::size_t index, const CellTile& cell, std::string& text)
                          " places it in a texture of the game's, and --pack makes the texture: a packed tile takes "
                          "its place from the packing");
     if (cell.packed) {
-        grid_place(cell);
+        if (!is_image_collection(*cell.tileset))  // a collection's tile is its image, checked as packed
+            grid_place(cell);
         u = cell.packed->u;
         v = cell.packed->v;
         page = cell.packed->page;
@@ -247,13 +249,16 @@ void append_line_of(std::size_t index, const CellTile& cell, std::string& text)
 
 std::vector<CellTile> every_tile_of(const TiledTileset& tileset, const std::string& holder, const TilesetImage* image)
 {
-    const std::uint64_t count = tileset.tile_count != 0 ? tileset.tile_count : tiles_in_image(tileset, image);
+    const bool collection = is_image_collection(tileset);
+    const std::uint64_t count = collection                ? tileset.collection_ids.size()
+                                : tileset.tile_count != 0 ? tileset.tile_count
+                                                          : tiles_in_image(tileset, image);
     if (count > kLargestCellCount)
         throw CellRefused(holder + ": the tileset " + in_quotes(tileset.name) + " has " + std::to_string(count) +
                           " tiles, more than the " + std::to_string(kLargestCellCount) + " cells a CEL file holds");
     std::vector<CellTile> cells;
-    for (std::uint32_t tile = 0; tile < count; ++tile)
-        cells.push_back({&tileset, tile, holder, image, std::nullopt});
+    for (std::uint32_t at = 0; at < count; ++at)  // a collection's tiles are its ids
+        cells.push_back({&tileset, collection ? tileset.collection_ids[at] : at, holder, image, std::nullopt});
     return cells;
 }
 

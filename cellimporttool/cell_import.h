@@ -23,6 +23,7 @@ struct TilesetImage {
     std::string name;
     long width = 0;
     long height = 0;
+    std::string base{};  // what the tileset's images are named relative to (an image collection's each)
 };
 
 // One cell: its tile, the file that holds the tileset (for messages), the

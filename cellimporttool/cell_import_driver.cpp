@@ -116,8 +116,11 @@ void add_inputs_of(const std::string& named, const std::string& image_base, cons
     inputs.push_back(named);
     if (image_base != named)
         inputs.push_back(image_base);
-    if (!tileset.images.empty())
-        inputs.push_back(name_beside(image_base, tileset.images.front().source));
+    // An image collection depends on each tile's image.
+    const std::size_t images =
+        is_image_collection(tileset) ? tileset.images.size() : std::min<std::size_t>(1, tileset.images.size());
+    for (std::size_t at = 0; at < images; ++at)
+        inputs.push_back(name_beside(image_base, tileset.images[at].source));
 }
 
 // The size of the one image a tileset cuts its tiles from, read from the
@@ -128,7 +131,8 @@ void add_inputs_of(const std::string& named, const std::string& image_base, cons
 bool read_image_of(const TiledTileset& tileset, const std::string& image_base, const std::string& holder,
                    TilesetImage& image)
 {
-    if (tileset.images.size() != 1)
+    image.base = image_base;
+    if (tileset.images.size() != 1 || is_image_collection(tileset))
         return true;
     image.name = name_beside(image_base, tileset.images.front().source);
     std::string bytes;
@@ -239,9 +243,65 @@ struct Texture {
 
 // The pixels of the cells of `tileset`, cut from its image as Tiled cuts
 // them, each given its place in the packed texture; false after a message.
+// A cell's pixels into the texture, its place kept; refused past what the
+// texture holds.
+void place_pixels(const std::string& pixels, CellTile& cell, TexturePacker& packer, unsigned width, unsigned height)
+{
+    CellPlace place;
+    if (!packer.place(pixels, place))
+        throw CellRefused(cell.holder + ": tile " + std::to_string(cell.tile) + ": the texture holds " +
+                          std::to_string(packer.capacity()) + " different tiles of " + std::to_string(width) + " x " +
+                          std::to_string(height) + " pixels in its 32 pages, and the cells have more");
+    cell.packed = place;
+}
+
+// An image collection's tiles, each the whole of its own image as Tiled
+// draws it (no colour keyed out), which is the tileset's tile size (a cell
+// has one size); each image read once. False after a message.
+bool pack_collection(const TiledTileset& tileset, const TilesetImage& image, std::vector<CellTile>& cells,
+                     TexturePacker& packer)
+{
+    std::map<std::string, RgbaImage> decoded;
+    const auto width = static_cast<unsigned>(tileset.tile_width);
+    const auto height = static_cast<unsigned>(tileset.tile_height);
+    for (CellTile& cell : cells) {
+        if (cell.tileset != &tileset)
+            continue;
+        const TiledImage* own = collection_image(tileset, cell.tile);
+        const std::string name = name_beside(image.base, own->source);
+        auto at = decoded.find(name);
+        if (at == decoded.end()) {
+            std::string bytes;
+            std::string why;
+            const WholeRead read = read_whole_file(name, bytes, kMaxDecodedBytes, true, &why);
+            if (read != WholeRead::read) {
+                unix_error(kStatusFailed, tiled_file_unread(name, read, why, "tile image"));
+                return false;
+            }
+            try {
+                at = decoded.emplace(name, decode_png(bytes)).first;
+            } catch (const PictureError& error) {
+                unix_error(kStatusFailed, name + ": " + error.what() + ": --pack reads a PNG image's pixels");
+                return false;
+            }
+        }
+        const RgbaImage& pixels = at->second;
+        if (pixels.width != width || pixels.height != height)
+            throw CellRefused(cell.holder + ": tile " + std::to_string(cell.tile) + ": its image " + name + " is " +
+                              std::to_string(pixels.width) + " x " + std::to_string(pixels.height) +
+                              " pixels, not the tileset's tile size, " + std::to_string(width) + " x " +
+                              std::to_string(height) + ": a cell has one size");
+        const std::string cut(pixels.pixels.begin(), pixels.pixels.end());
+        place_pixels(cut, cell, packer, width, height);
+    }
+    return true;
+}
+
 bool pack_tileset(const TiledTileset& tileset, const TilesetImage& image, std::vector<CellTile>& cells,
                   TexturePacker& packer)
 {
+    if (is_image_collection(tileset))
+        return pack_collection(tileset, image, cells, packer);
     if (tileset.images.size() != 1)
         throw CellRefused(cells.front().holder + ": the tileset " + in_quotes(tileset.name) +
                           " has no one image for --pack to cut its tiles from");
@@ -270,13 +330,7 @@ bool pack_tileset(const TiledTileset& tileset, const TilesetImage& image, std::v
         for (unsigned row = 0; row < grid.tile_height; ++row)
             if (const std::uint8_t* from = sheet->tile_row(cell.tile, row))
                 std::memcpy(&pixels[row * row_bytes], from, row_bytes);
-        CellPlace place;
-        if (!packer.place(pixels, place))
-            throw CellRefused(cell.holder + ": tile " + std::to_string(cell.tile) + ": the texture holds " +
-                              std::to_string(packer.capacity()) + " different tiles of " +
-                              std::to_string(grid.tile_width) + " x " + std::to_string(grid.tile_height) +
-                              " pixels in its 32 pages, and the cells have more");
-        cell.packed = place;
+        place_pixels(pixels, cell, packer, grid.tile_width, grid.tile_height);
     }
     return true;
 }

@@ -105,11 +105,66 @@ int refuse_undrawable_flips(const PngRequest& request, const MapCells& map, cons
     return 0;
 }
 
+// An image collection as one sheet: each tile's image as it is (Tiled
+// keys no colour out of a tile's own image) at its id's place in a grid of
+// 256 columns, the ids it lacks clear as Tiled leaves them. Its tiles are of the tileset's one size (a
+// cell has one) and their ids below 65536; null after a message.
+std::unique_ptr<SheetTiles> collection_sheet(const TiledTileset& tileset, const std::string& image_base,
+                                             const std::string& name, const std::string& output)
+{
+    constexpr std::uint32_t kColumns = 256;
+    constexpr std::uint32_t kLargestId = 65535;
+    if (tileset.tile_width < 1 || tileset.tile_height < 1 || tileset.tile_width > 4096 || tileset.tile_height > 4096) {
+        unix_error(kStatusFailed, name + " has no usable tile size");
+        return nullptr;
+    }
+    if (tileset.collection_ids.back() > kLargestId) {
+        unix_error(kStatusFailed, name + " has the tile id " + std::to_string(tileset.collection_ids.back()) +
+                                      ": --png draws an image collection's ids up to " + std::to_string(kLargestId));
+        return nullptr;
+    }
+    SheetGrid grid;
+    grid.tile_width = static_cast<unsigned>(tileset.tile_width);
+    grid.tile_height = static_cast<unsigned>(tileset.tile_height);
+    grid.offset_x = static_cast<int>(std::max(-65535L, std::min(tileset.offset_x, 65535L)));
+    grid.offset_y = static_cast<int>(std::max(-65535L, std::min(tileset.offset_y, 65535L)));
+    grid.tile_count = tileset.collection_ids.back() + 1;
+    const std::uint32_t rows = grid.tile_count / kColumns + 1;
+    RgbaImage sheet;
+    sheet.width = kColumns * grid.tile_width;
+    sheet.height = rows * grid.tile_height;
+    sheet.pixels.assign(std::size_t{sheet.width} * sheet.height * 4, 0);
+    for (std::size_t at = 0; at < tileset.images.size(); ++at) {
+        const TiledImage& own = tileset.images[at];
+        const std::string image_name = name_beside(image_base, own.source);
+        RgbaImage image;
+        if (!read_image_file(image_name, image_name + " (the image of a tile of " + name + ")", output, image))
+            return nullptr;
+        if (image.width != grid.tile_width || image.height != grid.tile_height) {
+            unix_error(kStatusFailed, name + ": the tile " + std::to_string(own.tile) + "'s image " + image_name +
+                                          " is " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+                                          " pixels: --png draws an image collection whose tiles are " +
+                                          std::to_string(grid.tile_width) + " x " + std::to_string(grid.tile_height) +
+                                          ", its tile size");
+            return nullptr;
+        }
+        const auto id = static_cast<std::uint32_t>(own.tile);
+        const std::size_t left = std::size_t{id % kColumns} * grid.tile_width;
+        const std::size_t top = std::size_t{id / kColumns} * grid.tile_height;
+        const std::size_t row_bytes = std::size_t{image.width} * 4;
+        for (std::uint32_t y = 0; y < image.height; ++y)
+            std::copy_n(&image.pixels[y * row_bytes], row_bytes, &sheet.pixels[((top + y) * sheet.width + left) * 4]);
+    }
+    return std::make_unique<SheetTiles>(grid, std::move(sheet));
+}
+
 // A tileset and its image as tiles; null after a message. The image is
 // named relative to `image_base`.
 std::unique_ptr<SheetTiles> sheet_of(const TiledTileset& tileset, const std::string& image_base,
                                      const std::string& name, const std::string& output)
 {
+    if (is_image_collection(tileset))
+        return collection_sheet(tileset, image_base, name, output);
     SheetGrid grid;
     if (!sheet_grid_of(tileset, name, grid))
         return nullptr;

@@ -269,7 +269,7 @@ int add_objects(const TiledRequest& request, TiledExport& made)
     const auto gid_of = [&made](unsigned cell) -> std::uint32_t {
         if (!made.gid_of_cell.empty())
             return cell < made.gid_of_cell.size() ? made.gid_of_cell[cell] : 0;
-        return made.cells.tile_count == 0 || cell < made.cells.tile_count ? cell + made.cells.first_gid : 0;
+        return holds_tile(made.cells, cell) ? cell + made.cells.first_gid : 0;
     };
     std::string problem;
     if (!object_layers_of(bytes, gid_of, made.map.object_layers, problem))

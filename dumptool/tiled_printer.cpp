@@ -46,9 +46,11 @@ public:
             cells_.gids.push_back(entry < into_.gid_of_cell.size() ? into_.gid_of_cell[entry] : 0);
             return;
         }
-        if (into_.cells.tile_count != 0 && entry >= into_.cells.tile_count)
-            problem("the cell index " + std::to_string(entry) + at + " is past the " +
-                    std::to_string(into_.cells.tile_count) + " tiles of the tileset");
+        if (!holds_tile(into_.cells, entry))
+            problem("the cell index " + std::to_string(entry) + at +
+                    (is_image_collection(into_.cells)
+                         ? std::string(" is no id of the image collection that is the tileset")
+                         : " is past the " + std::to_string(into_.cells.tile_count) + " tiles of the tileset"));
         cells_.gids.push_back(entry + 1);
     }
 

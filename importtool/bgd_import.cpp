@@ -143,6 +143,18 @@ struct PlacedTile {
     std::uint32_t flags = 0;
 };
 
+// Why a gid of a tileset is no tile of it: past its count, or an image
+// collection's id it does not have.
+std::string not_a_tile_of(const TiledTileset& tileset, std::uint32_t local)
+{
+    if (is_image_collection(tileset))
+        return " is the id " + std::to_string(local) + " of the image collection " + in_quotes(tileset.name) +
+               ", which has no tile of that id";
+    return " is past the " + std::to_string(tileset.tile_count) + " tiles of the tileset " + in_quotes(tileset.name) +
+           " (gids " + std::to_string(tileset.first_gid) + " to " +
+           std::to_string(tileset.first_gid + tileset.tile_count - 1) + ")";
+}
+
 // The tile of a gid, found afresh for every gid so that overlapping
 // tilesets read as Tiled reads them.
 PlacedTile placed_tile(const TiledMap& map, const TiledLayer& layer, std::size_t at)
@@ -161,10 +173,7 @@ PlacedTile placed_tile(const TiledMap& map, const TiledLayer& layer, std::size_t
         if (!from)
             refuse_map(FindingKind::unknown_tile, gid_at + " belongs to no tileset of the map",
                        at_position(map, layer, at));
-        refuse_map(FindingKind::unknown_tile,
-                   gid_at + " is past the " + std::to_string(from->tile_count) + " tiles of the tileset " +
-                       in_quotes(from->name) + " (gids " + std::to_string(from->first_gid) + " to " +
-                       std::to_string(from->first_gid + from->tile_count - 1) + ")",
+        refuse_map(FindingKind::unknown_tile, gid_at + not_a_tile_of(*from, gid - from->first_gid),
                    at_position(map, layer, at));
     }
     tile.local = gid - tile.tileset->first_gid;
@@ -810,7 +819,7 @@ std::vector<unsigned> tile_object_cells(const TiledMap& map, const std::vector<s
                                             [](std::uint32_t g, const TiledTileset* t) { return g < t->first_gid; });
         PlacedTile tile;
         tile.tileset = after == by_first_gid.begin() ? nullptr : *(after - 1);
-        if (tile.tileset && tile.tileset->tile_count != 0 && gid - tile.tileset->first_gid >= tile.tileset->tile_count)
+        if (tile.tileset && !holds_tile(*tile.tileset, gid - tile.tileset->first_gid))
             tile.tileset = nullptr;
         if (!tile.tileset)
             refuse_object(named, at, FindingKind::unknown_tile,

@@ -56,11 +56,12 @@ std::uint32_t gid_in_map(const TilesetsByFile& by_file, const TiledTemplate& rea
                              ", which the map does not hold");
     const TiledTileset& tileset = *found->second;
     const std::uint32_t local = plain - read.tileset_first_gid;
-    if (tileset.tile_count != 0 && local >= tileset.tile_count)
-        throw TiledError(map_file, object.line,
-                         told + " is the tile " + std::to_string(local) + " of the tileset " +
-                             in_quotes(read.tileset_source) + ", past its " + std::to_string(tileset.tile_count) +
-                             " tiles");
+    if (!holds_tile(tileset, local))
+        throw TiledError(
+            map_file, object.line,
+            told + " is the tile " + std::to_string(local) + " of the tileset " + in_quotes(read.tileset_source) +
+                (is_image_collection(tileset) ? std::string(", an image collection that has no tile of that id")
+                                              : ", past its " + std::to_string(tileset.tile_count) + " tiles"));
     return (tileset.first_gid + local) | (read.object.gid & kGidFlipBits);
 }
 

@@ -1,6 +1,7 @@
 // The tileset of a gid.
 #include "tiled/tiled_map.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -19,9 +20,46 @@ const TiledTileset* tileset_of(const TiledMap& map, std::uint32_t gid)
 {
     const TiledTileset* found = tileset_from(map, gid);
     const std::uint32_t plain = gid & ~kGidFlipBits;
-    if (found && plain - found->first_gid >= found->tile_count && found->tile_count != 0)
+    return found && holds_tile(*found, plain - found->first_gid) ? found : nullptr;
+}
+
+bool is_image_collection(const TiledTileset& tileset)
+{
+    return !tileset.collection_ids.empty() && !tileset.images.empty() && tileset.images.front().tile >= 0;
+}
+
+bool holds_tile(const TiledTileset& tileset, std::uint32_t local)
+{
+    if (is_image_collection(tileset))
+        return std::binary_search(tileset.collection_ids.begin(), tileset.collection_ids.end(), local);
+    return tileset.tile_count == 0 || local < tileset.tile_count;
+}
+
+void index_image_collection(TiledTileset& tileset)
+{
+    tileset.collection_ids.clear();
+    if (tileset.images.empty() || tileset.images.front().tile < 0)
+        return;
+    if (std::any_of(tileset.images.begin(), tileset.images.end(),
+                    [](const TiledImage& image) { return image.tile < 0; }))
+        return;  // an image of its own too: a grid, not a collection
+    std::stable_sort(tileset.images.begin(), tileset.images.end(),
+                     [](const TiledImage& a, const TiledImage& b) { return a.tile < b.tile; });
+    tileset.images.erase(std::unique(tileset.images.begin(), tileset.images.end(),
+                                     [](const TiledImage& a, const TiledImage& b) { return a.tile == b.tile; }),
+                         tileset.images.end());
+    for (const TiledImage& image : tileset.images)
+        tileset.collection_ids.push_back(static_cast<std::uint32_t>(image.tile));
+}
+
+const TiledImage* collection_image(const TiledTileset& tileset, std::uint32_t local)
+{
+    if (!is_image_collection(tileset))
         return nullptr;
-    return found;
+    const auto at = std::lower_bound(tileset.collection_ids.begin(), tileset.collection_ids.end(), local);
+    if (at == tileset.collection_ids.end() || *at != local)
+        return nullptr;
+    return &tileset.images[static_cast<std::size_t>(at - tileset.collection_ids.begin())];
 }
 
 bool real_from_text(std::string_view text, double& value)

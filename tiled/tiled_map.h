@@ -46,6 +46,7 @@ struct TiledImage {
     std::string trans;   // the colour keyed out, "rrggbb" (no '#'), or empty
     long width = 0;      // as written, 0 when not; the image itself decides
     long height = 0;
+    long tile = -1;  // the tile whose own image it is (an image collection's); -1 for the tileset's
 };
 
 struct TiledTileset {
@@ -67,7 +68,23 @@ struct TiledTileset {
     std::map<std::uint32_t, std::map<std::string, std::string>> tile_properties;
     std::map<std::uint32_t, std::map<std::string, std::string>> tile_property_types;
     std::size_t animated_tiles = 0;  // tiles with an <animation>: a cell holds one frame
+    // An image collection's tiles, each with an image of its own, by id in
+    // order: Tiled keeps a tile's id when another is deleted, so they may
+    // run past the count.
+    std::vector<std::uint32_t> collection_ids;
 };
+
+// Whether a tileset is an image collection: no image of its own, one a tile.
+bool is_image_collection(const TiledTileset& tileset);
+// Whether the tileset holds the tile of the local id: an image collection
+// one of its ids, any other one below its count (any at all where it
+// gives none).
+bool holds_tile(const TiledTileset& tileset, std::uint32_t local);
+// An image collection's image of a tile, or null.
+const TiledImage* collection_image(const TiledTileset& tileset, std::uint32_t local);
+// What a reader does last: an image collection's images put in id order,
+// their ids in collection_ids (the first image of two of one id kept).
+void index_image_collection(TiledTileset& tileset);
 
 // Where an infinite layer's tiles lie, kept as its chunks are read: how
 // many, the sums of their places and the first tile at each end, so that

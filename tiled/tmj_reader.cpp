@@ -151,7 +151,8 @@ std::map<std::string, std::string> property_types_of(const json& list)
 }
 
 // The image an object names, if any; `trans_key` is where its colour key is.
-void add_image(const json& object, const char* trans_key, const std::string& file, TiledTileset& tileset)
+void add_image(const json& object, const char* trans_key, const std::string& file, TiledTileset& tileset,
+               long tile = -1)
 {
     const std::string source = text_member(object, "image", file);
     if (source.empty())
@@ -161,7 +162,7 @@ void add_image(const json& object, const char* trans_key, const std::string& fil
         trans.erase(0, 1);
     const bool own = *trans_key != '\0';  // a tile's image has no size keys
     tileset.images.push_back({source, trans, own ? number_member(object, "imagewidth", 0, file) : 0,
-                              own ? number_member(object, "imageheight", 0, file) : 0});
+                              own ? number_member(object, "imageheight", 0, file) : 0, tile});
 }
 
 void add_tile_properties(TiledTileset& tileset, std::uint32_t id, const json& list, const std::string& file)
@@ -221,17 +222,18 @@ TiledTileset tileset_from(const json& object, const std::string& file)
         for (const json& tile : *tiles) {
             if (!tile.is_object())
                 fail(file, "a tile that is not an object");
-            add_image(tile, "", file, tileset);
             tileset.animated_tiles += tile.contains("animation") ? 1 : 0;
             const long id = number_member(tile, "id", -1, file);
-            if (id < 0)
+            if (id < 0 || id > static_cast<long>(kGidFlipBits >> 4))
                 fail(file, "a tile without a valid id");
+            add_image(tile, "", file, tileset, id);
             json made;
             if (const json* list = property_list(tile, "properties", "propertytypes", file, made))
                 add_tile_properties(tileset, static_cast<std::uint32_t>(id), *list, file);
         }
     }
     read_old_tile_properties(object, file, tileset);
+    index_image_collection(tileset);
     return tileset;
 }
 

@@ -104,7 +104,7 @@ void tile_properties_of(const pugi::xml_node& node, std::map<std::string, std::s
     }
 }
 
-void add_image(const pugi::xml_node& node, const XmlFile& file, TiledTileset& tileset)
+void add_image(const pugi::xml_node& node, const XmlFile& file, TiledTileset& tileset, long tile = -1)
 {
     if (!node)
         return;
@@ -112,17 +112,17 @@ void add_image(const pugi::xml_node& node, const XmlFile& file, TiledTileset& ti
     if (!trans.empty() && trans[0] == '#')
         trans.erase(0, 1);
     tileset.images.push_back({node.attribute("source").value(), trans, number_attribute(file, node, "width", 0),
-                              number_attribute(file, node, "height", 0)});
+                              number_attribute(file, node, "height", 0), tile});
 }
 
 void read_tile_properties(const pugi::xml_node& tileset_node, const XmlFile& file, TiledTileset& tileset)
 {
     for (const pugi::xml_node& tile : tileset_node.children("tile")) {
-        add_image(tile.child("image"), file, tileset);
         tileset.animated_tiles += tile.child("animation") ? 1 : 0;
         const long id = number_attribute(file, tile, "id", -1);
-        if (id < 0)
+        if (id < 0 || id > static_cast<long>(kGidFlipBits >> 4))
             file.fail(tile, "a tile without a valid id");
+        add_image(tile.child("image"), file, tileset, id);
         std::map<std::string, std::string> values;
         std::map<std::string, std::string> types;
         tile_properties_of(tile, values, types);
@@ -153,6 +153,7 @@ TiledTileset tileset_from(const pugi::xml_node& node, const XmlFile& file)
     tileset.offset_y = number_attribute(file, offset, "y", 0);
     add_image(node.child("image"), file, tileset);
     read_tile_properties(node, file, tileset);
+    index_image_collection(tileset);
     return tileset;
 }
 

@@ -207,6 +207,41 @@ TEST_F(PictureReference, SeededMapsOverMadeTilesetsAreDrawnAsTiledDrawsThem)
     }
 }
 
+// An image collection whose ids run past its count (Tiled keeps a tile's
+// id when another is deleted), one image keyed: tiledump --png draws it as
+// Tiled does, the ids it lacks left clear.
+TEST_F(PictureReference, AnImageCollectionOfIdsPastItsCountIsDrawnAsTiledDrawsIt)
+{
+    std::mt19937 random(31);
+    std::ofstream(dir_ / "t.tsx")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tileset version=\"1.8\" name=\"t\" "
+           "tilewidth=\"8\" tileheight=\"8\" tilecount=\"3\" columns=\"0\">\n"
+           " <grid orientation=\"orthogonal\" width=\"1\" height=\"1\"/>\n"
+           " <tile id=\"0\"><image source=\"a.png\" width=\"8\" height=\"8\"/></tile>\n"
+           " <tile id=\"2\"><image source=\"b.png\" trans=\"ff00ff\" width=\"8\" height=\"8\"/>"
+           "</tile>\n <tile id=\"5\"><image source=\"c.png\" width=\"8\" height=\"8\"/></tile>\n"
+           "</tileset>\n";
+    for (const char* image : {"a.png", "b.png", "c.png"})
+        std::ofstream(dir_ / image, std::ios::binary) << tileset_image(random, 8, 8, 1, 1, 0, 0);
+    for (int round = 0; round < 3; ++round) {
+        const int width = 1 + static_cast<int>(random() % 20);
+        const int height = 1 + static_cast<int>(random() % 12);
+        // Each position one of the collection's ids, or blank.
+        std::string bgd = bytes({0x23, 0, 0, 0, width, height, 8, 8});
+        for (int i = 0; i < width * height; ++i) {
+            const int pick = static_cast<int>(random() % 4);
+            bgd += pick == 3 ? bytes({0xFF, 0xFF}) : bytes({pick == 0 ? 0 : pick == 1 ? 2 : 5, 0});
+        }
+        std::ofstream(dir_ / "r.bgd", std::ios::binary) << bgd;
+        const ProgramRun exported = tiledump({"--tiled", "-o", "r.tmx", "--tileset", "t.tsx", "r.bgd"});
+        ASSERT_EQ(exported.status, 0) << exported.err;
+        ASSERT_TRUE(rasterize(dir_ / "r.tmx"));
+        const ProgramRun drawn = tiledump({"--png", "-o", "ours.png", "--tileset", "t.tsx", "r.bgd"});
+        ASSERT_EQ(drawn.status, 0) << drawn.err;
+        EXPECT_EQ(difference(), "") << "a map of " << width << " x " << height;
+    }
+}
+
 // Maps whose ATTR entries keep every kind of flip in bits 13, 14 and 15
 // (as mapimport --flip-bits 13,14,15 writes them), over square tiles the
 // cell's size and larger: tiledump --tiled writes the flips back into the

@@ -3,6 +3,7 @@
 // grid, colour key and marks; and --tiled's numbered tileset when no
 // tileset is given. The pictures are compared decoded, pixel by pixel.
 // How Tiled itself draws the same maps is in picture_reference_test.cpp.
+#include "e2e/blank_png.h"
 #include "e2e/gzip_text.h"
 #include "e2e/png_table.h"
 #include "support/run_program.h"
@@ -66,10 +67,11 @@ INSTANTIATE_TEST_SUITE_P(, TiledumpPngFault,
         PngFault{"several_images", {{"m.bgd", kMap}, {"img.png", "PNG"},
                  {"t.tsx", tsx(kImage + " <tile id=\"0\"><image source=\"img.png\"/></tile>\n")}}, kDraw, 2,
                  "tiledump: t.tsx has several images: --png draws from one\n"},
-        PngFault{"image_collection", {{"m.bgd", kMap}, {"img.png", "PNG"},
+        PngFault{"image_collection_of_another_size", {{"m.bgd", kMap}, {"img.png", blank_png(3, 3)},
                  {"t.tsx", tsx(" <tile id=\"0\"><image source=\"img.png\"/></tile>\n"
                                " <tile id=\"1\"><image source=\"img.png\"/></tile>\n")}}, kDraw, 2,
-                 "tiledump: t.tsx has several images: --png draws from one\n"},
+                 "tiledump: t.tsx: the tile 0's image img.png is 3 x 3 pixels: --png draws an image collection "
+                 "whose tiles are 4 x 4, its tile size\n"},
         PngFault{"no_image", {{"m.bgd", kMap}, {"t.tsx", tsx("")}}, kDraw, 2,
                  "tiledump: t.tsx has no image: --png draws from a tileset's image\n"},
         PngFault{"no_tile_size", {{"m.bgd", kMap}, {"img.png", "PNG"}, {"t.tsx", tsx(kImage, "tilecount=\"2\"")}},
