@@ -147,14 +147,19 @@ unsigned flags_of(const TiledObject& object)
 void check_numbers(const TiledObject& object, const PackedObject& packed)
 {
     const double own[] = {packed.x, packed.y, packed.width, packed.height, packed.rotation};
-    const double* bad = unusable_object_number(own, std::size(own));
-    for (std::size_t i = 0; !bad && i < packed.points.size(); ++i) {
+    const double* in_own = unusable_object_number(own, std::size(own));
+    bool found = in_own != nullptr;
+    double bad = found ? *in_own : 0;
+    for (std::size_t i = 0; !found && i < packed.points.size(); ++i) {
         const double point[] = {packed.points[i].first, packed.points[i].second};
-        bad = unusable_object_number(point, 2);
+        if (const double* in_point = unusable_object_number(point, 2)) {
+            found = true;
+            bad = *in_point;  // the value, kept past the point's scope
+        }
     }
-    if (bad)
+    if (found)
         refuse_map(FindingKind::objects_past_limits,
-                   object_named(object) + " has the number " + real_text(*bad) +
+                   object_named(object) + " has the number " + real_text(bad) +
                        " as its place, size, rotation or a point, where each is a finite number from -" +
                        real_text(kFarthestObjectNumber) + " to " + real_text(kFarthestObjectNumber),
                    about(object));
