@@ -476,10 +476,10 @@ std::vector<std::string> layers_read(const std::vector<MadeMap>& made, std::size
 // The map's objects, templates and the project's defaults resolved, into
 // the objects file; the cell list grown by their tiles.
 void import_map_objects(const Request& request, const ImportOptions& options, TiledMap& map,
-                        const std::string& map_name, const TilesetLoader& load, const MadeMap* layers,
-                        std::size_t layer_count, std::vector<ListedCell>& cells, RunExtras& extras)
+                        const std::string& map_name, const TilesetLoader& load, const std::vector<MadeMap>& made,
+                        std::size_t first, std::vector<ListedCell>& cells, RunExtras& extras)
 {
-    const MadeMap& bgd = layers[0];
+    const MadeMap& bgd = made[first];  // the map's first layer, where the objects lie
     resolve_templates(map, map_name, load);
     // The objects file names each template from its own folder, as a cell
     // list names tilesets, so that a map written beside it finds them.
@@ -502,8 +502,8 @@ void import_map_objects(const Request& request, const ImportOptions& options, Ti
     objects.width = bgd.imported.width;
     objects.height = bgd.imported.height;
     objects.project = extras.project ? &*extras.project : nullptr;
-    for (std::size_t at = 0; at < layer_count; ++at)
-        objects.numbered_from.push_back(layers[at].imported.numbered_from);
+    for (std::size_t at = first; at < made.size(); ++at)
+        objects.numbered_from.push_back(made[at].imported.numbered_from);
     extras.objects = import_objects(map, objects, options, cells);
 }
 
@@ -584,8 +584,7 @@ int import_map(const Request& request, const std::string& map_file, FilesRead& r
             made.push_back({map_file, output, std::move(imported)});
         }
         if (!request.objects.empty())
-            import_map_objects(request, options, map, map_name, load, &made[first], made.size() - first, map_cells,
-                               extras);
+            import_map_objects(request, options, map, map_name, load, made, first, map_cells, extras);
         const UnkeptQuestion question{layers_read(made, first), !request.objects.empty(), request.object_layers};
         for (const Finding& finding : unkept_findings(map, question))
             extras.unkept.push_back({true, map_name, finding});
